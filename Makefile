@@ -1,0 +1,53 @@
+# Quick start: `make run` builds and starts the standalone instrument; `make test` builds and runs every
+# test. Both install what a fresh Debian machine is missing first.
+
+BUILD      ?= build
+BENCHBUILD ?= build-bench
+TYPE       ?= RelWithDebInfo
+JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
+
+PACKAGES := build-essential cmake pkg-config ccache git \
+	juce-modules-source juce-tools \
+	libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev \
+	libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libgl1-mesa-dev \
+	libgtk-3-dev libcurl4-gnutls-dev libwebkit2gtk-4.0-dev \
+	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev \
+	libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev \
+	lilv-utils liblilv-dev xvfb xauth fonts-dejavu-core
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+XVFB := $(shell [ -n "$$DISPLAY" ] || echo xvfb-run -a)
+
+.PHONY: all deps configure build test bench run clean
+
+all: build
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q "install ok installed" || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing:" $$missing; \
+		$(SUDO) apt-get update -qq && \
+		DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+configure: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) > /dev/null
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+bench: deps
+	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DVRAKT_BUILD_TESTS=OFF -DVRAKT_BUILD_BENCH=ON > /dev/null
+	cmake --build $(BENCHBUILD) -j $(JOBS) --target vrakt_bench
+	$(BENCHBUILD)/bench/vrakt_bench
+
+run: build
+	@app=$$(find $(BUILD) -path '*Standalone*' -type f -perm -u+x -name 'TarnvelPro' | head -n 1); \
+	if [ -z "$$app" ]; then echo "The standalone instrument is not built yet."; exit 0; fi; \
+	VRAKT_COMMON_DIR=$${VRAKT_COMMON_DIR:-$(CURDIR)/resources/common} exec $$app
+
+clean:
+	rm -rf $(BUILD) $(BENCHBUILD)
