@@ -1,8 +1,0 @@
-#include "ChangeTransporter.h"
-
-ChangeTransporter::~ChangeTransporter() = default;
-
-void ChangeTransporter::changeListenerCallback (juce::ChangeBroadcaster*)
-{
-    sendChangeMessage();
-}
