@@ -1,0 +1,8 @@
+#include "ChangeTransporter.h"
+
+ChangeTransporter::~ChangeTransporter() = default;
+
+void ChangeTransporter::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    sendChangeMessage();
+}
