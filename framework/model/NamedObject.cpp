@@ -19,8 +19,8 @@ SimpleNamableObject::~SimpleNamableObject() = default;
 
 void SimpleNamableObject::setName (const juce::String& newName, bool forceNotify)
 {
-    const bool changed = newName != name;
-    name = newName;
+    const bool changed = newName != currentName;
+    currentName = newName;
 
     if (changed || forceNotify)
         nameChanged();

@@ -54,7 +54,7 @@ public:
     /** Stores the name; nameChanged runs when it differs from the previous one or when forced. */
     virtual void setName (const juce::String& newName, bool forceNotify);
     virtual void setNameIfChanged (const juce::String& newName) { setName (newName, false); }
-    juce::String getName() const override { return name; }
+    juce::String getName() const override { return currentName; }
     virtual void setNameReadOnly (bool shouldBeReadOnly);
     bool isNameReadOnly() const override { return nameReadOnly; }
 
@@ -65,7 +65,7 @@ public:
 
 private:
     bool nameReadOnly = false;
-    juce::String name;
+    juce::String currentName;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleNamableObject)
 };

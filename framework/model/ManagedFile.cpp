@@ -1,0 +1,7 @@
+#include "framework/model/ManagedFile.h"
+
+void ManagedFile::setFile (const juce::File& newFile)
+{
+    file = newFile;
+    sendChangeMessage();
+}
