@@ -5,15 +5,15 @@ IdObject::~IdObject() = default;
 
 void IdObject::setId (const juce::Uuid& newId)
 {
-    if (newId == id)
+    if (newId == objectId)
         return;
 
-    id = newId;
+    objectId = newId;
     sendChangeMessage();
 }
 
 void IdObject::createNewId()
 {
-    id = juce::Uuid();
+    objectId = juce::Uuid();
     sendChangeMessage();
 }

@@ -9,7 +9,7 @@ public:
     IdObject();
     ~IdObject() override;
 
-    juce::Uuid getId() const { return id; }
+    juce::Uuid getId() const { return objectId; }
 
     /** Stores the id and sends a change message, unless it is the current one. */
     void setId (const juce::Uuid& newId);
@@ -18,7 +18,7 @@ public:
     void createNewId();
 
 private:
-    juce::Uuid id;
+    juce::Uuid objectId;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (IdObject)
 };

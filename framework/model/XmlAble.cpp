@@ -1,7 +1,7 @@
 #include "framework/model/XmlAble.h"
 
 XmlAble::XmlAble (const juce::String& name)
-    : xmlName (name)
+    : ownXmlName (name)
 {
 }
 

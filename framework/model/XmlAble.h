@@ -41,7 +41,7 @@ public:
     virtual std::unique_ptr<juce::XmlElement> createXmlElement() const = 0;
     virtual juce::String getTagName() const = 0;
     virtual const juce::XmlElement* findXmlChild (const juce::XmlElement& parent) const = 0;
-    virtual juce::String getXmlName() const { return xmlName; }
+    virtual juce::String getXmlName() const { return ownXmlName; }
     virtual juce::String getTypeName() const = 0;
 
     /** Reads the class's own attributes and children; absent ones keep their current values.
@@ -52,7 +52,7 @@ public:
     /** The flags of the read in progress, or idleLoadState. */
     virtual int getLoadState() const { return loadState.load(); }
 
-    void setXmlName (const juce::String& newName) { xmlName = newName; }
+    void setXmlName (const juce::String& newName) { ownXmlName = newName; }
 
     void copyFrom (const XmlAble& source) { copyAttributesFrom (source, nullptr, 0); }
 
@@ -98,7 +98,7 @@ private:
     };
 
     std::atomic<int> loadState { idleLoadState };
-    juce::String xmlName;
+    juce::String ownXmlName;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (XmlAble)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (XmlAble)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "ScopedEnvironmentVariable.h"
 
 namespace vrakt::test
 {
@@ -17,8 +17,7 @@ public:
 
 private:
     juce::File root;
-    juce::String oldCommon, oldUser;
-    bool hadCommon, hadUser;
+    ScopedEnvironmentVariable common, user;
 
     JUCE_DECLARE_NON_COPYABLE (TempMakerFolders)
 };

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "framework/model/DialogService.h"
+
+#include <deque>
+#include <vector>
+
+namespace vrakt::test
+{
+/** Stands in for the user while it lives: every menu, file chooser, OK/Cancel question and alert
+    is recorded and answered from the queues; an empty queue answers as if the user cancelled. */
+class ScriptedDialogService final : public DialogService
+{
+public:
+    struct Question
+    {
+        juce::String kind; // "menu", "files", "okCancel" or "message"
+        juce::String title, message;
+        juce::StringArray menuItems;
+    };
+
+    ScriptedDialogService()
+        : previous (DialogService::setCurrent (this))
+    {
+    }
+    ~ScriptedDialogService() override { DialogService::setCurrent (previous); }
+
+    int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    {
+        Question q { "menu", {}, {}, {} };
+
+        for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+            if (! i.getItem().isSeparator)
+                q.menuItems.add (i.getItem().text);
+
+        questions.push_back (q);
+        return takeNext (menuAnswers, 0);
+    }
+
+    juce::Array<juce::File> chooseFiles (const FileRequest& request) override
+    {
+        questions.push_back ({ "files", request.title, request.patterns, {} });
+        return takeNext (fileAnswers, juce::Array<juce::File>());
+    }
+
+    bool askOkCancel (juce::MessageBoxIconType, const juce::String& title, const juce::String& message, juce::Component*) override
+    {
+        questions.push_back ({ "okCancel", title, message, {} });
+        return takeNext (okCancelAnswers, false);
+    }
+
+    void showMessage (juce::MessageBoxIconType, const juce::String& title, const juce::String& message, juce::Component*) override
+    {
+        questions.push_back ({ "message", title, message, {} });
+    }
+
+    std::deque<int> menuAnswers;
+    std::deque<juce::Array<juce::File>> fileAnswers;
+    std::deque<bool> okCancelAnswers;
+    std::vector<Question> questions;
+
+private:
+    template <typename T>
+    static T takeNext (std::deque<T>& answers, T whenEmpty)
+    {
+        if (answers.empty())
+            return whenEmpty;
+
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    DialogService* previous;
+
+    JUCE_DECLARE_NON_COPYABLE (ScriptedDialogService)
+};
+} // namespace vrakt::test
