@@ -1,0 +1,3 @@
+#include "framework/model/TrashList.h"
+
+TrashList::~TrashList() = default;

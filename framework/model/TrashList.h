@@ -1,0 +1,16 @@
+#pragma once
+
+#include "framework/model/OwnedList.h"
+
+/** Where deleted items wait, alive, until the history is cleared; the one list the model knows by type. */
+class TrashList final : public OwnedList<ListItem>
+{
+public:
+    TrashList() = default;
+    ~TrashList() override;
+
+    using OwnedList<ListItem>::deleteAllItemsSilently;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrashList)
+};
