@@ -1,0 +1,6 @@
+#include "framework/audiodata/Part.h"
+
+Part::~Part()
+{
+    masterReference.clear();
+}
