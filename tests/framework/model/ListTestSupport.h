@@ -4,6 +4,8 @@
 #include "framework/model/TrashList.h"
 #include "framework/model/VraktHistory.h"
 
+#include "support/ChangeCounter.h"
+
 #include <gtest/gtest.h>
 
 namespace vrakt::test
@@ -78,17 +80,4 @@ struct CaseName
     }
 };
 
-struct ChangeCounter final : public juce::ChangeListener
-{
-    explicit ChangeCounter (juce::ChangeBroadcaster& b)
-        : broadcaster (b)
-    {
-        broadcaster.addChangeListener (this);
-    }
-    ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-
-    juce::ChangeBroadcaster& broadcaster;
-    int count = 0;
-};
 } // namespace vrakt::test
