@@ -1,0 +1,326 @@
+#include "framework/audiodata/AudioDataOverviewImage.h"
+#include "AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vrakt::test;
+
+namespace
+{
+float wave (int channel, int i) { return std::sin ((float) i * (channel == 0 ? 0.05f : 0.13f)) * (channel == 0 ? 0.9f : 0.4f); }
+
+bool finishes (AudioDataOverviewImage& overview) { return overview.waitForThreadToExit (120000); }
+
+/** The minimum and maximum of each block of 256 samples, worked out here. */
+std::vector<std::pair<float, float>> referencePeaks (const juce::AudioSampleBuffer& samples, int channel)
+{
+    std::vector<std::pair<float, float>> peaks;
+
+    for (int start = 0; start < samples.getNumSamples(); start += 256)
+    {
+        const auto* first = samples.getReadPointer (channel, start);
+        const auto [lo, hi] = std::minmax_element (first, first + std::min (256, samples.getNumSamples() - start));
+        peaks.emplace_back (*lo, *hi);
+    }
+
+    return peaks;
+}
+
+void expectPeaks (const AudioDataOverviewImage& overview, const juce::AudioSampleBuffer& samples, int channel, float tolerance = 0.0f)
+{
+    const auto expected = referencePeaks (samples, channel);
+    ASSERT_EQ (overview.getNumFrames(), (int) expected.size());
+
+    for (size_t k = 0; k < expected.size(); ++k)
+    {
+        ASSERT_NEAR (overview.getPeaks().getSample (channel, (int) (2 * k)), expected[k].first, tolerance) << k;
+        ASSERT_NEAR (overview.getPeaks().getSample (channel, (int) (2 * k + 1)), expected[k].second, tolerance) << k;
+    }
+}
+
+std::unique_ptr<juce::AudioFormatReader> openCache (const juce::File& file)
+{
+    return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
+}
+
+class OverviewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { formats(); }
+
+    TempFolder folder;
+};
+} // namespace
+
+TEST_F (OverviewTest, ThousandSamplesGiveFourFramesAndACacheBeside)
+{
+    const auto samples = makeBuffer (2, 1000, wave);
+    const auto file = writeWav (folder.getFile ("loop.wav"), samples);
+
+    AudioDataOverviewImage overview;
+    overview.setSource (file, nullptr);
+    ASSERT_TRUE (finishes (overview));
+
+    EXPECT_TRUE (overview.isComplete());
+    EXPECT_EQ (overview.getNumChannels(), 2);
+    EXPECT_EQ (overview.getPeaks().getNumSamples(), 8);
+    EXPECT_EQ (overview.getNumSamplesConsumed(), 1000);
+    expectPeaks (overview, samples, 0);
+    expectPeaks (overview, samples, 1);
+
+    const auto cacheFile = folder.getFile ("loop.wpk");
+    EXPECT_EQ (overview.getCacheFile(), cacheFile);
+    auto cache = openCache (cacheFile);
+    ASSERT_NE (cache, nullptr);
+    EXPECT_EQ (cache->lengthInSamples, 8);
+    EXPECT_EQ (cache->numChannels, 2u);
+    EXPECT_EQ (cache->bitsPerSample, 16u);
+
+    juce::AudioSampleBuffer stored (2, 8);
+    cache->read (&stored, 0, 8, 0, true, true);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NEAR (stored.getSample (c, i), overview.getPeaks().getSample (c, i), 1.0f / 32768.0f);
+
+    EXPECT_EQ (folder.getFolder().getNumberOfChildFiles (juce::File::findFiles), 2) << "no temporary file is left";
+}
+
+TEST_F (OverviewTest, MonoPeaksFillTheOneChannel)
+{
+    const auto samples = makeBuffer (1, 3000, wave);
+    AudioDataOverviewImage overview;
+    overview.setSource (writeWav (folder.getFile ("mono.wav"), samples), nullptr);
+    ASSERT_TRUE (finishes (overview));
+
+    EXPECT_EQ (overview.getNumChannels(), 1);
+    expectPeaks (overview, samples, 0);
+
+    AudioDataOverviewImage fromMemory;
+    auto copy = samples;
+    fromMemory.setSource ({}, &copy);
+    ASSERT_TRUE (finishes (fromMemory));
+    EXPECT_TRUE (fromMemory.isComplete());
+    expectPeaks (fromMemory, samples, 0);
+}
+
+TEST_F (OverviewTest, TheCacheIsUsedOnlyWhenItsLengthFitsAndItIsNotOlderThanTheAudio)
+{
+    const auto samples = makeBuffer (2, 1000, wave);
+    const auto file = writeWav (folder.getFile ("loop.wav"), samples);
+    const auto cacheFile = folder.getFile ("loop.wpk");
+    const auto constant = [] (int frames)
+    { return makeBuffer (2, 2 * frames, [] (int, int)
+                         { return 0.5f; }); };
+
+    struct Case
+    {
+        const char* what;
+        int cacheFrames;
+        bool olderThanAudio, used;
+    };
+    const Case cases[] = {
+        { "matching cache", 4, false, true },
+        { "cache of another length", 3, false, false },
+        { "cache older than the audio", 4, true, false },
+    };
+
+    for (auto& c : cases)
+    {
+        writeWav (cacheFile, constant (c.cacheFrames), 44100.0, 16);
+        const auto audioTime = file.getLastModificationTime();
+        cacheFile.setLastModificationTime (audioTime + juce::RelativeTime::seconds (c.olderThanAudio ? -10.0 : 10.0));
+
+        AudioDataOverviewImage overview;
+        overview.setSource (file, nullptr);
+        ASSERT_TRUE (finishes (overview));
+        ASSERT_TRUE (overview.isComplete()) << c.what;
+
+        if (c.used)
+        {
+            EXPECT_NEAR (overview.getPeaks().getSample (1, 3), 0.5f, 1.0e-4f) << c.what;
+        }
+        else
+        {
+            expectPeaks (overview, samples, 1, 0.0f);
+            EXPECT_EQ (openCache (cacheFile)->lengthInSamples, 8) << c.what << " is rewritten";
+        }
+    }
+}
+
+TEST_F (OverviewTest, TheCacheFileReplacesTheExtensionOrAddsOne)
+{
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop.wav")), juce::File ("/samples/loop.wpk"));
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop")), juce::File ("/samples/loop.wpk"));
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/take.2.flac")), juce::File ("/samples/take.2.wpk"));
+}
+
+TEST_F (OverviewTest, SourcesLongerThanFloatPrecisionCountEveryFrame)
+{
+    // 2^24 + 1 samples: a single-precision count of frames comes out one short.
+    const int length = (1 << 24) + 1;
+    auto samples = makeBuffer (1, length, [] (int, int i)
+                               { return i == (1 << 24) ? -0.75f : 0.25f; });
+    const int frames = (1 << 16) + 1;
+
+    AudioDataOverviewImage fromMemory;
+    fromMemory.setSource ({}, &samples);
+    ASSERT_TRUE (finishes (fromMemory));
+    EXPECT_EQ (fromMemory.getNumFrames(), frames);
+    EXPECT_TRUE (fromMemory.isComplete());
+    EXPECT_EQ (fromMemory.getPeaks().getSample (0, 2 * frames - 2), -0.75f);
+
+    const auto file = writeWav (folder.getFile ("long.wav"), samples, 44100.0, 8);
+    AudioDataOverviewImage fromFile;
+    fromFile.setSource (file, nullptr);
+    ASSERT_TRUE (finishes (fromFile));
+    EXPECT_EQ (fromFile.getNumFrames(), frames);
+    EXPECT_TRUE (fromFile.isComplete());
+    EXPECT_NEAR (fromFile.getPeaks().getSample (0, 2 * frames - 2), -0.75f, 0.01f);
+    EXPECT_EQ (openCache (folder.getFile ("long.wpk"))->lengthInSamples, 2 * frames);
+}
+
+TEST_F (OverviewTest, TheCacheIsNeverWrittenThroughASymbolicLink)
+{
+    const auto file = writeWav (folder.getFile ("loop.wav"), makeBuffer (1, 1000, wave));
+    const auto elsewhere = folder.getFile ("elsewhere.txt");
+    elsewhere.replaceWithText ("not yours");
+    ASSERT_TRUE (elsewhere.createSymbolicLink (folder.getFile ("loop.wpk"), true));
+
+    AudioDataOverviewImage overview;
+    overview.setSource (file, nullptr);
+    ASSERT_TRUE (finishes (overview));
+
+    EXPECT_TRUE (overview.isComplete());
+    EXPECT_EQ (elsewhere.loadFileAsString(), "not yours");
+    EXPECT_TRUE (folder.getFile ("loop.wpk").isSymbolicLink());
+}
+
+TEST_F (OverviewTest, ANewSourceOrTheEndStopsTheThreadCooperatively)
+{
+    const auto longFile = writeWav (folder.getFile ("long.wav"), makeBuffer (2, 1 << 22, wave), 44100.0, 16);
+    const auto shortFile = writeWav (folder.getFile ("short.wav"), makeBuffer (2, 1000, wave));
+
+    AudioDataOverviewImage overview;
+    overview.setSource (longFile, nullptr);
+    overview.setSource (shortFile, nullptr);
+    ASSERT_TRUE (finishes (overview));
+    EXPECT_TRUE (overview.isComplete());
+    EXPECT_EQ (overview.getNumFrames(), 4);
+
+    {
+        AudioDataOverviewImage interrupted;
+        interrupted.setSource (longFile, nullptr);
+        interrupted.stopWorker();
+        EXPECT_FALSE (interrupted.isThreadRunning());
+
+        if (! interrupted.isComplete())
+        {
+            EXPECT_FALSE (folder.getFile ("long.wpk").exists()) << "an interrupted run writes no cache";
+        }
+    }
+}
+
+namespace
+{
+struct Render
+{
+    juce::Image image { juce::Image::ARGB, 100, 40, true };
+
+    juce::Colour at (int x, int y) const { return image.getPixelAt (x, y); }
+
+    int countIf (const std::function<bool (juce::Colour)>& test) const
+    {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += test (at (x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+const juce::Colour base (82, 81, 80), light (164, 162, 160);
+} // namespace
+
+TEST_F (OverviewTest, DrawsTheWaveformFromSamplesOrPeaks)
+{
+    // A constant 0.5 sits a quarter down: the body runs from there to the middle. A square wave of
+    // +-0.5 has its outline from a quarter to three quarters down.
+    struct Case
+    {
+        const char* what;
+        int length;
+        bool inMemory;
+        std::function<float (int, int)> value;
+        juce::Colour atQuarterToMiddle, belowMiddle;
+    };
+    const Case cases[] = {
+        { "samples, constant", 1000, true, [] (int, int)
+          { return 0.5f; },
+          base,
+          juce::Colours::transparentBlack },
+        { "peaks, constant", 100000, false, [] (int, int)
+          { return 0.5f; },
+          base,
+          juce::Colours::transparentBlack },
+        { "samples, square", 1000, true, [] (int, int i)
+          { return (i & 1) ? 0.5f : -0.5f; },
+          light,
+          light },
+        { "peaks, square", 100000, false, [] (int, int i)
+          { return (i & 1) ? 0.5f : -0.5f; },
+          light,
+          light },
+    };
+
+    for (auto& c : cases)
+    {
+        auto samples = makeBuffer (1, c.length, c.value);
+        const auto file = writeWav (folder.getFile ("wave.wav"), samples);
+        folder.getFile ("wave.wpk").deleteFile();
+
+        AudioDataOverviewImage overview;
+        overview.setSource (c.inMemory ? juce::File() : file, c.inMemory ? &samples : nullptr);
+        ASSERT_TRUE (finishes (overview));
+
+        Render r;
+        juce::Graphics g (r.image);
+        overview.draw (g, 0, 0, 100, 40, 0.0, 1.0, 0.0, 0);
+
+        EXPECT_EQ (r.at (50, 15), c.atQuarterToMiddle) << c.what;
+        EXPECT_EQ (r.at (50, 25), c.belowMiddle) << c.what;
+        EXPECT_EQ (r.at (50, 5), juce::Colours::transparentBlack) << c.what;
+        EXPECT_EQ (r.at (50, 35), juce::Colours::transparentBlack) << c.what;
+        EXPECT_EQ (r.at (0, 15), c.atQuarterToMiddle) << c.what << ": the first column";
+        EXPECT_EQ (r.at (99, 15), c.atQuarterToMiddle) << c.what << ": the last column";
+    }
+}
+
+TEST_F (OverviewTest, DrawsNoPeakDataOrTheProgress)
+{
+    const auto isDark = [] (juce::Colour c)
+    { return c.getAlpha() > 0 && c.getBrightness() < 0.2f; };
+    const auto isLit = [] (juce::Colour c)
+    { return c.getAlpha() > 0; };
+
+    {
+        AudioDataOverviewImage empty;
+        Render r;
+        juce::Graphics g (r.image);
+        g.setColour (juce::Colours::white);
+        empty.draw (g, 0, 0, 100, 40, 0.0, 1.0, 0.0, 0);
+        EXPECT_GT (r.countIf (isLit), 0) << "\"no peak data\"";
+    }
+
+    // A part that has read nothing yet holds the peaks back: the picture shows "0%".
+    AudioDataPart unread (folder.getFile ("unread.wav"));
+    auto samples = makeBuffer (1, 1000, wave);
+    AudioDataOverviewImage waiting (&unread, &samples);
+    ASSERT_TRUE (finishes (waiting));
+    EXPECT_FALSE (waiting.isComplete());
+    EXPECT_EQ (waiting.getNumSamplesConsumed(), 0);
+
+    Render r;
+    juce::Graphics g (r.image);
+    waiting.draw (g, 0, 0, 100, 40, 0.0, 1.0, 0.0, 0);
+    EXPECT_GT (r.countIf (isDark), 20) << "the progress text";
+}
