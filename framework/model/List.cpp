@@ -3,11 +3,16 @@
 #include "framework/model/HistorySource.h"
 #include "framework/model/ListItem.h"
 
-class List::AddButtonListener final : public juce::Button::Listener
+/** Opens a named transaction in the history found from the clicked button and edits the list in it. */
+class List::ButtonListener final : public juce::Button::Listener
 {
 public:
-    explicit AddButtonListener (List& l)
+    using Edit = std::function<void (List&, VraktHistory*)>;
+
+    ButtonListener (List& l, const char* transaction, Edit editToMake)
         : list (&l)
+        , transactionName (transaction)
+        , edit (std::move (editToMake))
     {
     }
 
@@ -16,40 +21,23 @@ public:
         if (list == nullptr)
             return;
 
-        HistorySource::beginTransaction ("add item", button);
-        list->addNewItem (HistorySource::findHistory (button));
+        HistorySource::beginTransaction (transactionName, button);
+        edit (*list, HistorySource::findHistory (button));
     }
 
 private:
     juce::WeakReference<List> list;
-};
-
-class List::ClearButtonListener final : public juce::Button::Listener
-{
-public:
-    explicit ClearButtonListener (List& l)
-        : list (&l)
-    {
-    }
-
-    void buttonClicked (juce::Button* button) override
-    {
-        if (list == nullptr)
-            return;
-
-        HistorySource::beginTransaction ("clear list", button);
-        list->clearWithUndo (HistorySource::findHistory (button));
-    }
-
-private:
-    juce::WeakReference<List> list;
+    const char* transactionName;
+    Edit edit;
 };
 
 List::List()
 {
     // In the body: the listeners take weak references, whose master the members above hold.
-    addButtonListener = std::make_unique<AddButtonListener> (*this);
-    clearButtonListener = std::make_unique<ClearButtonListener> (*this);
+    addButtonListener = std::make_unique<ButtonListener> (*this, "add item", [] (List& l, VraktHistory* h)
+                                                          { l.addNewItem (h); });
+    clearButtonListener = std::make_unique<ButtonListener> (*this, "clear list", [] (List& l, VraktHistory* h)
+                                                            { l.clearWithUndo (h); });
 }
 
 List::~List() = default;

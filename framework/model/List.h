@@ -64,8 +64,7 @@ public:
     juce::Button::Listener* getClearButtonListener() const { return clearButtonListener.get(); }
 
 private:
-    class AddButtonListener;
-    class ClearButtonListener;
+    class ButtonListener;
 
     std::unique_ptr<juce::Button::Listener> addButtonListener;
     std::unique_ptr<juce::Button::Listener> clearButtonListener;

@@ -58,6 +58,9 @@ const LookupCase lookupCases[] = {
 class HistoryLookupTest : public ::testing::TestWithParam<LookupCase>
 {
 protected:
+    // Before the histories, which keep the action that reports into them until they go.
+    int performed = 0;
+    bool alive = false;
     VraktHistory outerHistory, middleHistory;
 };
 
@@ -79,8 +82,6 @@ TEST_P (HistoryLookupTest, FindsTheNearestSourceAboveTheComponent)
 
     EXPECT_EQ (HistorySource::beginTransaction ("named", &inner), expected);
 
-    int performed = 0;
-    bool alive = false;
     EXPECT_EQ (HistorySource::perform (new CountingAction (performed, alive), &inner), expected != nullptr);
     EXPECT_EQ (performed, 1) << "with or without a history the action is carried out";
     EXPECT_EQ (alive, expected != nullptr) << "only a history keeps the action";
