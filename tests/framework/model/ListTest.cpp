@@ -544,3 +544,20 @@ TEST (ListTest, AMoveOfADeletedItemDoesNothing)
     EXPECT_FALSE (move.undo());
     EXPECT_EQ (namesOf (list), "b");
 }
+
+TEST (ListTest, RowsAreFilledRedWhenSelectedAndUnderlinedInBlack)
+{
+    SimpleOwnedList list;
+    fill (list, "ab");
+    EXPECT_EQ (list.getNumRows(), 2);
+
+    for (bool selected : { false, true })
+    {
+        juce::Image row (juce::Image::ARGB, 8, 4, true);
+        juce::Graphics g (row);
+        list.paintListBoxItem (0, g, 8, 4, selected);
+
+        EXPECT_EQ (row.getPixelAt (3, 1), selected ? juce::Colours::red : juce::Colours::transparentBlack);
+        EXPECT_EQ (row.getPixelAt (3, 3), juce::Colours::black);
+    }
+}
