@@ -3,17 +3,23 @@
 #include "framework/dsp/FFTRealFixLenInterface.h"
 #include "framework/dsp/SSE2Buffer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace ffft
 {
 /** The fixed-length real FFT of 2^order points, each point a pair of independent lanes.
 
-    The forward transform is a bit-reversed load fused with the first two radix-2 passes, a pass with the
-    sqrt(2)/2 twiddles, then one pass per further level. Twiddles of levels up to 2^12 points come from one cosine
-    table; larger levels step a recursive oscillator, which keeps the table small for the largest sizes.
+    Forward: a bit-reversed load fused with the first two radix-2 levels, a level with the sqrt(2)/2 twiddles,
+    then one level per doubling, each reading the array the previous one wrote. Twiddles of levels up to 2^12
+    points come from one cosine table; larger levels step a recursive oscillator, which keeps the table small for
+    the largest sizes. The inverse runs the same levels backwards.
+
+    Levels are scheduled for the caches without changing what any of them computes: the bit reversal walks the
+    array in small tiles, and the levels whose blocks fit the cache run block after block.
 */
 template <int order>
 class FFTRealFixLen final : public FFTRealFixLenInterface
@@ -25,7 +31,7 @@ public:
     FFTRealFixLen()
         : scratch (length)
         , cosTable (cosTableLength)
-        , bitReversal ((size_t) bitReversalLength)
+        , bitReversal ((size_t) numQuads)
     {
         constexpr double pi = 3.1415926535897932384626433832795;
 
@@ -36,12 +42,11 @@ public:
         for (int i = 0; i < numOscillators; ++i)
             oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)));
 
-        constexpr int bits = order > 2 ? order - 2 : 0;
-        for (int i = 0; i < bitReversalLength; ++i)
+        for (int i = 0; i < numQuads; ++i)
         {
             int reversed = 0;
-            for (int b = 0; b < bits; ++b)
-                reversed |= ((i >> b) & 1) << (bits - 1 - b);
+            for (int b = 0; b < quadBits; ++b)
+                reversed |= ((i >> b) & 1) << (quadBits - 1 - b);
             bitReversal[(size_t) i] = reversed;
         }
     }
@@ -60,16 +65,38 @@ public:
         }
         else if constexpr (order == 2)
         {
-            f[1] = x[0] - x[2];
-            f[3] = x[1] - x[3];
-            const TwoLane b0 = x[0] + x[2];
-            const TwoLane b2 = x[1] + x[3];
+            const TwoLane x0 = x[0], x1 = x[1], x2 = x[2], x3 = x[3];
+            f[1] = x0 - x2;
+            f[3] = x1 - x3;
+            const TwoLane b0 = x0 + x2;
+            const TwoLane b2 = x1 + x3;
             f[0] = b0 + b2;
             f[2] = b0 - b2;
         }
         else
         {
-            forwardPass<finalPass> (f, scratch.getData(), x);
+            // Each step writes the array the next one reads; count back from the last, which writes f.
+            auto* s = scratch.getData();
+            auto target = [f, s] (int lastPass)
+            { return (stepsFrom (lastPass + 1) & 1) == 0 ? f : s; };
+
+            firstForwardLevels (target (2), x);
+
+            auto step = [&] (auto pass, auto paired, int begin, int end)
+            {
+                constexpr int last = pass() + (paired() ? 1 : 0);
+                if constexpr (paired())
+                    forwardLevelPair<pass()> (target (last), target (pass() - 1), begin, end);
+                else
+                    forwardLevel<pass()> (target (last), target (pass() - 1), begin, end);
+            };
+
+            for (int block = 0; block < length; block += cacheBlockLength)
+                forSteps<3, lastCachedPass> ([&] (auto pass, auto paired)
+                                             { step (pass, paired, block, block + cacheBlockLength); });
+
+            forSteps<lastCachedPass + 1, finalPass> ([&] (auto pass, auto paired)
+                                                     { step (pass, paired, 0, length); });
         }
     }
 
@@ -88,20 +115,40 @@ public:
         else if constexpr (order == 2)
         {
             const TwoLane two (2.0);
-            const TwoLane b0 = f[0] + f[2];
-            const TwoLane b2 = f[0] - f[2];
-            x[0] = b0 + f[1] * two;
-            x[2] = b0 - f[1] * two;
-            x[1] = b2 + f[3] * two;
-            x[3] = b2 - f[3] * two;
+            const TwoLane f0 = f[0], f1 = f[1], f2 = f[2], f3 = f[3];
+            const TwoLane b0 = f0 + f2;
+            const TwoLane b2 = f0 - f2;
+            x[0] = b0 + f1 * two;
+            x[2] = b0 - f1 * two;
+            x[1] = b2 + f3 * two;
+            x[3] = b2 - f3 * two;
         }
         else
         {
-            // Levels alternate between the output and the scratch array; start where the last one lands in x.
-            if constexpr ((order & 1) == 0)
-                inversePass<finalPass> (x, scratch.getData(), f);
-            else
-                inversePass<finalPass> (scratch.getData(), x, f);
+            // Each step writes the array the next one reads; count on to the last, which writes x.
+            auto* s = scratch.getData();
+            auto target = [x, s] (int lowestPass)
+            { return ((stepsFrom (3) - stepsFrom (lowestPass) + 1) & 1) == 0 ? x : s; };
+            auto source = [f, &target] (int highestPass) -> const TwoLane*
+            { return highestPass == finalPass ? f : target (highestPass + 1); };
+
+            auto step = [&] (auto pass, auto paired, int begin, int end)
+            {
+                constexpr int highest = pass() + (paired() ? 1 : 0);
+                if constexpr (paired())
+                    inverseLevelPair<pass()> (target (pass()), source (highest), begin, end);
+                else
+                    inverseLevel<pass()> (target (pass()), source (highest), begin, end);
+            };
+
+            forStepsDown<finalPass, lastCachedPass + 1> ([&] (auto pass, auto paired)
+                                                         { step (pass, paired, 0, length); });
+
+            for (int block = 0; block < length; block += cacheBlockLength)
+                forStepsDown<lastCachedPass, 3> ([&] (auto pass, auto paired)
+                                                 { step (pass, paired, block, block + cacheBlockLength); });
+
+            lastInverseLevels (x, source (2));
         }
     }
 
@@ -119,7 +166,13 @@ private:
     static constexpr int tableLimit = 12;
     static constexpr int cosTableLength = order > 3 ? 1 << ((order < tableLimit ? order : tableLimit) - 2) : 1;
     static constexpr int numOscillators = order > tableLimit ? order - tableLimit : 0;
-    static constexpr int bitReversalLength = order > 2 ? length / 4 : 1;
+    static constexpr int quadBits = order > 2 ? order - 2 : 0;
+    static constexpr int numQuads = 1 << quadBits;
+
+    // Levels whose blocks of 2^(pass + 1) points fit this length run block by block: 8192 points of the source
+    // and of the destination together stay within a core's second-level cache.
+    static constexpr int cacheBlockLength = length < 8192 ? length : 8192;
+    static constexpr int lastCachedPass = std::min (finalPass, order < 13 ? finalPass : 12);
 
     /** cos and sin of a growing multiple of a fixed angle, by rotation. */
     struct Oscillator
@@ -157,222 +210,415 @@ private:
         return reinterpret_cast<const TwoLane*> (d);
     }
 
-    // Level `pass` writes dest from src after the levels below it have written src (from dest, and so on down).
-    template <int pass>
-    void forwardPass (TwoLane* dest, TwoLane* src, const TwoLane* x)
+    // Two neighbouring levels with table twiddles run as one step, in registers: (3, 4), (5, 6) and so on.
+    static constexpr bool pairsWithNext (int pass)
     {
-        if constexpr (pass == 1)
+        return pass >= 3 && (pass - 3) % 2 == 0 && pass + 1 <= finalPass && pass + 1 < tableLimit;
+    }
+
+    /** The number of steps that run the levels from pass up to the last. */
+    static constexpr int stepsFrom (int pass)
+    {
+        int steps = 0;
+        for (int p = pass; p <= finalPass; p += pairsWithNext (p) ? 2 : 1)
+            ++steps;
+        return steps;
+    }
+
+    /** Calls function (lowest pass, paired) for every step from the one starting at first up to last. */
+    template <int first, int last, typename Function>
+    static void forSteps (Function&& function)
+    {
+        if constexpr (first <= last)
         {
-            constexpr int quarter = length / 4;
-            const int* br = bitReversal.data();
-
-            for (int i = 0; i < length; i += 4)
-            {
-                const int r0 = br[i >> 2];
-                const int r1 = r0 + 2 * quarter;
-                const int r2 = r0 + quarter;
-                const int r3 = r0 + 3 * quarter;
-
-                TwoLane* d = dest + i;
-                d[1] = x[r0] - x[r1];
-                d[3] = x[r2] - x[r3];
-
-                const TwoLane s0 = x[r0] + x[r1];
-                const TwoLane s2 = x[r2] + x[r3];
-                d[0] = s0 + s2;
-                d[2] = s0 - s2;
-            }
-        }
-        else if constexpr (pass == 2)
-        {
-            forwardPass<1> (src, dest, x);
-
-            const TwoLane sqrt2Half (0.70710678118654752440084436210485);
-            for (int i = 0; i < length; i += 8)
-            {
-                const TwoLane* s = src + i;
-                TwoLane* d = dest + i;
-
-                d[0] = s[0] + s[4];
-                d[4] = s[0] - s[4];
-                d[2] = s[2];
-                d[6] = s[6];
-
-                TwoLane v = (s[5] - s[7]) * sqrt2Half;
-                d[1] = s[1] + v;
-                d[3] = s[1] - v;
-
-                v = (s[5] + s[7]) * sqrt2Half;
-                d[5] = v + s[3];
-                d[7] = v - s[3];
-            }
-        }
-        else
-        {
-            forwardPass<pass - 1> (src, dest, x);
-
-            constexpr int dist = 1 << (pass - 1);
-            for (int block = 0; block < length; block += 4 * dist)
-            {
-                const TwoLane* s1r = src + block;
-                const TwoLane* s2r = s1r + 2 * dist;
-                const TwoLane* s1i = s1r + dist;
-                const TwoLane* s2i = s1i + 2 * dist;
-                TwoLane* dr = dest + block;
-                TwoLane* di = dr + 2 * dist;
-
-                // The extreme coefficients are real.
-                dr[0] = s1r[0] + s2r[0];
-                di[0] = s1r[0] - s2r[0];
-                dr[dist] = s1r[dist];
-                di[dist] = s2r[dist];
-
-                Twiddles<pass> twiddles (*this);
-                for (int i = 1; i < dist; ++i)
-                {
-                    TwoLane c, s;
-                    twiddles.next (i, c, s);
-
-                    TwoLane v = s2r[i] * c - s2i[i] * s;
-                    dr[i] = s1r[i] + v;
-                    di[-i] = s1r[i] - v;
-
-                    v = s2r[i] * s + s2i[i] * c;
-                    di[i] = v + s1i[i];
-                    di[2 * dist - i] = v - s1i[i];
-                }
-            }
+            constexpr bool paired = pairsWithNext (first);
+            function (std::integral_constant<int, first>(), std::bool_constant<paired>());
+            forSteps<first + (paired ? 2 : 1), last> (function);
         }
     }
 
-    // Level `pass` writes dest from src, then the levels below it alternate between other and dest.
-    template <int pass>
-    void inversePass (TwoLane* dest, TwoLane* other, const TwoLane* src)
+    /** The same downwards, from the step ending at highest to the one starting at lowest. */
+    template <int highest, int lowest, typename Function>
+    static void forStepsDown (Function&& function)
     {
-        const TwoLane two (2.0);
-
-        if constexpr (pass == 1)
+        if constexpr (highest >= lowest)
         {
-            juce::ignoreUnused (other);
-            constexpr int quarter = length / 4;
-            const int* br = bitReversal.data();
-
-            for (int i = 0; i < length; i += 4)
-            {
-                const TwoLane* s = src + i;
-                const int r0 = br[i >> 2];
-
-                const TwoLane b0 = s[0] + s[2];
-                const TwoLane b2 = s[0] - s[2];
-                const TwoLane b1 = s[1] * two;
-                const TwoLane b3 = s[3] * two;
-
-                dest[r0] = b0 + b1;
-                dest[r0 + 2 * quarter] = b0 - b1;
-                dest[r0 + quarter] = b2 + b3;
-                dest[r0 + 3 * quarter] = b2 - b3;
-            }
+            constexpr bool paired = pairsWithNext (highest - 1);
+            constexpr int low = paired ? highest - 1 : highest;
+            function (std::integral_constant<int, low>(), std::bool_constant<paired>());
+            forStepsDown<low - 1, lowest> (function);
         }
-        else if constexpr (pass == 2)
+    }
+
+    /** Calls function (q) for every even quad index q, in 8 x 8 tiles of the bit-reversed order once the array
+        is large, so that the scattered side of the bit reversal uses whole cache lines. */
+    template <typename Function>
+    static void forQuadPairs (Function&& function)
+    {
+        constexpr int tileBits = 3;
+
+        if constexpr (quadBits < 2 * tileBits)
         {
-            const TwoLane sqrt2Half (0.70710678118654752440084436210485);
-            for (int i = 0; i < length; i += 8)
-            {
-                const TwoLane* s = src + i;
-                TwoLane* d = dest + i;
-
-                d[0] = s[0] + s[4];
-                d[4] = s[0] - s[4];
-                d[2] = s[2] * two;
-                d[6] = s[6] * two;
-
-                d[1] = s[1] + s[3];
-                d[3] = s[5] - s[7];
-
-                const TwoLane vr = s[1] - s[3];
-                const TwoLane vi = s[5] + s[7];
-                d[5] = (vr + vi) * sqrt2Half;
-                d[7] = (vi - vr) * sqrt2Half;
-            }
+            for (int q = 0; q < numQuads; q += 2)
+                function (q);
         }
         else
         {
-            constexpr int dist = 1 << (pass - 1);
-            for (int block = 0; block < length; block += 4 * dist)
+            for (int middle = 0; middle < (1 << (quadBits - 2 * tileBits)); ++middle)
+                for (int high = 0; high < (1 << tileBits); ++high)
+                    for (int low = 0; low < (1 << tileBits); low += 2)
+                        function ((high << (quadBits - tileBits)) | (middle << tileBits) | low);
+        }
+    }
+
+    static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
+
+    // The bit-reversed load with the first two radix-2 levels (four points), then the sqrt(2)/2 level on the
+    // eight points of two neighbouring quads.
+    void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
+    {
+        constexpr int quarter = length / 4;
+        const int* br = bitReversal.data();
+
+        forQuadPairs ([&] (int q)
+                      {
+            TwoLane s[8];
+            for (int k = 0; k < 2; ++k)
+            {
+                const int r0 = br[q + k];
+                const TwoLane x0 = x[r0], x1 = x[r0 + 2 * quarter], x2 = x[r0 + quarter], x3 = x[r0 + 3 * quarter];
+                TwoLane* d = s + 4 * k;
+                d[1] = x0 - x1;
+                d[3] = x2 - x3;
+
+                const TwoLane s0 = x0 + x1;
+                const TwoLane s2 = x2 + x3;
+                d[0] = s0 + s2;
+                d[2] = s0 - s2;
+            }
+
+            TwoLane* d = dest + 4 * q;
+            d[0] = s[0] + s[4];
+            d[4] = s[0] - s[4];
+            d[2] = s[2];
+            d[6] = s[6];
+
+            TwoLane v = (s[5] - s[7]) * sqrt2Half();
+            d[1] = s[1] + v;
+            d[3] = s[1] - v;
+
+            v = (s[5] + s[7]) * sqrt2Half();
+            d[5] = v + s[3];
+            d[7] = v - s[3]; });
+    }
+
+    // The inverse of the sqrt(2)/2 level on eight points, then the last two levels with the bit-reversed store.
+    void lastInverseLevels (TwoLane* __restrict x, const TwoLane* __restrict src) const
+    {
+        constexpr int quarter = length / 4;
+        const TwoLane two (2.0);
+        const int* br = bitReversal.data();
+
+        forQuadPairs ([&] (int q)
+                      {
+            TwoLane s[8];
+            std::copy (src + 4 * q, src + 4 * q + 8, s);
+
+            TwoLane d[8];
+            d[0] = s[0] + s[4];
+            d[4] = s[0] - s[4];
+            d[2] = s[2] * two;
+            d[6] = s[6] * two;
+
+            d[1] = s[1] + s[3];
+            d[3] = s[5] - s[7];
+
+            const TwoLane vr = s[1] - s[3];
+            const TwoLane vi = s[5] + s[7];
+            d[5] = (vr + vi) * sqrt2Half();
+            d[7] = (vi - vr) * sqrt2Half();
+
+            for (int k = 0; k < 2; ++k)
+            {
+                const TwoLane* p = d + 4 * k;
+                const int r0 = br[q + k];
+
+                const TwoLane b0 = p[0] + p[2];
+                const TwoLane b2 = p[0] - p[2];
+                const TwoLane b1 = p[1] * two;
+                const TwoLane b3 = p[3] * two;
+
+                x[r0] = b0 + b1;
+                x[r0 + 2 * quarter] = b0 - b1;
+                x[r0 + quarter] = b2 + b3;
+                x[r0 + 3 * quarter] = b2 - b3;
+            } });
+    }
+
+    /** One radix-2 level on the blocks of 2^(pass + 1) points between begin and end. */
+    template <int pass>
+    void forwardLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
+    {
+        constexpr int dist = 1 << (pass - 1);
+
+        forEachTwiddle<pass> (
+            begin,
+            end,
+            [=] (int block)
+            {
+                const TwoLane* s1r = src + block;
+                TwoLane* dr = dest + block;
+
+                // The extreme coefficients are real.
+                dr[0] = s1r[0] + s1r[2 * dist];
+                dr[2 * dist] = s1r[0] - s1r[2 * dist];
+                dr[dist] = s1r[dist];
+                dr[3 * dist] = s1r[3 * dist];
+            },
+            [=] (int block, int i, TwoLane c, TwoLane s)
+            {
+                const TwoLane* s1r = src + block;
+                TwoLane* dr = dest + block;
+                TwoLane* di = dr + 2 * dist;
+
+                const TwoLane a = s1r[i], b = s1r[dist + i], re = s1r[2 * dist + i], im = s1r[3 * dist + i];
+                TwoLane v = re * c - im * s;
+                dr[i] = a + v;
+                di[-i] = a - v;
+
+                v = re * s + im * c;
+                di[i] = v + b;
+                di[2 * dist - i] = v - b;
+            });
+    }
+
+    template <int pass>
+    void inverseLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
+    {
+        constexpr int dist = 1 << (pass - 1);
+        const TwoLane two (2.0);
+
+        forEachTwiddle<pass> (
+            begin,
+            end,
+            [=] (int block)
+            {
+                const TwoLane* sr = src + block;
+                TwoLane* d1r = dest + block;
+
+                d1r[0] = sr[0] + sr[2 * dist];
+                d1r[2 * dist] = sr[0] - sr[2 * dist];
+                d1r[dist] = sr[dist] * two;
+                d1r[3 * dist] = sr[3 * dist] * two;
+            },
+            [=] (int block, int i, TwoLane c, TwoLane s)
             {
                 const TwoLane* sr = src + block;
                 const TwoLane* si = sr + 2 * dist;
                 TwoLane* d1r = dest + block;
-                TwoLane* d2r = d1r + 2 * dist;
-                TwoLane* d1i = d1r + dist;
-                TwoLane* d2i = d1i + 2 * dist;
 
-                d1r[0] = sr[0] + si[0];
-                d2r[0] = sr[0] - si[0];
-                d1r[dist] = sr[dist] * two;
-                d2r[dist] = si[dist] * two;
+                const TwoLane a = sr[i], b = si[-i], e = si[i], g = si[2 * dist - i];
+                d1r[i] = a + b;
+                d1r[dist + i] = e - g;
 
-                Twiddles<pass> twiddles (*this);
-                for (int i = 1; i < dist; ++i)
-                {
-                    d1r[i] = sr[i] + si[-i];
-                    d1i[i] = si[i] - si[2 * dist - i];
-
-                    TwoLane c, s;
-                    twiddles.next (i, c, s);
-
-                    const TwoLane vr = sr[i] - si[-i];
-                    const TwoLane vi = si[i] + si[2 * dist - i];
-                    d2r[i] = vr * c + vi * s;
-                    d2i[i] = vi * c - vr * s;
-                }
-            }
-        }
-
-        if constexpr (pass > 1)
-            inversePass<pass - 1> (other, dest, dest);
+                const TwoLane vr = a - b;
+                const TwoLane vi = e + g;
+                d1r[2 * dist + i] = vr * c + vi * s;
+                d1r[3 * dist + i] = vi * c - vr * s;
+            });
     }
 
-    /** cos and sin of i * pi / 2^pass: read from the table, or stepped by the level's oscillator. */
-    template <int pass>
-    struct Twiddles
+    /** Runs edges (block) and then butterfly (block, i, cos, sin) for i from 1 to 2^(pass - 1) - 1 on every block
+        of 2^(pass + 1) points, the twiddle being i * pi / 2^pass.
+
+        Up to the table limit the twiddles are read from the cosine table. Above it each block would restart the
+        level's oscillator and step it through the same values, so the values are stepped once per chunk and
+        used for every block: the same numbers, without paying the oscillator's serial latency per block. */
+    template <int pass, typename Edges, typename Butterfly>
+    void forEachTwiddle (int begin, int end, Edges&& edges, Butterfly&& butterfly)
     {
-        explicit Twiddles (FFTRealFixLen& owner)
+        constexpr int dist = 1 << (pass - 1);
+
+        if constexpr (pass < tableLimit)
         {
-            if constexpr (usesOscillator)
+            constexpr int tableStep = cosTableLength / dist;
+            const TwoLane* table = cosTable.getData();
+
+            for (int block = begin; block < end; block += 4 * dist)
             {
-                oscillator = &owner.oscillators[(size_t) (pass - tableLimit)];
-                oscillator->restart();
-            }
-            else
-            {
-                table = owner.cosTable.getData();
+                edges (block);
+                for (int i = 1; i < dist; ++i)
+                    butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
             }
         }
-
-        void next (int i, TwoLane& c, TwoLane& s)
+        else
         {
-            if constexpr (usesOscillator)
+            for (int block = begin; block < end; block += 4 * dist)
+                edges (block);
+
+            constexpr int chunk = 16;
+            auto& oscillator = oscillators[(size_t) (pass - tableLimit)];
+            oscillator.restart();
+
+            TwoLane cosines[chunk], sines[chunk];
+            for (int first = 1; first < dist; first += chunk)
             {
-                juce::ignoreUnused (i);
-                oscillator->step();
-                c = oscillator->cos;
-                s = oscillator->sin;
-            }
-            else
-            {
-                c = table[i * tableStep];
-                s = table[(dist - i) * tableStep];
+                const int count = std::min (chunk, dist - first);
+                for (int k = 0; k < count; ++k)
+                {
+                    oscillator.step();
+                    cosines[k] = oscillator.cos;
+                    sines[k] = oscillator.sin;
+                }
+
+                for (int block = begin; block < end; block += 4 * dist)
+                    for (int k = 0; k < count; ++k)
+                        butterfly (block, first + k, cosines[k], sines[k]);
             }
         }
+    }
 
-        static constexpr bool usesOscillator = pass >= tableLimit;
-        static constexpr int dist = 1 << (pass - 1);
-        static constexpr int tableStep = usesOscillator ? 0 : cosTableLength / dist;
+    /** The levels pass and pass + 1 on the blocks of 2^(pass + 2) points between begin and end, each element
+        computed exactly as the two single levels would, without storing the level in between. */
+    template <int pass>
+    void forwardLevelPair (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end) const
+    {
+        constexpr int d = 1 << (pass - 1);
+        constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
+        const TwoLane* table = cosTable.getData();
 
-        const TwoLane* table = nullptr;
-        Oscillator* oscillator = nullptr;
-    };
+        for (int block = begin; block < end; block += 8 * d)
+        {
+            const TwoLane* S = src + block;
+            TwoLane* U = dest + block;
+
+            {
+                // The lower level's real extremes, the upper level's extremes and its middle coefficient.
+                const TwoLane t0 = S[0] + S[2 * d], t2 = S[0] - S[2 * d], t1 = S[d], t3 = S[3 * d];
+                const TwoLane t4 = S[4 * d] + S[6 * d], t6 = S[4 * d] - S[6 * d], t5 = S[5 * d], t7 = S[7 * d];
+
+                U[0] = t0 + t4;
+                U[4 * d] = t0 - t4;
+                U[2 * d] = t2;
+                U[6 * d] = t6;
+
+                const TwoLane c = table[d * stepHigh];
+                TwoLane v = t5 * c - t7 * c;
+                U[d] = t1 + v;
+                U[3 * d] = t1 - v;
+                v = t5 * c + t7 * c;
+                U[5 * d] = v + t3;
+                U[7 * d] = v - t3;
+            }
+
+            for (int i = 1; i < d; ++i)
+            {
+                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
+
+                TwoLane tA[4], tB[4];
+                auto lower = [&] (const TwoLane* X, TwoLane* t)
+                {
+                    const TwoLane a = X[i], b = X[d + i], re = X[2 * d + i], im = X[3 * d + i];
+                    TwoLane v = re * c - im * s;
+                    t[0] = a + v; // at i
+                    t[1] = a - v; // at 2d - i
+                    v = re * s + im * c;
+                    t[2] = v + b; // at 2d + i
+                    t[3] = v - b; // at 4d - i
+                };
+                lower (S, tA);
+                lower (S + 4 * d, tB);
+
+                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+
+                TwoLane v = tB[0] * C - tB[2] * Sn;
+                U[i] = tA[0] + v;
+                U[4 * d - i] = tA[0] - v;
+                v = tB[0] * Sn + tB[2] * C;
+                U[4 * d + i] = v + tA[2];
+                U[8 * d - i] = v - tA[2];
+
+                // At 2d - i the cosine and sine trade places.
+                v = tB[1] * Sn - tB[3] * C;
+                U[2 * d - i] = tA[1] + v;
+                U[2 * d + i] = tA[1] - v;
+                v = tB[1] * C + tB[3] * Sn;
+                U[6 * d - i] = v + tA[3];
+                U[6 * d + i] = v - tA[3];
+            }
+        }
+    }
+
+    template <int pass>
+    void inverseLevelPair (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end) const
+    {
+        constexpr int d = 1 << (pass - 1);
+        constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
+        const TwoLane* table = cosTable.getData();
+        const TwoLane two (2.0);
+
+        for (int block = begin; block < end; block += 8 * d)
+        {
+            const TwoLane* S = src + block;
+            TwoLane* U = dest + block;
+
+            {
+                const TwoLane t0 = S[0] + S[4 * d], t4 = S[0] - S[4 * d], t2 = S[2 * d] * two, t6 = S[6 * d] * two;
+
+                const TwoLane c = table[d * stepHigh];
+                const TwoLane a = S[d], b = S[3 * d], e = S[5 * d], g = S[7 * d];
+                const TwoLane t1 = a + b, t3 = e - g;
+                const TwoLane vr = a - b, vi = e + g;
+                const TwoLane t5 = vr * c + vi * c, t7 = vi * c - vr * c;
+
+                U[0] = t0 + t2;
+                U[2 * d] = t0 - t2;
+                U[d] = t1 * two;
+                U[3 * d] = t3 * two;
+                U[4 * d] = t4 + t6;
+                U[6 * d] = t4 - t6;
+                U[5 * d] = t5 * two;
+                U[7 * d] = t7 * two;
+            }
+
+            for (int i = 1; i < d; ++i)
+            {
+                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+
+                // The upper level at i and at 2d - i, where the cosine and sine trade places.
+                TwoLane tA[4], tB[4];
+                {
+                    const TwoLane a = S[i], b = S[4 * d - i], e = S[4 * d + i], g = S[8 * d - i];
+                    tA[0] = a + b; // at i
+                    tA[2] = e - g; // at 2d + i
+                    const TwoLane vr = a - b, vi = e + g;
+                    tB[0] = vr * C + vi * Sn; // at 4d + i
+                    tB[2] = vi * C - vr * Sn; // at 6d + i
+                }
+                {
+                    const TwoLane a = S[2 * d - i], b = S[2 * d + i], e = S[6 * d - i], g = S[6 * d + i];
+                    tA[1] = a + b; // at 2d - i
+                    tA[3] = e - g; // at 4d - i
+                    const TwoLane vr = a - b, vi = e + g;
+                    tB[1] = vr * Sn + vi * C; // at 6d - i
+                    tB[3] = vi * Sn - vr * C; // at 8d - i
+                }
+
+                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
+                auto lower = [&] (const TwoLane* t, TwoLane* X)
+                {
+                    const TwoLane a = t[0], b = t[1], e = t[2], g = t[3];
+                    X[i] = a + b;
+                    X[d + i] = e - g;
+                    const TwoLane vr = a - b, vi = e + g;
+                    X[2 * d + i] = vr * c + vi * s;
+                    X[3 * d + i] = vi * c - vr * s;
+                };
+                lower (tA, U);
+                lower (tB, U + 4 * d);
+            }
+        }
+    }
 
     SSE2Buffer scratch;
     SSE2Buffer cosTable;

@@ -1,0 +1,74 @@
+// The one main of the benchmark program: runs every benchmark, then prints for each pair named
+// "<Thing>_Ours/<args>" and "<Thing>_Reference/<args>" how many times the reference's time ours takes.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace
+{
+class RatioReporter final : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns (const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns (runs);
+
+        for (auto& run : runs)
+        {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+
+            const auto name = run.benchmark_name();
+            const auto time = run.GetAdjustedCPUTime();
+            auto [entry, isNew] = bestTimes.emplace (name, time);
+            if (! isNew && time < entry->second)
+                entry->second = time;
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+
+        const std::string ours = "_Ours/", reference = "_Reference/";
+        bool headerShown = false;
+
+        for (auto& [name, referenceTime] : bestTimes)
+        {
+            const auto at = name.find (reference);
+            if (at == std::string::npos)
+                continue;
+
+            const auto oursName = name.substr (0, at) + ours + name.substr (at + reference.size());
+            const auto found = bestTimes.find (oursName);
+            if (found == bestTimes.end() || referenceTime <= 0.0)
+                continue;
+
+            if (! headerShown)
+                std::printf ("\n%-40s %12s\n", "time ratio (ours / reference)", "ratio");
+            headerShown = true;
+
+            const auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
+            std::printf ("%-40s %12.2f\n", label.c_str(), found->second / referenceTime);
+        }
+    }
+
+private:
+    std::map<std::string, double> bestTimes;
+};
+} // namespace
+
+int main (int argc, char** argv)
+{
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
