@@ -1,0 +1,159 @@
+#include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+
+#include "framework/model/AudioItem.h"
+#include "framework/model/VraktHistory.h"
+
+JUCE_IMPLEMENT_SINGLETON (HalvornTreeItemDragAndDropComponent)
+
+HalvornTreeItemDragAndDropComponent::~HalvornTreeItemDragAndDropComponent()
+{
+    clearSingletonInstance();
+}
+
+HalvornTreeItemDragAndDropComponent* HalvornTreeItemDragAndDropComponent::getClearedInstance()
+{
+    auto* drag = getInstance();
+    const juce::ScopedLock sl (drag->lock);
+    drag->clear();
+    return drag;
+}
+
+void HalvornTreeItemDragAndDropComponent::clear()
+{
+    draggedObjects.clear();
+    draggedObjects.shrink_to_fit();
+    files.clear();
+    ownedCopies.clear();
+}
+
+void HalvornTreeItemDragAndDropComponent::addDraggedItem (AudioItem* item)
+{
+    addDraggedObject (item);
+}
+
+void HalvornTreeItemDragAndDropComponent::addDraggedObject (DraggableObject* object)
+{
+    if (object == nullptr)
+        return;
+
+    auto* item = dynamic_cast<AudioItem*> (object);
+    draggedObjects.push_back ({ object, item, item != nullptr });
+}
+
+void HalvornTreeItemDragAndDropComponent::addDraggedFile (const juce::String& path)
+{
+    files.add (path);
+}
+
+void HalvornTreeItemDragAndDropComponent::addDraggedTaggedItem (const TaggedItemBase& item)
+{
+    auto* copy = ownedCopies.add (item.createDraggable().release());
+
+    if (copy == nullptr)
+        return;
+
+    if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
+        tagged->addedToDrag();
+
+    draggedObjects.push_back ({ copy, nullptr, false });
+}
+
+void HalvornTreeItemDragAndDropComponent::setSourceHistory (VraktHistory* history)
+{
+    sourceHistory = history;
+}
+
+VraktHistory* HalvornTreeItemDragAndDropComponent::getSourceHistory() const
+{
+    return sourceHistory.get();
+}
+
+juce::StringArray HalvornTreeItemDragAndDropComponent::getAllDragDescriptions() const
+{
+    auto descriptions = files;
+
+    for (auto* copy : ownedCopies)
+        if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
+            descriptions.addIfNotAlreadyThere (tagged->getContentText());
+
+    return descriptions;
+}
+
+juce::Array<TaggedItemBase*> HalvornTreeItemDragAndDropComponent::getTaggedItems() const
+{
+    juce::Array<TaggedItemBase*> tagged;
+
+    for (const auto& dragged : draggedObjects)
+        if (! dragged.isItem)
+            if (auto* t = dynamic_cast<TaggedItemBase*> (dragged.object))
+                tagged.add (t);
+
+    return tagged;
+}
+
+bool HalvornTreeItemDragAndDropComponent::containsTaggedItemOfType (const juce::String& type) const
+{
+    for (auto* tagged : getTaggedItems())
+        if (tagged->getTypeText() == type)
+            return true;
+
+    return false;
+}
+
+std::unique_ptr<juce::XmlElement> HalvornTreeItemDragAndDropComponent::createXmlOfType (const juce::String& type) const
+{
+    const auto tagged = getTaggedItems();
+
+    for (int i = tagged.size(); --i >= 0;)
+        if (tagged.getUnchecked (i)->getTypeText() == type)
+            return juce::parseXML (tagged.getUnchecked (i)->getContentText());
+
+    return nullptr;
+}
+
+bool HalvornTreeItemDragAndDropComponent::isAnyTaggedItemAcceptedBy (TaggedItemHandler* handler) const
+{
+    if (handler == nullptr)
+        return false;
+
+    const auto tagged = getTaggedItems();
+
+    for (int i = tagged.size(); --i >= 0;)
+        if (handler->acceptsTaggedItem (tagged.getUnchecked (i)))
+            return true;
+
+    return false;
+}
+
+juce::Array<TaggedItemBase*> HalvornTreeItemDragAndDropComponent::getTaggedItemsFor (TaggedItemHandler* handler) const
+{
+    const auto tagged = getTaggedItems();
+    juce::Array<TaggedItemBase*> lastFirst;
+
+    for (int i = tagged.size(); --i >= 0;)
+    {
+        if (handler != nullptr)
+            handler->acceptsTaggedItem (tagged.getUnchecked (i));
+
+        lastFirst.add (tagged.getUnchecked (i));
+    }
+
+    return lastFirst;
+}
+
+AudioItem* HalvornTreeItemDragAndDropComponent::getDraggedAudioItem() const
+{
+    for (auto it = draggedObjects.rbegin(); it != draggedObjects.rend(); ++it)
+        if (auto* item = it->item.get())
+            return item;
+
+    return nullptr;
+}
+
+void HalvornTreeItemDragAndDropComponent::notifyLastTaggedItem()
+{
+    const auto tagged = getTaggedItems();
+
+    if (! tagged.isEmpty())
+        tagged.getLast()->dragExitedOrDropped();
+}
