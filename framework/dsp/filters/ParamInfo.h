@@ -65,4 +65,17 @@ private:
     Scale scale;
     Text text;
 };
+
+/** A design's parameter descriptions in index order; any other index throws. */
+template <ParamInfo (*... descriptions)()>
+struct ParamList
+{
+    static constexpr int numParams = (int) sizeof...(descriptions);
+
+    static ParamInfo getParamInfo (int index)
+    {
+        constexpr ParamInfo (*table[])() = { descriptions... };
+        return juce::isPositiveAndBelow (index, numParams) ? table[index]() : ParamInfo();
+    }
+};
 } // namespace Dsp

@@ -22,61 +22,7 @@ namespace
 
     /** Band pass and band stop read their bandwidth value as Q. */
     double qAlpha (const Angle& w, double q) { return w.sn / (2.0 * q); }
-
-    ParamInfo shelfParamInfo (int index)
-    {
-        switch (index)
-        {
-            case 0:
-                return ParamInfo::sampleRate();
-            case 1:
-                return ParamInfo::cutoffFrequency();
-            case 2:
-                return ParamInfo::gain();
-            case 3:
-                return ParamInfo::slope();
-            default:
-                return ParamInfo();
-        }
-    }
-
-    ParamInfo bandParamInfo (int index)
-    {
-        switch (index)
-        {
-            case 0:
-                return ParamInfo::sampleRate();
-            case 1:
-                return ParamInfo::centerFrequency();
-            case 2:
-                return ParamInfo::bandwidth();
-            default:
-                return ParamInfo();
-        }
-    }
 } // namespace
-
-ParamInfo LowShelf::getParamInfo (int index) { return shelfParamInfo (index); }
-ParamInfo HighShelf::getParamInfo (int index) { return shelfParamInfo (index); }
-ParamInfo BandPass2::getParamInfo (int index) { return bandParamInfo (index); }
-ParamInfo BandStop::getParamInfo (int index) { return bandParamInfo (index); }
-
-ParamInfo BandShelf::getParamInfo (int index)
-{
-    switch (index)
-    {
-        case 0:
-            return ParamInfo::sampleRate();
-        case 1:
-            return ParamInfo::centerFrequency();
-        case 2:
-            return ParamInfo::gain();
-        case 3:
-            return ParamInfo::bandwidth();
-        default:
-            return ParamInfo();
-    }
-}
 
 void LowShelf::setParams (const FilterParams& p) noexcept
 {

@@ -24,57 +24,47 @@ namespace RBJ
     namespace Design
     {
         /** Low shelf: (sample rate, cutoff Hz, gain dB, shelf slope). */
-        class LowShelf final : public Stage
+        class LowShelf final : public Stage, public ParamList<ParamInfo::sampleRate, ParamInfo::cutoffFrequency, ParamInfo::gain, ParamInfo::slope>
         {
         public:
             static constexpr FilterKind kind = FilterKind::lowShelf;
             static constexpr const char* name = "RBJ Low Shelf";
-            static constexpr int numParams = 4;
-            static ParamInfo getParamInfo (int index);
             void setParams (const FilterParams& p) noexcept;
         };
 
         /** High shelf: (sample rate, cutoff Hz, gain dB, shelf slope). */
-        class HighShelf final : public Stage
+        class HighShelf final : public Stage, public ParamList<ParamInfo::sampleRate, ParamInfo::cutoffFrequency, ParamInfo::gain, ParamInfo::slope>
         {
         public:
             static constexpr FilterKind kind = FilterKind::highShelf;
             static constexpr const char* name = "RBJ High Shelf";
-            static constexpr int numParams = 4;
-            static ParamInfo getParamInfo (int index);
             void setParams (const FilterParams& p) noexcept;
         };
 
         /** Peaking EQ: (sample rate, center Hz, gain dB, bandwidth in octaves). */
-        class BandShelf final : public Stage
+        class BandShelf final : public Stage, public ParamList<ParamInfo::sampleRate, ParamInfo::centerFrequency, ParamInfo::gain, ParamInfo::bandwidth>
         {
         public:
             static constexpr FilterKind kind = FilterKind::bandShelf;
             static constexpr const char* name = "RBJ Band Shelf";
-            static constexpr int numParams = 4;
-            static ParamInfo getParamInfo (int index);
             void setParams (const FilterParams& p) noexcept;
         };
 
         /** Band pass with 0 dB peak: (sample rate, center Hz, bandwidth), the bandwidth serving as Q. */
-        class BandPass2 final : public Stage
+        class BandPass2 final : public Stage, public ParamList<ParamInfo::sampleRate, ParamInfo::centerFrequency, ParamInfo::bandwidth>
         {
         public:
             static constexpr FilterKind kind = FilterKind::bandPass;
             static constexpr const char* name = "RBJ Band Pass 2";
-            static constexpr int numParams = 3;
-            static ParamInfo getParamInfo (int index);
             void setParams (const FilterParams& p) noexcept;
         };
 
         /** Notch: (sample rate, center Hz, bandwidth), the bandwidth serving as Q. */
-        class BandStop final : public Stage
+        class BandStop final : public Stage, public ParamList<ParamInfo::sampleRate, ParamInfo::centerFrequency, ParamInfo::bandwidth>
         {
         public:
             static constexpr FilterKind kind = FilterKind::bandStop;
             static constexpr const char* name = "RBJ Band Stop";
-            static constexpr int numParams = 3;
-            static ParamInfo getParamInfo (int index);
             void setParams (const FilterParams& p) noexcept;
         };
     } // namespace Design
