@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class Parameter;
+
+/** What parameters ask of the editor framework, which lives in a layer above this one and installs
+    itself here. Until it does, parameters make no widget and have no documentation titles. */
+class ParameterEditorServices
+{
+public:
+    virtual ~ParameterEditorServices() = default;
+
+    /** The widget of a parameter (a slider bound to it), owned by the caller. */
+    virtual std::unique_ptr<juce::Component> createParameterEditor (Parameter& parameter) = 0;
+
+    /** The title of the documentation entry with that key, or an empty string. */
+    virtual juce::String getHelpTitle (const juce::String& key) = 0;
+
+    /** The installed services, or null. */
+    static ParameterEditorServices* getCurrent();
+
+    /** Installs the services (null removes them) and answers the ones they replaced. */
+    static ParameterEditorServices* setCurrent (ParameterEditorServices* services);
+};
