@@ -12,7 +12,7 @@ public:
 };
 
 /** An object that can be dragged between views; it shows its icon while dragged. */
-class DraggableObject : public IconSource
+class DraggableObject : public virtual IconSource
 {
 public:
     ~DraggableObject() override = default;
