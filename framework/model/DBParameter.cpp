@@ -11,6 +11,9 @@ DBParameter::DBParameter (const juce::String& parameterName, double minimumDb, d
     setModulationAdds (false);
     setBaseAdds (false);
 
+    // The gain feeds filter designs and the audio path directly: documents stay inside the range.
+    setClampedOnRead (true);
+
     // The base constructor's first set could not reach this class's setProcessingValue.
     setValue (defaultDb, nullptr, {}, true);
     setProcessingValue (getValue());

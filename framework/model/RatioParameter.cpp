@@ -4,6 +4,9 @@ RatioParameter::RatioParameter (const juce::String& parameterName, double defaul
     : SimpleParameter (parameterName, 0.0, 1.0, defaultFraction)
 {
     setDragStepSize (juce::ModifierKeys(), true, tenthOfRangePerNotch);
+
+    // The audio code divides by 1 - value: documents stay inside the range.
+    setClampedOnRead (true);
 }
 
 juce::String RatioParameter::getValueText (const Parameter& p) const

@@ -8,6 +8,9 @@ TunParameter::TunParameter()
     setIconName ("note");
     setDrawnFromOrigin (true);
     setDisplayOrigin (0.0);
+
+    // The pitch ratio sets playback rates: documents stay inside the range.
+    setClampedOnRead (true);
 }
 
 void TunParameter::setProcessingValue (double v)

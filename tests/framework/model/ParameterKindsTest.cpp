@@ -199,12 +199,31 @@ TEST (ParameterKinds, ASteppedParameterReadOutOfRangeKeepsTheValueRounded)
     EXPECT_TRUE (order.getText().startsWith ("MMMMMMMMMM")) << "far out of range it is still a numeral, made at once";
 }
 
-TEST (ParameterKinds, TheChannelIsClampedOnRead)
+TEST (ParameterKinds, ValuesThatFeedTheAudioMathAreClampedOnRead)
 {
-    TargetChannelParameter chan;
-    juce::XmlElement e ("parameter");
-    e.setAttribute ("name", "chan");
-    e.setAttribute ("value", 9);
-    chan.readFromXml (e, 0, nullptr, {});
-    EXPECT_EQ (chan.getValue(), 4.0);
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<SimpleParameter>()> make;
+        double stored, expected;
+    };
+
+    const Case cases[] = {
+        { "channel", make<TargetChannelParameter>(), 9, 4 },
+        { "dB", make<DBParameter> ("p", -24.0, 24.0, 0.0), 1000, 24 },
+        { "tun", make<TunParameter>(), -300, -48 },
+        { "ratio", make<RatioParameter> ("p", 0.5), 3, 1 },
+        { "percentage keeps the stored value", make<PercentageParameter> ("p", 1.0, 0.0, 1.0), 1.5, 1.5 },
+        { "pan keeps the stored value", make<PanParameter> ("p"), -1.5, -1.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto p = c.make();
+        juce::XmlElement e ("parameter");
+        e.setAttribute ("name", p->getName());
+        e.setAttribute ("value", c.stored);
+        p->readFromXml (e, 0, nullptr, {});
+        EXPECT_EQ (p->getValue(), c.expected) << c.what;
+    }
 }
