@@ -193,16 +193,6 @@ juce::String Parameter::getText() const
     return formatValue();
 }
 
-juce::String Parameter::getValueText (const Parameter& p) const
-{
-    return ParameterTextConverter::getValueText (p);
-}
-
-juce::String Parameter::getNameText (const Parameter& p) const
-{
-    return ParameterTextConverter::getNameText (p);
-}
-
 void Parameter::setTextConverter (ParameterTextConverter* converter)
 {
     if (converter == textConverter.get())

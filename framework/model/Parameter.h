@@ -141,9 +141,6 @@ class Parameter : public EnableAbleObject,
     //==============================================================================
     virtual juce::String getText() const;
 
-    juce::String getValueText (const Parameter& p) const override;
-    juce::String getNameText (const Parameter& p) const override;
-
     ParameterTextReader* getTextReader() const { return textReader.get(); }
     void setTextReader (ParameterTextReader* reader) { textReader = reader; }
     ParameterTextConverter* getTextConverter() const { return textConverter.get(); }
