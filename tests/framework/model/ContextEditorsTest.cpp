@@ -1,5 +1,6 @@
 #include "framework/model/ContextEditorSource.h"
 
+#include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
 
 namespace
@@ -8,20 +9,6 @@ struct TestSource final : public ContextEditorSource
 {
     juce::Component* createContextEditor() override { return new juce::Component(); }
     juce::String getContextEditorName() override { return {}; }
-};
-
-struct ChangeCounter final : public juce::ChangeListener
-{
-    explicit ChangeCounter (juce::ChangeBroadcaster& b)
-        : broadcaster (b)
-    {
-        broadcaster.addChangeListener (this);
-    }
-    ~ChangeCounter() override { broadcaster.removeChangeListener (this); }
-    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++count; }
-
-    juce::ChangeBroadcaster& broadcaster;
-    int count = 0;
 };
 
 /** Stands in for the frame editor: the component that hands out the manager. */
@@ -103,7 +90,7 @@ TEST_F (ContextEditorsTest, WithoutASceneTheSourceLeavesEverySceneOfItsManager)
 
 TEST_F (ContextEditorsTest, ChangeMessagesFollowStackAndSceneChangesOnly)
 {
-    ChangeCounter counter (manager);
+    vrakt::test::ChangeCounter counter (manager);
     vrakt::test::pumpPendingMessages();
     counter.count = 0;
 

@@ -1,0 +1,224 @@
+#include "VraktFrame.h"
+
+namespace
+{
+struct Configuration
+{
+    int inputs = 0, outputs = 0;
+};
+
+juce::Array<Configuration> parseLayouts (const juce::String& layouts)
+{
+    juce::Array<Configuration> configurations;
+
+    for (auto rest = layouts; rest.isNotEmpty(); rest = rest.fromFirstOccurrenceOf ("__", false, false))
+    {
+        const auto configuration = rest.upToFirstOccurrenceOf ("__", false, false);
+        configurations.add ({ configuration.upToFirstOccurrenceOf ("_", false, false).getIntValue(),
+                              configuration.fromFirstOccurrenceOf ("_", false, false).getIntValue() });
+    }
+
+    return configurations;
+}
+
+bool isInstanceId (const juce::String& text)
+{
+    return text.length() == 32 && text.containsOnly ("0123456789abcdefABCDEF");
+}
+
+constexpr int maximumEditorSize = 8192;
+} // namespace
+
+//==============================================================================
+VraktFrame::VraktFrame()
+    : AudioProcessorLight (createDefaultBuses (busLayouts))
+{
+    power.setIconName ("power");
+    showHelp.setIconName ("help");
+    contextEditorManager.setCurrentScene (&frameScene);
+    setApplicationCommandManagerToWatch (this);
+    setEditorSize (defaultEditorWidth, defaultEditorHeight);
+    history.clearHistory();
+}
+
+VraktFrame::~VraktFrame()
+{
+    // The host list holds the product's own parameters: forget them before they go with it.
+    pluginParameters.releaseAll();
+    product.reset();
+    masterReference.clear();
+}
+
+void VraktFrame::setProduct (Product* newProduct)
+{
+    if (newProduct == product.get())
+        return;
+
+    pluginParameters.releaseAll();
+    product.reset (newProduct);
+}
+
+bool VraktFrame::isBypassed() const
+{
+    return power.getValue() == 0.0;
+}
+
+void VraktFrame::setEditorSize (int width, int height)
+{
+    editorWidth = width;
+    editorHeight = height;
+}
+
+void VraktFrame::toggleEditorFlag()
+{
+    editorFlag = ! editorFlag;
+    sendChangeMessage();
+}
+
+bool VraktFrame::resetProduct()
+{
+    sendSynchronousChangeMessage();
+
+    {
+        // The audio thread renders the product under this lock.
+        const juce::ScopedLock sl (frameLock);
+
+        if (product != nullptr)
+            product->reset();
+
+        history.clearHistory();
+    }
+
+    sendSynchronousChangeMessage();
+    return true;
+}
+
+//==============================================================================
+const juce::String VraktFrame::getName() const
+{
+    return product != nullptr ? product->getName() : AudioProcessorLight::getName();
+}
+
+void VraktFrame::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    if (product != nullptr)
+        product->prepareToPlay (sampleRate, samplesPerBlock);
+}
+
+void VraktFrame::releaseResources()
+{
+    if (product != nullptr)
+        product->releaseResources();
+}
+
+juce::AudioProcessorEditor* VraktFrame::createEditor()
+{
+    // The frame's own editor comes with the editor framework; until then hosts get JUCE's.
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+const juce::String VraktFrame::getProgramName (int)
+{
+    return getName();
+}
+
+bool VraktFrame::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    return isLayoutAccepted (busLayouts, layout.getMainInputChannels(), layout.getMainOutputChannels());
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> VraktFrame::createStateXml()
+{
+    auto state = std::make_unique<juce::XmlElement> (getName());
+
+    if (auto mappings = getKeyMappings()->createXml (true))
+        state->addChildElement (mappings.release());
+
+    state->setAttribute ("instanceid", getId().toString());
+    state->setAttribute ("guiw", editorWidth);
+    state->setAttribute ("guih", editorHeight);
+    state->setAttribute ("bypassed", isBypassed() ? 1 : 0);
+    showHelp.writeToXml (*state, 0, {});
+    pluginParameters.writeToXml (*state, 0);
+    return state;
+}
+
+void VraktFrame::setStateFromXml (const juce::XmlElement& state)
+{
+    // Sizes come from host projects: keep them to what a screen can show.
+    setEditorSize (juce::jlimit (1, maximumEditorSize, state.getIntAttribute ("guiw", editorWidth)),
+                   juce::jlimit (1, maximumEditorSize, state.getIntAttribute ("guih", editorHeight)));
+
+    showHelp.readFromXml (state, 0, nullptr, {});
+
+    const auto bypassed = state.getBoolAttribute ("bypassed", isBypassed());
+
+    if (bypassed != isBypassed())
+    {
+        power.setValue (bypassed ? 0.0 : 1.0, nullptr, {}, true);
+        sendChangeMessage();
+    }
+
+    if (const auto instanceId = state.getStringAttribute ("instanceid"); isInstanceId (instanceId))
+        setId (juce::Uuid (instanceId));
+
+    suspendProcessing (true);
+
+    if (auto* first = state.getFirstChildElement())
+        getKeyMappings()->restoreFromXml (*first);
+
+    pluginParameters.readFromXml (state, 0, nullptr);
+    suspendProcessing (false);
+
+    history.clearHistory();
+    sendChangeMessage();
+}
+
+//==============================================================================
+juce::StringArray VraktFrame::getMenuBarNames()
+{
+    return getCommandCategories();
+}
+
+juce::PopupMenu VraktFrame::getMenuForIndex (int, const juce::String& menuName)
+{
+    juce::PopupMenu menu;
+
+    for (auto commandId : getCommandsInCategory (menuName))
+        menu.addCommandItem (this, commandId);
+
+    return menu;
+}
+
+//==============================================================================
+bool VraktFrame::isLayoutAccepted (const juce::String& layouts, int inputChannels, int outputChannels)
+{
+    for (const auto& configuration : parseLayouts (layouts))
+        if (configuration.inputs == inputChannels && configuration.outputs == outputChannels)
+            return true;
+
+    return false;
+}
+
+juce::AudioProcessor::BusesProperties VraktFrame::createDefaultBuses (const juce::String& layouts)
+{
+    BusesProperties buses;
+    const auto configurations = parseLayouts (layouts);
+
+    if (configurations.isEmpty())
+        return buses;
+
+    const auto addBuses = [&buses] (bool isInput, int channels)
+    {
+        if (channels <= 1)
+            return;
+
+        for (int bus = 0; bus < channels / 2; ++bus)
+            buses.addBus (isInput, (isInput ? "input" : "output") + juce::String (bus + 1), juce::AudioChannelSet::stereo(), bus == 0);
+    };
+
+    addBuses (true, configurations.getFirst().inputs);
+    addBuses (false, configurations.getFirst().outputs);
+    return buses;
+}
