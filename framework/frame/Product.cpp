@@ -2,14 +2,15 @@
 
 #include "framework/frame/VraktFrame.h"
 
-Product::Product(VraktFrame *hostingFrame, const juce::String &name)
-    : hostFrame(hostingFrame) {
-  setName(name);
+Product::Product (VraktFrame* hostingFrame, const juce::String& name)
+    : hostFrame (hostingFrame)
+{
+    setName (name);
 
-  if (hostingFrame != nullptr)
-    hostingFrame->setProduct(this);
+    if (hostingFrame != nullptr)
+        hostingFrame->setProduct (this);
 }
 
 Product::~Product() { masterReference.clear(); }
 
-VraktFrame *Product::getFrame() const { return hostFrame.get(); }
+VraktFrame* Product::getFrame() const { return hostFrame.get(); }
