@@ -14,6 +14,9 @@ public:
     /** The widget of a parameter (a slider bound to it), owned by the caller. */
     virtual std::unique_ptr<juce::Component> createParameterEditor (Parameter& parameter) = 0;
 
+    /** The property-panel row of a parameter, owned by the caller; none until the editor framework makes one. */
+    virtual std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter&) { return nullptr; }
+
     /** The title of the documentation entry with that key, or an empty string. */
     virtual juce::String getHelpTitle (const juce::String& key) = 0;
 

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "framework/model/NamedObject.h"
+#include "framework/model/OnOffParameter.h"
+#include "framework/model/PropertySource.h"
+#include "framework/model/SimpleParameter.h"
+#include "framework/model/XmlAble.h"
+
+/** The oversampling settings of one processing block: they give the integer factor for the host rate and
+    tell listeners the oversampled rate that results. */
+class MultiOverSampler : public XmlAble, public PropertySource, public ParameterListener, public SimpleNamableObject
+{
+    VRAKT_XMLABLE (MultiOverSampler)
+
+    void writeAttributes (juce::XmlElement& element, int flags) const override;
+    void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    enum OversamplingFilterType
+    {
+        polyphase = 0, // cascade of half-band IIR stages, no latency reported
+        linearphase = 1, // windowed-sinc FIR, tapsPerPhase host samples of latency
+    };
+
+    /** Told the oversampled rate (effective factor x effective host rate) whenever the factor or rate changes. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        virtual void oversampledRateChanged (double oversampledRate) = 0;
+        virtual void oversamplerChanged() {}
+    };
+
+    class Renderer;
+
+    explicit MultiOverSampler (int tapsPerPhase = 48);
+    ~MultiOverSampler() override;
+
+    /** Stores the host rate, re-runs the factor rule and notifies. Rates that are not finite and positive are
+        ignored. */
+    void setSampleRate (double newHostRate);
+
+    /** Derives stages and factor from the parameters and the host rate, then notifies. */
+    virtual void updateFactor();
+    void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
+
+    int getFactor() const noexcept { return factor; }
+    int getStages() const noexcept { return stages; }
+    int getTapsPerPhase() const noexcept { return tapsPerPhase; }
+    double getHostRate() const noexcept { return hostRate; }
+    int getRatioIndex() const;
+    virtual int getFilterType() const;
+
+    /** Host-rate samples of delay of up- plus down-sampling. */
+    int getLatencySamples() const noexcept;
+
+    /** Held by the sampler while it changes factor or rate (and tells its listeners); owners hold it around
+        every up- and down-sampling call. Recursive. */
+    juce::CriticalSection& getLock() noexcept { return lock; }
+
+    void addListener (Listener* listener);
+    void removeListener (Listener* listener);
+
+    /** Follows other while "sync" is on (null stops following). Sends no notification. */
+    void setSyncSource (MultiOverSampler* other);
+    MultiOverSampler* getSyncSource() const noexcept { return syncSource.get(); }
+
+    /** The sync source while it is alive and followed, else this sampler. */
+    MultiOverSampler* getEffectiveSampler() noexcept;
+
+    /** The rate listeners are told: the effective sampler's factor times its host rate. */
+    double getOversampledRate() noexcept;
+
+    /** Tells every listener the oversampled rate, without taking the lock. */
+    void notifyListeners();
+
+    juce::String getPropertySectionName() const override { return getName(); }
+    juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
+
+    /** The parameters a property panel shows, in row order: "sync" (only while following a live sampler),
+        "ratio", "type", "minRate". */
+    juce::Array<Parameter*> getPropertyParameters();
+
+    SimpleParameter ratio, type, minRate;
+    OnOffParameter sync;
+
+private:
+    juce::CriticalSection lock;
+    juce::Array<Listener*> listeners;
+
+    int stages = 0, factor = 1, filterType = linearphase;
+    const int tapsPerPhase;
+    double hostRate = 0.0;
+    juce::WeakReference<MultiOverSampler> syncSource;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (MultiOverSampler)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiOverSampler)
+};
