@@ -21,8 +21,8 @@ DBParameter::DBParameter (const juce::String& parameterName, double minimumDb, d
 
 void DBParameter::setProcessingValue (double v)
 {
-    SimpleParameter::setProcessingValue (v);
-    const double gain = std::pow (10.0, getValue() * 0.05);
+    // The audio thread must never see the dB number where it expects the gain.
+    const double gain = std::pow (10.0, storeSnapped (v) * 0.05);
     linearGain.store (gain, std::memory_order_relaxed);
     storeProcessingValue ((float) gain);
 }

@@ -20,13 +20,18 @@ SimpleParameter::SimpleParameter (const juce::String& parameterName, double min,
 
 SimpleParameter::~SimpleParameter() = default;
 
-void SimpleParameter::setProcessingValue (double v)
+double SimpleParameter::storeSnapped (double v)
 {
     if (snapToIntegers)
         v = roundHalfToEven (v);
 
     storeValue (v);
-    Parameter::setProcessingValue (v);
+    return v;
+}
+
+void SimpleParameter::setProcessingValue (double v)
+{
+    Parameter::setProcessingValue (storeSnapped (v));
 }
 
 juce::String SimpleParameter::getIconName() const

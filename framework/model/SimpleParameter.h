@@ -44,6 +44,10 @@ public:
     static bool readLeadingNumber (const juce::String& text, double& result);
 
 protected:
+    /** Stores the value, rounded when snapping, and answers it: the first half of setProcessingValue
+        for kinds that derive a processing value of their own. */
+    double storeSnapped (double v);
+
     /** The wheel divisor of kinds whose notches move a tenth of their range. */
     static constexpr double tenthOfRangePerNotch = 10.0;
 
