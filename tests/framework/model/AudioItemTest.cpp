@@ -1,22 +1,16 @@
 #include "AudioItemTestSupport.h"
 
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+#include "support/XmlAttributes.h"
 
 #include <gtest/gtest.h>
 
+using vrakt::test::attributeNames;
 using vrakt::test::TestItem;
 using vrakt::test::TestList;
 
 namespace
 {
-juce::StringArray attributeNames (const juce::XmlElement& e)
-{
-    juce::StringArray names;
-    for (int i = 0; i < e.getNumAttributes(); ++i)
-        names.add (e.getAttributeName (i));
-    return names;
-}
-
 /** An item element as a tagged item of the browser would carry it. */
 SimpleTaggedItem taggedItemElement (const juce::String& name, const juce::String& type = "audioitem")
 {
