@@ -511,14 +511,16 @@ private:
                 U[7 * d] = v - t3;
             }
 
-            for (int i = 1; i < d; ++i)
+            // in (m) is the point at m d + i; out (slot, value) writes i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i,
+            // 6d - i and 6d + i in that order.
+            auto butterfly = [table] (int i, auto&& in, auto&& out)
             {
                 const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
 
                 TwoLane tA[4], tB[4];
-                auto lower = [&] (const TwoLane* X, TwoLane* t)
+                auto lower = [&] (int m, TwoLane* t)
                 {
-                    const TwoLane a = X[i], b = X[d + i], re = X[2 * d + i], im = X[3 * d + i];
+                    const TwoLane a = in (m), b = in (m + 1), re = in (m + 2), im = in (m + 3);
                     TwoLane v = re * c - im * s;
                     t[0] = a + v; // at i
                     t[1] = a - v; // at 2d - i
@@ -526,26 +528,28 @@ private:
                     t[2] = v + b; // at 2d + i
                     t[3] = v - b; // at 4d - i
                 };
-                lower (S, tA);
-                lower (S + 4 * d, tB);
+                lower (0, tA);
+                lower (4, tB);
 
                 const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
 
                 TwoLane v = tB[0] * C - tB[2] * Sn;
-                U[i] = tA[0] + v;
-                U[4 * d - i] = tA[0] - v;
+                out (0, tA[0] + v);
+                out (1, tA[0] - v);
                 v = tB[0] * Sn + tB[2] * C;
-                U[4 * d + i] = v + tA[2];
-                U[8 * d - i] = v - tA[2];
+                out (2, v + tA[2]);
+                out (3, v - tA[2]);
 
                 // At 2d - i the cosine and sine trade places.
                 v = tB[1] * Sn - tB[3] * C;
-                U[2 * d - i] = tA[1] + v;
-                U[2 * d + i] = tA[1] - v;
+                out (4, tA[1] + v);
+                out (5, tA[1] - v);
                 v = tB[1] * C + tB[3] * Sn;
-                U[6 * d - i] = v + tA[3];
-                U[6 * d + i] = v - tA[3];
-            }
+                out (6, v + tA[3]);
+                out (7, v - tA[3]);
+            };
+
+            runPairButterflies<d, streamsByDistance<d>, scatteredStreams<d>, false> (S, U, butterfly);
         }
     }
 
@@ -581,14 +585,16 @@ private:
                 U[7 * d] = t7 * two;
             }
 
-            for (int i = 1; i < d; ++i)
+            // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
+            // writes the point at m d + i.
+            auto butterfly = [table] (int i, auto&& in, auto&& out)
             {
                 const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
 
                 // The upper level at i and at 2d - i, where the cosine and sine trade places.
                 TwoLane tA[4], tB[4];
                 {
-                    const TwoLane a = S[i], b = S[4 * d - i], e = S[4 * d + i], g = S[8 * d - i];
+                    const TwoLane a = in (0), b = in (1), e = in (2), g = in (3);
                     tA[0] = a + b; // at i
                     tA[2] = e - g; // at 2d + i
                     const TwoLane vr = a - b, vi = e + g;
@@ -596,7 +602,7 @@ private:
                     tB[2] = vi * C - vr * Sn; // at 6d + i
                 }
                 {
-                    const TwoLane a = S[2 * d - i], b = S[2 * d + i], e = S[6 * d - i], g = S[6 * d + i];
+                    const TwoLane a = in (4), b = in (5), e = in (6), g = in (7);
                     tA[1] = a + b; // at 2d - i
                     tA[3] = e - g; // at 4d - i
                     const TwoLane vr = a - b, vi = e + g;
@@ -605,18 +611,81 @@ private:
                 }
 
                 const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
-                auto lower = [&] (const TwoLane* t, TwoLane* X)
+                auto lower = [&] (const TwoLane* t, int m)
                 {
                     const TwoLane a = t[0], b = t[1], e = t[2], g = t[3];
-                    X[i] = a + b;
-                    X[d + i] = e - g;
+                    out (m, a + b);
+                    out (m + 1, e - g);
                     const TwoLane vr = a - b, vi = e + g;
-                    X[2 * d + i] = vr * c + vi * s;
-                    X[3 * d + i] = vi * c - vr * s;
+                    out (m + 2, vr * c + vi * s);
+                    out (m + 3, vi * c - vr * s);
                 };
-                lower (tA, U);
-                lower (tB, U + 4 * d);
-            }
+                lower (tA, 0);
+                lower (tB, 4);
+            };
+
+            runPairButterflies<d, scatteredStreams<d>, streamsByDistance<d>, true> (S, U, butterfly);
+        }
+    }
+
+    /** Where the eight points of a paired butterfly at i lie in their block: offset + step * i. */
+    struct Streams
+    {
+        int offsets[8];
+        int steps[8];
+    };
+
+    template <int d>
+    static constexpr Streams streamsByDistance { { 0, d, 2 * d, 3 * d, 4 * d, 5 * d, 6 * d, 7 * d }, { 1, 1, 1, 1, 1, 1, 1, 1 } };
+    template <int d>
+    static constexpr Streams scatteredStreams { { 0, 4 * d, 4 * d, 8 * d, 2 * d, 2 * d, 6 * d, 6 * d }, { 1, -1, 1, -1, -1, 1, -1, 1 } };
+
+    /** Runs butterfly (i, in, out) for i = 1 .. d - 1, in (m) reading point m of the input streams of the block at
+        S and out (m, value) writing point m of the output streams of the block at U.
+
+        Where the streams lie a multiple of 4 KiB apart they all fall on one first-level cache set and evict each
+        other before a cache line is used up; with buffered set, each stream's chunk then goes through a small local
+        buffer, so that every line is read or written in one go. That pays for the inverse's scattered reads, not
+        for the forward's aligned ones. */
+    template <int d, const Streams& ins, const Streams& outs, bool buffered, typename Butterfly>
+    static void runPairButterflies (const TwoLane* __restrict S, TwoLane* __restrict U, Butterfly&& butterfly)
+    {
+        if constexpr (! buffered || d * (int) sizeof (TwoLane) < 4096)
+        {
+            for (int i = 1; i < d; ++i)
+                butterfly (
+                    i,
+                    [&] (int m)
+                    { return S[ins.offsets[m] + ins.steps[m] * i]; },
+                    [&] (int m, TwoLane v)
+                    { U[outs.offsets[m] + outs.steps[m] * i] = v; });
+        }
+        else
+        {
+            constexpr int chunk = 8;
+            auto runChunk = [&] (int first, auto count)
+            {
+                TwoLane inBuffer[8][count()], outBuffer[8][count()];
+                for (int m = 0; m < 8; ++m)
+                    for (int k = 0; k < count(); ++k)
+                        inBuffer[m][k] = S[ins.offsets[m] + ins.steps[m] * (first + k)];
+
+                for (int k = 0; k < count(); ++k)
+                    butterfly (
+                        first + k,
+                        [&] (int m)
+                        { return inBuffer[m][k]; },
+                        [&] (int m, TwoLane v)
+                        { outBuffer[m][k] = v; });
+
+                for (int m = 0; m < 8; ++m)
+                    for (int k = 0; k < count(); ++k)
+                        U[outs.offsets[m] + outs.steps[m] * (first + k)] = outBuffer[m][k];
+            };
+
+            runChunk (1, std::integral_constant<int, chunk - 1>());
+            for (int first = chunk; first < d; first += chunk)
+                runChunk (first, std::integral_constant<int, chunk>());
         }
     }
 
