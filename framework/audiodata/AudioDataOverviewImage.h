@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/audiodata/Resource.h"
+#include "framework/model/ClassMessageBroadcaster.h"
 #include <juce_audio_formats/juce_audio_formats.h>
 
 class AudioDataPart;
@@ -10,6 +11,7 @@ class AudioDataPart;
     file (same name, extension "wpk", a 16-bit WAV file). */
 class AudioDataOverviewImage final : public juce::Thread,
                                      public juce::ChangeBroadcaster,
+                                     public ClassMessageBroadcaster,
                                      public Resource
 {
 public:
