@@ -1,16 +1,153 @@
-#include "Product.h"
+#include "framework/frame/Product.h"
 
 #include "framework/frame/VraktFrame.h"
+#include "framework/model/DialogService.h"
+#include "framework/model/LockSource.h"
+#include "framework/model/MakerFolders.h"
+#include "framework/model/Translate.h"
 
-Product::Product (VraktFrame* hostingFrame, const juce::String& name)
-    : hostFrame (hostingFrame)
+namespace
+{
+Product::HelpTexts* currentHelpTexts = nullptr;
+}
+
+Product::HelpTexts* Product::HelpTexts::getCurrent()
+{
+    return currentHelpTexts;
+}
+
+Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
+{
+    return std::exchange (currentHelpTexts, store);
+}
+
+//==============================================================================
+Product::Product (VraktFrame* frame, const juce::String& name)
+    : hostFrame (frame)
 {
     setName (name);
 
-    if (hostingFrame != nullptr)
-        hostingFrame->setProduct (this);
+    if (auto* helpTexts = HelpTexts::getCurrent())
+        helpTexts->loadForProduct (*this);
+
+    uiState = std::make_unique<juce::XmlElement> ("uistate");
+    readConfig();
+
+    if (frame != nullptr)
+        frame->setProduct (this);
+
+    Translate::getInstance()->loadFromFile (getDataFolder().getChildFile (Translate::getFileName()));
+
+    helpDelay.setDescription ("help delay");
+    openGL.setDescription ("openGL");
 }
 
-Product::~Product() { masterReference.clear(); }
+Product::~Product()
+{
+    masterReference.clear();
+}
 
-VraktFrame* Product::getFrame() const { return hostFrame.get(); }
+void Product::readConfig()
+{
+    const auto file = getCommonVraktFolder().getChildFile ("config.xml");
+
+    if (! Preset::isReadableFile (file))
+        return;
+
+    config = juce::XmlDocument::parse (file);
+
+    if (config != nullptr)
+        openGL.setValue (config->getBoolAttribute ("openGL", openGL.isOn()) ? 1.0 : 0.0, nullptr, {}, true);
+}
+
+bool Product::isOpenGLOffered() const
+{
+    return config == nullptr || config->getBoolAttribute ("openGL", true);
+}
+
+VraktFrame* Product::getFrame() const
+{
+    return hostFrame.get();
+}
+
+juce::CriticalSection& Product::getFrameLock() const
+{
+    if (auto* frame = getFrame())
+        return frame->getLock();
+
+    return LockSource::getFallbackLock();
+}
+
+juce::File Product::getDataFolder() const
+{
+    return getCommonVraktFolder().getChildFile (getName());
+}
+
+juce::File Product::getDefaultFile() const
+{
+    return getUserVraktFolder().getChildFile (getName()).getChildFile ("default.xml");
+}
+
+//==============================================================================
+std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int flags)
+{
+    auto preset = std::make_unique<Preset> (getName(), (double) getVersion());
+
+    if (auto* frame = getFrame())
+        frame->getPluginParameters().writeToXml (*preset, 1);
+
+    openGL.writeToXml (*preset, flags, {});
+    preset->addChildElement (new juce::XmlElement (*uiState));
+    return preset;
+}
+
+void Product::loadPreset (PresetListBase*, const juce::XmlElement& preset, VraktHistory* history, int flags)
+{
+    if (auto* frame = getFrame())
+        frame->getPluginParameters().readFromXml (preset, flags, history);
+
+    if (auto* storedUIState = preset.getChildByName ("uistate"))
+        uiState = std::make_unique<juce::XmlElement> (*storedUIState);
+
+    openGL.readFromXml (preset, flags, history, {});
+    readAttributes (preset, flags, history);
+}
+
+void Product::presetLoaded (PresetListBase* list, const juce::XmlElement& content, VraktHistory* history, int flags)
+{
+    loadPreset (list, content, history, flags);
+}
+
+//==============================================================================
+bool Product::saveAsDefault()
+{
+    const auto file = getDefaultFile();
+
+    if (file.exists())
+    {
+        juce::PopupMenu menu;
+        menu.addItem (1, "overwrite current settings?");
+
+        if (DialogService::getCurrent().showMenu (menu, {}) != 1)
+            return false;
+    }
+
+    const auto preset = createPreset (nullptr, 1);
+    writeXmlElement (*preset, 0);
+    return preset->writeToFile (file, true);
+}
+
+void Product::loadDefault()
+{
+    const auto file = getDefaultFile();
+
+    if (! Preset::isReadableFile (file))
+        return;
+
+    if (const auto preset = juce::XmlDocument::parse (file))
+    {
+        // A default can be loaded while the host renders: keep the audio block out of the change.
+        const juce::ScopedLock sl (getFrameLock());
+        loadPreset (nullptr, *preset, nullptr, 0);
+    }
+}

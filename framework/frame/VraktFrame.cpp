@@ -1,5 +1,7 @@
 #include "VraktFrame.h"
 
+#include "framework/frame/PresetListBase.h"
+
 namespace
 {
 struct Configuration
@@ -140,7 +142,22 @@ std::unique_ptr<juce::XmlElement> VraktFrame::createStateXml()
     state->setAttribute ("guih", editorHeight);
     state->setAttribute ("bypassed", isBypassed() ? 1 : 0);
     showHelp.writeToXml (*state, 0, {});
-    pluginParameters.writeToXml (*state, 0);
+
+    if (product == nullptr)
+    {
+        pluginParameters.writeToXml (*state, 0);
+        return state;
+    }
+
+    product->getHelpDelayParameter().writeToXml (*state, 0, {});
+    state->setAttribute ("version", Preset::versionToText ((double) product->getVersion()));
+
+    if (auto* presets = product->getPresetList())
+        presets->writeXmlElement (*state, 0);
+    else
+        pluginParameters.writeToXml (*state, 0);
+
+    product->writeAttributes (*state, 0);
     return state;
 }
 
@@ -151,6 +168,9 @@ void VraktFrame::setStateFromXml (const juce::XmlElement& state)
                    juce::jlimit (1, maximumEditorSize, state.getIntAttribute ("guih", editorHeight)));
 
     showHelp.readFromXml (state, 0, nullptr, {});
+
+    if (product != nullptr)
+        product->getHelpDelayParameter().readFromXml (state, 0, nullptr, {});
 
     const auto bypassed = state.getBoolAttribute ("bypassed", isBypassed());
 
@@ -168,7 +188,18 @@ void VraktFrame::setStateFromXml (const juce::XmlElement& state)
     if (auto* first = state.getFirstChildElement())
         getKeyMappings()->restoreFromXml (*first);
 
-    pluginParameters.readFromXml (state, 0, nullptr);
+    if (auto* presets = product != nullptr ? product->getPresetList() : nullptr)
+    {
+        presets->readXmlElement (state, 0, nullptr);
+    }
+    else
+    {
+        pluginParameters.readFromXml (state, 0, nullptr);
+
+        if (product != nullptr)
+            product->readAttributes (state, 0, nullptr);
+    }
+
     suspendProcessing (false);
 
     history.clearHistory();
