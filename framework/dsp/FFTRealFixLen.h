@@ -250,25 +250,15 @@ private:
         }
     }
 
-    /** Calls function (q) for every even quad index q, in 8 x 8 tiles of the bit-reversed order once the array
-        is large, so that the scattered side of the bit reversal uses whole cache lines. */
+    /** Calls function (q) for every even quad index q, in the order of its bit reversal r = 0, 1, 2 ...: then the
+        four quarters that the bit-reversed side reads or writes at r, and at r + numQuads / 2 for q + 1, are eight
+        sequential streams, and the other side moves eight whole points at 4q. */
     template <typename Function>
-    static void forQuadPairs (Function&& function)
+    void forQuadPairs (Function&& function) const
     {
-        constexpr int tileBits = 3;
-
-        if constexpr (quadBits < 2 * tileBits)
-        {
-            for (int q = 0; q < numQuads; q += 2)
-                function (q);
-        }
-        else
-        {
-            for (int middle = 0; middle < (1 << (quadBits - 2 * tileBits)); ++middle)
-                for (int high = 0; high < (1 << tileBits); ++high)
-                    for (int low = 0; low < (1 << tileBits); low += 2)
-                        function ((high << (quadBits - tileBits)) | (middle << tileBits) | low);
-        }
+        const int* br = bitReversal.data();
+        for (int r = 0; r < numQuads / 2; ++r)
+            function (br[r]);
     }
 
     static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
