@@ -1,0 +1,55 @@
+#include "ScratchTestSupport.h"
+
+#include <cmath>
+
+namespace scratchtest
+{
+std::vector<double> lane (const std::vector<TwoLane>& frames, int laneIndex, int from)
+{
+    std::vector<double> values;
+
+    for (size_t i = (size_t) juce::jmax (0, from); i < frames.size(); ++i)
+        values.push_back (laneIndex == 0 ? frames[i].lane0() : frames[i].lane1());
+
+    return values;
+}
+
+double measureFrequency (const std::vector<double>& signal, double sampleRate)
+{
+    double first = -1.0, last = -1.0;
+    int crossings = 0;
+
+    for (size_t i = 1; i < signal.size(); ++i)
+    {
+        if (signal[i - 1] < 0.0 && signal[i] >= 0.0)
+        {
+            const double at = (double) (i - 1) + signal[i - 1] / (signal[i - 1] - signal[i]);
+
+            if (first < 0.0)
+                first = at;
+
+            last = at;
+            ++crossings;
+        }
+    }
+
+    return crossings > 1 ? (crossings - 1) * sampleRate / (last - first) : 0.0;
+}
+
+double toneLevel (const std::vector<double>& signal, double sampleRate, double hz)
+{
+    const auto n = signal.size();
+    double re = 0.0, im = 0.0, windowSum = 0.0;
+
+    for (size_t i = 0; i < n; ++i)
+    {
+        const double w = 0.5 - 0.5 * std::cos (juce::MathConstants<double>::twoPi * (double) i / (double) n);
+        const double phase = juce::MathConstants<double>::twoPi * hz * (double) i / sampleRate;
+        re += w * signal[i] * std::cos (phase);
+        im -= w * signal[i] * std::sin (phase);
+        windowSum += w;
+    }
+
+    return 2.0 * std::sqrt (re * re + im * im) / windowSum;
+}
+} // namespace scratchtest
