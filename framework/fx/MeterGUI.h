@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/fx/Meter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** A view of one meter: two horizontal bars with the held values in dB when wider than high,
+    else two vertical bars. A click clears the meter. */
+class MeterGUI final : public juce::Component, public juce::ChangeListener, public juce::Timer, public juce::SettableTooltipClient
+{
+public:
+    explicit MeterGUI (Meter* meter);
+    ~MeterGUI() override;
+
+    void mouseUp (const juce::MouseEvent&) override;
+    void paint (juce::Graphics& g) override;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void timerCallback() override { repaint(); }
+
+    void setRefreshIntervalMs (double ms);
+
+    /** A level in dB with two decimals, "-inf" for silence. */
+    static juce::String levelText (double level);
+
+private:
+    void paintHorizontal (juce::Graphics& g, Meter& m);
+    void paintVertical (juce::Graphics& g, Meter& m) const;
+    void updateTextImage (double upperHold, double lowerHold, int height);
+
+    juce::Image textImage;
+    double textHolds[2] { -1.0, -1.0 };
+    juce::WeakReference<Meter> meter;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterGUI)
+};
