@@ -13,6 +13,11 @@ std::unique_ptr<juce::Drawable> IconProvider::createIconFor (const juce::String&
     return currentProvider->createIcon (id, highlighted);
 }
 
+bool IconProvider::hasIconFor (const juce::String& id)
+{
+    return id.isNotEmpty() && currentProvider != nullptr && currentProvider->hasIcon (id);
+}
+
 IconProvider* IconProvider::setCurrent (IconProvider* provider)
 {
     return std::exchange (currentProvider, provider);

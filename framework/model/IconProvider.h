@@ -12,8 +12,14 @@ public:
     /** A new drawing of the named icon, owned by the caller. */
     virtual std::unique_ptr<juce::Drawable> createIcon (const juce::String& id, bool highlighted) = 0;
 
+    /** Whether the set holds an icon of that id (createIcon draws an empty shape for one it lacks). */
+    virtual bool hasIcon (const juce::String&) { return false; }
+
     /** The registered provider's drawing; null for an empty id or while no provider is registered. */
     static std::unique_ptr<juce::Drawable> createIconFor (const juce::String& id, bool highlighted);
+
+    /** Whether the registered provider holds the icon; false while none is registered. */
+    static bool hasIconFor (const juce::String& id);
 
     /** Registers a provider (null removes it) and answers the one it replaced. */
     static IconProvider* setCurrent (IconProvider* provider);
