@@ -1,10 +1,12 @@
 #include "framework/frame/PresetListBase.h"
 
+#include "framework/frame/PresetList.h"
 #include "framework/frame/Product.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
+#include "framework/model/PresetListMaker.h"
 #include "framework/model/VraktHistory.h"
 
 namespace
@@ -13,6 +15,19 @@ namespace
 juce::File toFile (const juce::String& path)
 {
     return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
+PresetListBase* makePresetList (const juce::String& type, const juce::String& presetSubFolder, const juce::String& baseSubFolder, PresetListListener& listener, PresetSource& source)
+{
+    auto* list = new PresetList<Preset> (type, presetSubFolder, baseSubFolder);
+    list->setPresetSource (&source);
+    list->addListener (&listener);
+    return list;
+}
+
+void destroyPresetList (PresetListBase* list) noexcept
+{
+    delete list;
 }
 
 std::unique_ptr<juce::XmlElement> readRootElement (const juce::File& file)
@@ -51,6 +66,11 @@ PresetListBase::~PresetListBase()
     masterReference.clear();
     currentPreset.reset();
     snapshots.clear();
+}
+
+void PresetListBase::installMaker()
+{
+    PresetListMaker::install (&makePresetList, &destroyPresetList);
 }
 
 PresetSource* PresetListBase::getEffectivePresetSource() const

@@ -29,6 +29,9 @@ class PresetListBase : public virtual XmlAble,
     PresetListBase();
     ~PresetListBase() override;
 
+    /** Lets the layers below make preset lists of their own (lists of Presets). */
+    static void installMaker();
+
     void setPresetSource (PresetSource* source) { presetSource = source; }
     PresetSource* getPresetSource() const { return presetSource; }
 

@@ -1,5 +1,6 @@
 #include "framework/frame/Product.h"
 
+#include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/LockSource.h"
@@ -25,6 +26,8 @@ Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
 Product::Product (VraktFrame* frame, const juce::String& name)
     : hostFrame (frame)
 {
+    // The product's nodes and chains make their preset lists while it is being built.
+    PresetListBase::installMaker();
     setName (name);
 
     if (auto* helpTexts = HelpTexts::getCurrent())

@@ -1,6 +1,7 @@
 #include "PresetTestProduct.h"
 
 #include "framework/model/IconProvider.h"
+#include "framework/model/PresetListMaker.h"
 #include "framework/model/VraktHistory.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScriptedDialogService.h"
@@ -546,4 +547,21 @@ TEST_F (PresetListTest, ALastFileFromAProjectIsTakenOnlyWhenItIsAReadablePresetF
         list().readAttributes (element, 0, nullptr);
         EXPECT_EQ (list().getLastFile(), taken ? juce::File (path) : juce::File()) << path;
     }
+}
+
+TEST_F (PresetListTest, ProductsLetTheLayersBelowMakePresetListsOfTheirOwn)
+{
+    makeProduct();
+    auto made = PresetListMaker::make ("multifxchain", "multifxchain/presets", {}, *product, *product);
+    ASSERT_NE (made, nullptr);
+
+    EXPECT_EQ (made->getType(), "multifxchain");
+    EXPECT_EQ (made->getUserFolder(), folders.getUser().getChildFile ("multifxchain/presets"));
+    EXPECT_EQ (made->getPresetSource(), product);
+
+    product->level.setValue (0.2, nullptr, {}, true);
+    made->takeSnapshot();
+    product->level.setValue (0.9, nullptr, {}, true);
+    made->loadSnapshot (0, nullptr);
+    EXPECT_EQ (product->level.getValue(), 0.2);
 }
