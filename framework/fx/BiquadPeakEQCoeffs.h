@@ -42,7 +42,7 @@ public:
 
     /** Rate of the coefficients; the frequency parameter follows it. */
     void setSampleRate (double rate);
-    double getSampleRate() const noexcept { return sampleRate; }
+    double getCoefficientSampleRate() const noexcept { return sampleRate; }
 
     /** Sets the type parameter when the type differs from the current one. */
     void setType (int type, juce::UndoManager* undoManager);
@@ -63,6 +63,10 @@ public:
     BiquadFrequencyParameter& getFrequencyParameter() noexcept { return frequencyParameter; }
     BiquadWidthParameter& getWidthParameter() noexcept { return widthParameter; }
     PercentageParameter& getMixParameter() noexcept { return mix; }
+    const BandTypeParameter& getTypeParameter() const noexcept { return typeParameter; }
+    const BiquadGainParameter& getGainParameter() const noexcept { return gainParameter; }
+    const BiquadFrequencyParameter& getFrequencyParameter() const noexcept { return frequencyParameter; }
+    const BiquadWidthParameter& getWidthParameter() const noexcept { return widthParameter; }
 
 private:
     /** Three sections handed from the writers to the one reader without a lock on the reader's side. */

@@ -156,7 +156,7 @@ TEST (BiquadPeakEQCoeffs, RateChangeMovesTheAngleButNotTheFrequency)
     EXPECT_NEAR (band.getMagnitudeAt (1000.0), 5.623, 0.001);
 
     band.setSampleRate (0.0);
-    EXPECT_EQ (band.getSampleRate(), 96000.0) << "a rate of 0 is refused";
+    EXPECT_EQ (band.getCoefficientSampleRate(), 96000.0) << "a rate of 0 is refused";
 }
 
 TEST (BiquadPeakEQCoeffs, EveryParameterRecalculatesOnlyOnceAllExist)

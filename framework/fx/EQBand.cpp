@@ -1,0 +1,124 @@
+#include "framework/fx/EQBand.h"
+
+#include "framework/model/Translate.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int x1Frame = 0, x2Frame = 1, y1Frame = 2, y2Frame = 3, targetsFrame = 4;
+}
+
+EQBand::EQBand()
+    : MultiFXChainElement (numStateFrames, "EQBand")
+    , BiquadPeakEQCoeffs (0)
+{
+    setName ("EQBand");
+
+    gainQInteraction.setIconName ("gainQ");
+    gainQInteraction.setRecalculator (this);
+    gainQInteraction.setDescription ("gain-Q-interaction");
+    // It scales the Q a filter is designed with.
+    gainQInteraction.setClampedOnRead (true);
+
+    channel.setRecalculator (this);
+    channel.setExtraText (Translate::getInstance()->getText ("EQBand", 3));
+
+    getGainParameter().setMinimum (-1.0);
+    getGainParameter().setMaximum (1.0);
+
+    auto& list = getParameterList();
+    list.addParameter (&getFrequencyParameter());
+    list.addParameter (&getGainParameter());
+    list.addParameter (&getWidthParameter());
+    list.addParameter (&getTypeParameter());
+    list.addParameter (&gainQInteraction);
+
+    attachXmlObject (&channel);
+}
+
+EQBand::~EQBand()
+{
+    // The parameters are members: the list must not delete them.
+    getParameterList().releaseAll();
+    masterReference.clear();
+}
+
+void EQBand::oversampledRateChanged (double oversampledRate)
+{
+    setSampleRate (oversampledRate);
+}
+
+void EQBand::clearState (TwoLane* state)
+{
+    for (int i = x1Frame; i <= y2Frame; ++i)
+        state[i] = TwoLane (0.0);
+
+    const auto& section = getSection();
+    state[targetsFrame] = TwoLane (section.angularFrequency, section.gainFactor);
+}
+
+void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
+{
+    // One whole section for the whole block.
+    const auto& section = getSectionForProcessing();
+    const TwoLane b0 (section.b0), b1 (section.b1), b2 (section.b2), a1 (section.a1), a2 (section.a2);
+
+    TwoLane x1 = state[x1Frame], x2 = state[x2Frame], y1 = state[y1Frame], y2 = state[y2Frame];
+    TwoLane* frames = block.getData();
+    const int numFrames = block.getSize();
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        const TwoLane x = frames[i];
+        const TwoLane y = b0 * x + b1 * x1 + b2 * x2 - (a1 * y1 + a2 * y2);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        frames[i] = y;
+    }
+
+    state[x1Frame] = x1;
+    state[x2Frame] = x2;
+    state[y1Frame] = y1;
+    state[y2Frame] = y2;
+}
+
+double EQBand::getEffectiveQ() const
+{
+    const double q = getWidthParameter().getQ();
+
+    if (getCurrentType() != (int) BandType::peak)
+        return q;
+
+    return q * (1.0 + std::abs (getGainDb()) * gainQInteraction.getValue() / 24.0);
+}
+
+void EQBand::recalculate()
+{
+    channel.setChannel ((int) Parameter::roundHalfToEven (channel.getValue()));
+    BiquadPeakEQCoeffs::recalculate();
+}
+
+void EQBand::setFrequencyRange (double minHz, double maxHz)
+{
+    // The axis is logarithmic: anything else would map every value to NaN.
+    if (! (minHz > 0.0 && maxHz > minHz && std::isfinite (maxHz)))
+        return;
+
+    minimumFrequency = minHz;
+    maximumFrequency = maxHz;
+}
+
+void EQBand::setFrequency (double normalised)
+{
+    if (normalised != getFrequencyParameter().getValue())
+        getFrequencyParameter().setValue (normalised, nullptr, {}, true);
+}
+
+void EQBand::setGain (double value)
+{
+    if (value != getGainParameter().getValue())
+        getGainParameter().setValue (value, nullptr, {}, true);
+}
