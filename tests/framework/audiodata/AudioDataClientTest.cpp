@@ -51,7 +51,12 @@ class AudioDataClientTest : public ::testing::Test
 {
 protected:
     AudioDataClientTest() { formats(); }
-    ~AudioDataClientTest() override { SalvikFileList::deleteInstance(); }
+    ~AudioDataClientTest() override
+    {
+        // Parts nobody uses any more go before their folder does.
+        cache->purge();
+        SalvikFileList::deleteInstance();
+    }
 
     juce::File wav (const juce::String& name, int channels = 2, float level = 0.5f, double rate = 44100.0)
     {

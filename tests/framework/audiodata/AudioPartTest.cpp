@@ -16,7 +16,14 @@ class AudioPartTest : public ::testing::Test
 {
 protected:
     AudioPartTest() { formats(); }
-    ~AudioPartTest() override { SalvikFileList::deleteInstance(); }
+    ~AudioPartTest() override
+    {
+        // Slots use the process-wide cache: what they left there goes before its folder does.
+        if (auto* cache = ResourceManager::getInstanceWithoutCreating())
+            cache->purge();
+
+        SalvikFileList::deleteInstance();
+    }
 
     juce::File wav (const juce::String& name, double rate)
     {
