@@ -78,6 +78,18 @@ double BiquadPeakEQCoeffs::getGainFactor() const
     return std::pow (10.0, getGainDb() * 0.025);
 }
 
+double BiquadPeakEQCoeffs::amplitudeOf (double gainDb) noexcept
+{
+    // A frequency glide recalculates every block at an unchanged gain.
+    if (gainDb != amplitudeGainDb)
+    {
+        amplitudeGainDb = gainDb;
+        amplitude = std::pow (10.0, gainDb / 40.0);
+    }
+
+    return amplitude;
+}
+
 void BiquadPeakEQCoeffs::recalculate()
 {
     currentType = (int) Parameter::roundHalfToEven ((float) typeParameter.getValue());
@@ -98,7 +110,7 @@ void BiquadPeakEQCoeffs::recalculate()
     {
         case BandType::peak:
         {
-            const double a = targets.gainFactor = std::pow (10.0, gainDb / 40.0);
+            const double a = targets.gainFactor = amplitudeOf (gainDb);
             latest = divideByA0 (1.0 + alpha / a, -2.0 * cs, 1.0 - alpha / a, 1.0 + alpha * a, -2.0 * cs, 1.0 - alpha * a, targets);
             break;
         }
@@ -106,7 +118,7 @@ void BiquadPeakEQCoeffs::recalculate()
         case BandType::lowShelf:
         case BandType::highShelf:
         {
-            const double a = targets.gainFactor = std::pow (10.0, gainDb / 40.0);
+            const double a = targets.gainFactor = amplitudeOf (gainDb);
             // beta x sin (w0) is the cookbook's 2 sqrt (A) alpha.
             const double beta = targets.width = std::sqrt (juce::jmax (0.0, (a * a + 1.0) / shelfSlope (q) - (a - 1.0) * (a - 1.0)));
             const double sq = beta * sn;
@@ -170,7 +182,6 @@ double BiquadPeakEQCoeffs::getMagnitudeAt (double hz) const
 
 void BiquadPeakEQCoeffs::setIconIfChanged (Parameter& p, const char* icon)
 {
-    // Every frequency drag recalculates: only a real change may send change messages.
     if (p.getIconName() != icon)
         p.setIconName (icon);
 }
@@ -193,9 +204,11 @@ void BiquadPeakEQCoeffs::updateParameterIcons()
         { "empty", "volume", "empty" },
     };
 
-    if (! juce::isPositiveAndBelow (currentType, (int) std::size (table)))
+    // Every frequency drag recalculates: the icons are looked at only when the type changed.
+    if (currentType == iconsType || ! juce::isPositiveAndBelow (currentType, (int) std::size (table)))
         return;
 
+    iconsType = currentType;
     const auto& icons = table[currentType];
     setIconIfChanged (frequencyParameter, icons.frequency);
     setIconIfChanged (gainParameter, icons.gain);

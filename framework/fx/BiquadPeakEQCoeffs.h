@@ -87,8 +87,11 @@ private:
     };
 
     void setIconIfChanged (Parameter& p, const char* icon);
+    /** 10 ^ (dB / 40), computed again only when the gain changed. */
+    double amplitudeOf (double gainDb) noexcept;
 
     int currentType = 0;
+    int iconsType = -1;
     BandTypeParameter typeParameter { this };
     BiquadGainParameter gainParameter { this };
     BiquadFrequencyParameter frequencyParameter { this };
@@ -97,6 +100,7 @@ private:
     double sampleRate = 1000.0;
     BiquadSection latest;
     SectionExchange exchange;
+    double amplitudeGainDb = 0.0, amplitude = 1.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BiquadPeakEQCoeffs)
 };
