@@ -229,7 +229,7 @@ void AudioDataClient::takePart (AudioDataPart* newPart)
     if (auto* buffer = part->getBuffer(); buffer != nullptr && buffer->getNumChannels() > 0)
     {
         channels.left = buffer->getReadPointer (0);
-        channels.right = buffer->getReadPointer (buffer->getNumChannels() == 2 ? 1 : 0);
+        channels.right = buffer->getReadPointer (buffer->getNumChannels() > 1 ? 1 : 0);
         channels.length = buffer->getNumSamples();
     }
 }

@@ -1,9 +1,52 @@
 #include "ScratchTestSupport.h"
 
+#include "support/AllocationCounter.h"
+
 #include <cmath>
 
 namespace scratchtest
 {
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) buffer.getNumChannels(), 24, {}, 0));
+    return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+NodeRunner::NodeRunner (AudioNode& nodeToRun, double sampleRate, int maximumBlockSize)
+    : node (nodeToRun)
+    , blockSize (maximumBlockSize)
+{
+    node.prepareToPlay (sampleRate, blockSize);
+    node.reserveBlockSize (blockSize);
+}
+
+void NodeRunner::run (const juce::MidiBuffer& midi, int numSamples)
+{
+    const int n = numSamples < 0 ? blockSize : numSamples;
+    auto* port = node.getMidiInputs().getFirst();
+    port->getMidiBuffer().clear();
+    port->getMidiBuffer().addEvents (midi, 0, -1, 0);
+    node.prepareBlock (n);
+
+    {
+        // Only the block itself: filling in the MIDI is the host's business.
+        const vrakt::test::ScopedAllocationCounter counter;
+        node.processBlock();
+        allocations += counter.getCount();
+    }
+
+    auto& out = node.getAudioOutputs().getFirst()->getBuffer();
+    left.insert (left.end(), out.getChannel (0).data, out.getChannel (0).data + n);
+    right.insert (right.end(), out.getChannel (1).data, out.getChannel (1).data + n);
+}
+
+void NodeRunner::runFor (int numSamples)
+{
+    for (int done = 0; done < numSamples; done += blockSize)
+        run();
+}
 std::vector<double> lane (const std::vector<TwoLane>& frames, int laneIndex, int from)
 {
     std::vector<double> values;

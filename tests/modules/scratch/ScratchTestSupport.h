@@ -1,8 +1,9 @@
 #pragma once
 
 #include "framework/dsp/TwoLane.h"
+#include "framework/frame/AudioNode.h"
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <vector>
 
@@ -20,6 +21,28 @@ juce::AudioBuffer<float> makeBuffer (int numChannels, int numSamples, Fn&& value
 
     return buffer;
 }
+
+/** Writes the buffer as a 24-bit WAV file; answers whether it was written. */
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
+
+/** Runs a node as the routing graph does: prepared for blocks of up to blockSize, each block with its
+    MIDI in the node's first MIDI input, the two channels of its first audio output collected. */
+class NodeRunner final
+{
+public:
+    NodeRunner (AudioNode& node, double sampleRate, int blockSize);
+
+    /** One block of numSamples (blockSize by default); the output of both channels is appended. */
+    void run (const juce::MidiBuffer& midi = {}, int numSamples = -1);
+
+    /** Blocks without MIDI until at least numSamples more are out. */
+    void runFor (int numSamples);
+
+    AudioNode& node;
+    const int blockSize;
+    std::vector<float> left, right;
+    std::size_t allocations = 0;
+};
 
 /** One lane of frames: 0 is the right channel, 1 the left. */
 std::vector<double> lane (const std::vector<TwoLane>& frames, int laneIndex, int from = 0);

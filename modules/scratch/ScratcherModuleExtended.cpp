@@ -1,0 +1,71 @@
+#include "modules/scratch/ScratcherModuleExtended.h"
+
+ScratcherModuleExtended::ScratcherModuleExtended() = default;
+
+ScratcherModuleExtended::~ScratcherModuleExtended()
+{
+    masterReference.clear();
+}
+
+void ScratcherModuleExtended::getPropertySections (juce::PropertyPanel& panel)
+{
+    // The tagging browser's and the EQ's sections follow once those parts join the node.
+    ScratcherModule::getPropertySections (panel);
+}
+
+void ScratcherModuleExtended::processBlock()
+{
+    const int numFrames = getBlockSize();
+    const juce::ScopedLock sl (overSampler->getLock());
+    const int factor = juce::jmax (1, overSampler->getFactor());
+    const int oversampled = numFrames * factor;
+
+    // The block starts with the preview voices of the tagging browser once it joins the node; the
+    // host's input never sounds.
+    auto& left = audioOut.getBuffer().getChannel (0);
+    auto& right = audioOut.getBuffer().getChannel (1);
+    juce::FloatVectorOperations::clear (left.data, numFrames);
+    juce::FloatVectorOperations::clear (right.data, numFrames);
+
+    hostFrames.setSize (numFrames);
+    hostFrames.copyFromChannels (left.data, right.data, numFrames);
+    renderer->upsample (hostFrames, overFrames);
+
+    {
+        // Held for the block, so the sample the voice reads stays in place.
+        const juce::ScopedLock engineLock (scratcher.getLock());
+
+        if (const int generation = scratcher.getSampleGeneration(); generation != voiceGeneration)
+        {
+            voice.stop();
+            voiceGeneration = generation;
+        }
+
+        renderSplitAtEvents (oversampled, factor, scratcher.getSampleData().isPlayable(), ScratchControllers::Rows::all);
+    }
+
+    // The EQ processes the oversampled frames here once it joins the node.
+
+    hostFrames.setSize (numFrames);
+    renderer->downsample (overFrames, hostFrames);
+    writeOutput (numFrames);
+}
+
+void ScratcherModuleExtended::renderSegment (TwoLane* frames, int numFrames) noexcept
+{
+    const auto& data = scratcher.getSampleData();
+    scratcher.render (numFrames, frames);
+    voice.render (frames, numFrames, data.left, data.right, data.length);
+}
+
+void ScratcherModuleExtended::startTrigger (double velocity)
+{
+    const auto& data = scratcher.getSampleData();
+    const double rate = scratcher.getSampleRate();
+    const double attack = juce::jmax (scratcher.attackTime.getValue() - velocity * scratcher.veloToAttack.getValue(), 0.0);
+    const auto& region = scratcher.playBackRegion;
+    const double start = region.getStart() * (double) data.length;
+    const double end = (region.getStart() + region.getLength()) * (double) data.length;
+
+    voice.start (start, end, data.length, scratcher.tune.getPitchRatio() * data.sampleRate / rate, TriggerVoice::rateSpeedFor (attack, rate));
+}
