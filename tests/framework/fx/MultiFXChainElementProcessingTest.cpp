@@ -1,8 +1,9 @@
 #include "FxTestSupport.h"
 
 #include "framework/model/DBParameter.h"
-#include "framework/model/ModulationList.h"
+#include "framework/model/VraktHistory.h"
 #include "support/AllocationCounter.h"
+#include "tests/framework/model/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -288,48 +289,6 @@ TEST (MultiFXChainElement, TheOfflineSamplerIsLiveOnlyOfflineAndUnsynced)
 //==============================================================================
 namespace
 {
-class TestLink final : public ModulationConnection
-{
-public:
-    TestLink (ModulationSource& s, ModulationTarget& t, int index)
-        : ModulationConnection ("link", s, t, index)
-    {
-    }
-
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-};
-
-class TestSource final : public ModulationSource
-{
-public:
-    TestSource (const juce::String& name, double sample, int length = 16)
-        : AudioItem (name)
-        , ModulationSource (name)
-    {
-        if (length > 0)
-        {
-            setBufferLength (length);
-            std::fill (getBuffer(), getBuffer() + length, sample);
-        }
-    }
-
-    std::unique_ptr<ModulationConnection> createConnection (ModulationTarget& target, int index) override
-    {
-        return std::make_unique<TestLink> (*this, target, index);
-    }
-
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-};
-
-class TestContext final : public ModulationList
-{
-public:
-    bool acceptsConnection (ModulationSource*, ModulationTarget&) override { return true; }
-    std::unique_ptr<AudioItem> newItem (const juce::XmlElement*) override { return nullptr; }
-};
-
 struct ModulatedElement : public ::testing::Test
 {
     ModulatedElement()
@@ -339,6 +298,9 @@ struct ModulatedElement : public ::testing::Test
         additive->setValue (2.0, nullptr, {}, true);
         multiplicative->setValue (6.0, nullptr, {}, true);
         element.prepareToPlay (hostRate, 16);
+        up.fill (1.0, 16);
+        down.fill (-1.0, 16);
+        silent.fill (0.0, 16);
     }
 
     ModulationConnection& link (TestSource& source, Parameter& target, double amount, AudioItem* sourceElement = nullptr)
@@ -362,7 +324,7 @@ struct ModulatedElement : public ::testing::Test
     ScalingElement element;
     SimpleParameter* additive = new SimpleParameter ("offset", -10.0, 10.0, 0.0);
     DBParameter* multiplicative = new DBParameter ("level", -24.0, 24.0, 0.0);
-    TestSource up { "up", 1.0 }, down { "down", -1.0 }, silent { "silent", 0.0 };
+    TestSource up { "up" }, down { "down" }, silent { "silent" };
 };
 } // namespace
 
@@ -380,6 +342,25 @@ TEST_F (ModulatedElement, AdditiveSourcesAddTheirScaledSamples)
     // The modulation alone starts from the neutral value 0.
     element.buildModulationBuffers (16);
     EXPECT_NEAR (sampleOf (*additive, 3), 0.25, 1.0e-6);
+}
+
+TEST_F (ModulatedElement, OffersTheLinksOfItsTargetsAndTakesThemAlongIntoTheTrash)
+{
+    element.addModulationTarget (additive);
+    link (up, *additive, 0.5);
+    link (down, *additive, 0.25);
+    link (up, *multiplicative, 0.5); // not a modulation target of the element
+    EXPECT_EQ (element.getModulationConnections().size(), 2);
+    EXPECT_EQ (element.getConnections().size(), 2);
+
+    VraktHistory history;
+    history.startTransaction ("delete");
+    element.aboutToBeTrashed (&history);
+    EXPECT_EQ (additive->getNumConnections(), 0);
+    EXPECT_EQ (multiplicative->getNumConnections(), 0);
+
+    history.undo();
+    EXPECT_EQ (additive->getNumConnections(), 2);
 }
 
 TEST_F (ModulatedElement, ADecibelParameterIsScaledAroundItsGain)
@@ -403,7 +384,8 @@ TEST_F (ModulatedElement, MutedOrEmptySourcesContributeNothingAndShortOnesOnlyWh
 {
     ScalingElement sourceOwner;
     sourceOwner.setMuted (true);
-    TestSource empty ("empty", 0.0, 0), shortOne ("short", 1.0, 4);
+    TestSource empty ("empty"), shortOne ("short");
+    shortOne.fill (1.0, 4);
 
     link (up, *additive, 0.5, &sourceOwner);
     link (empty, *additive, 0.5);
@@ -445,7 +427,8 @@ TEST (MultiFXChainElement, ProcessingAllocatesNothingAfterPreparation)
         element.prepareToPlay (hostRate, 512);
 
         TestContext context;
-        TestSource source ("lfo", 0.5, 512);
+        TestSource source ("lfo");
+        source.fill (0.5, 512);
         context.connectSource (&source, *gain, 0, nullptr);
 
         auto input = sines (4, 512);

@@ -2,56 +2,14 @@
 #include "framework/model/HistorySource.h"
 #include "framework/model/ModulationList.h"
 #include "framework/model/OnOffParameter.h"
+#include "tests/framework/model/ModulationTestSupport.h"
 
 #include <gtest/gtest.h>
 
+using namespace vrakt::test;
+
 namespace
 {
-class TestLink final : public ModulationConnection
-{
-public:
-    TestLink (ModulationSource& s, ModulationTarget& t, int index)
-        : ModulationConnection ("link", s, t, index)
-    {
-    }
-
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-};
-
-class TestSource final : public ModulationSource
-{
-public:
-    explicit TestSource (const juce::String& name)
-        : AudioItem (name)
-        , ModulationSource (name)
-    {
-    }
-
-    std::unique_ptr<ModulationConnection> createConnection (ModulationTarget& target, int index) override
-    {
-        if (! makesLinks)
-            return nullptr;
-
-        return std::make_unique<TestLink> (*this, target, index);
-    }
-
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
-
-    bool makesLinks = true;
-};
-
-/** A context that takes every pair unless told otherwise. */
-class TestContext final : public ModulationList
-{
-public:
-    bool acceptsConnection (ModulationSource*, ModulationTarget&) override { return accepts; }
-    std::unique_ptr<AudioItem> newItem (const juce::XmlElement*) override { return nullptr; }
-
-    bool accepts = true;
-};
-
 class TestProvider final : public ModulationSourceProvider, public SimpleNamableObject
 {
 public:
