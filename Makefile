@@ -44,10 +44,13 @@ bench: deps
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target vrakt_bench
 	$(BENCHBUILD)/bench/vrakt_bench
 
+# The common maker folder defaults to one inside the build: the system-wide one (under /var) needs root.
 run: build
 	@app=$$(find $(BUILD) -path '*Standalone*' -type f -perm -u+x -name 'TarnvelPro' | head -n 1); \
 	if [ -z "$$app" ]; then echo "The standalone instrument is not built yet."; exit 0; fi; \
-	VRAKT_COMMON_DIR=$${VRAKT_COMMON_DIR:-$(CURDIR)/resources/common} exec $$app
+	common=$${VRAKT_COMMON_DIR:-$(CURDIR)/$(BUILD)/common}; \
+	mkdir -p "$$common" && { [ ! -d resources/common ] || cp -rn resources/common/. "$$common/"; }; \
+	VRAKT_COMMON_DIR="$$common" exec "$$app"
 
 clean:
 	rm -rf $(BUILD) $(BENCHBUILD)
