@@ -142,7 +142,9 @@ void PolyphaseFir::setCoefficients (const double* newCoefficients, int newNumTap
 void PolyphaseFir::setMaximumBlockSize (int maximumBlockSize)
 {
     growKeepingHistory (upLine, tapsPerPhase, tapsPerPhase + maximumBlockSize);
-    growKeepingHistory (downLine, numTaps - 1, numTaps - 1 + factor * maximumBlockSize);
+    // Before the first design there are no taps and so no history.
+    const auto downHistory = std::max (0, numTaps - 1);
+    growKeepingHistory (downLine, downHistory, downHistory + factor * maximumBlockSize);
 }
 
 void PolyphaseFir::reset() noexcept
