@@ -1,6 +1,10 @@
 // Loads the built plug-in the way hosts do, through JUCE's own VST3 and LV2 hosting, headless.
 
+#include "support/AllocationCounter.h"
+#include "support/TempMakerFolders.h"
+
 #include <gtest/gtest.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
@@ -63,14 +67,6 @@ protected:
         format.reset();
     }
 
-    void processSilence()
-    {
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        buffer.clear();
-        juce::MidiBuffer midi;
-        plugin->processBlock (buffer, midi);
-    }
-
     std::unique_ptr<juce::AudioPluginFormat> format;
     juce::PluginDescription description;
     std::unique_ptr<juce::AudioPluginInstance> plugin;
@@ -120,37 +116,147 @@ TEST_P (PluginHost, ProcessesABlockWithMidi)
     plugin->releaseResources();
 }
 
-TEST_P (PluginHost, StateRoundTripsThroughTheHost)
-{
-    // Hosts hand parameter changes over with the next block, so each step runs one.
-    plugin->prepareToPlay (sampleRate, blockSize);
-    processSilence();
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)
+                          { return std::string (testInfo.param.name); });
 
+namespace
+{
+/** The instrument as a user leaves it: a default state with a sample, the needle on controller 16 and
+    four times oversampling with the linear-phase filter, which every new instance starts from. */
+class TarnvelProHost : public PluginHost
+{
+protected:
+    void SetUp() override
+    {
+        const auto sample = folders.getCommon().getChildFile ("tone.wav");
+        writeTone (sample);
+
+        juce::XmlElement preset ("preset");
+        preset.setAttribute ("type", "TarnvelPro");
+        auto* scratcher = preset.createNewChildElement ("scratcherscratcher");
+        scratcher->setAttribute ("startpos", 0.5);
+        scratcher->setAttribute ("controller", 16);
+        scratcher->createNewChildElement ("audioloop")->createNewChildElement ("audiodataclient")->setAttribute ("path", sample.getFullPathName());
+        auto* overSampler = preset.createNewChildElement ("multioversampler");
+        overSampler->setAttribute ("ratio", 2);
+        overSampler->setAttribute ("mode", 1);
+
+        defaultFile = folders.getUser().getChildFile ("TarnvelPro").getChildFile ("default.xml");
+        ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
+        ASSERT_TRUE (preset.writeTo (defaultFile));
+
+        PluginHost::SetUp();
+    }
+
+    static void writeTone (const juce::File& file)
+    {
+        juce::AudioBuffer<float> tone (2, 44100);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < tone.getNumSamples(); ++i)
+                tone.setSample (c, i, 0.5f * std::sin (0.05f * (float) i + (float) c));
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 24, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples()));
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> createAnother()
+    {
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    struct Rendered
+    {
+        float peak = 0.0f;
+        std::size_t allocations = 0;
+    };
+
+    /** Gate down, then the needle swept by its controller every 64 samples; allocations are counted
+        from the fourth block on. Bypassed, the blocks show what the format's wrapper allocates itself. */
+    static Rendered scratch (juce::AudioPluginInstance& instance, int numBlocks, bool bypassed = false)
+    {
+        if (auto* bypass = instance.getBypassParameter())
+            bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
+
+        instance.prepareToPlay (sampleRate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        Rendered rendered;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            midi.clear();
+
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+            for (int i = 0; i < blockSize; i += 64)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+
+            buffer.clear();
+            {
+                const vrakt::test::ScopedAllocationCounter counter;
+                instance.processBlock (buffer, midi);
+
+                if (block >= 3)
+                    rendered.allocations += counter.getCount();
+            }
+
+            rendered.peak = juce::jmax (rendered.peak, buffer.getMagnitude (0, 0, blockSize));
+        }
+
+        instance.releaseResources();
+        return rendered;
+    }
+
+    vrakt::test::TempMakerFolders folders;
+    juce::File defaultFile;
+};
+} // namespace
+
+TEST_P (TarnvelProHost, RendersAScratchOfItsSampleFromMidiAndReportsItsLatency)
+{
+    // JUCE 7.0.5's VST3 wrapper copies its input bus's channel mapping in every block, so the check is
+    // that the instrument adds nothing to what the wrapper does when it bypasses the instrument.
+    const auto wrapperOnly = scratch (*plugin, 200, true);
+    const auto rendered = scratch (*plugin, 200);
+    EXPECT_GT (rendered.peak, 0.05f);
+    EXPECT_EQ (rendered.allocations, wrapperOnly.allocations);
+    EXPECT_LE (rendered.allocations, 197u) << "at most the wrapper's one per block";
+
+    // The oversampler's whole round trip at x4 with the linear-phase filter.
+    EXPECT_EQ (plugin->getLatencySamples(), 48);
+}
+
+TEST_P (TarnvelProHost, StateRestoresAnotherInstance)
+{
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
     ASSERT_GT (saved.getSize(), 0u);
 
-    // Wrappers may add parameters of their own (bypass): take the product's by name.
-    juce::AudioProcessorParameter* level = nullptr;
-    for (auto* p : plugin->getParameters())
-        if (p->getName (64) == "level")
-            level = p;
-    ASSERT_NE (level, nullptr);
+    // An instance that starts from nothing: no sample, no oversampling.
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto other = createAnother();
+    ASSERT_NE (other, nullptr);
+    EXPECT_EQ (scratch (*other, 20).peak, 0.0f);
 
-    level->setValueNotifyingHost (level->getValue() < 0.5f ? 0.9f : 0.1f);
-    processSilence();
-    juce::MemoryBlock changed;
-    plugin->getStateInformation (changed);
-    ASSERT_NE (changed, saved);
+    juce::MemoryBlock fresh;
+    other->getStateInformation (fresh);
+    EXPECT_NE (fresh, saved);
 
-    plugin->setStateInformation (saved.getData(), (int) saved.getSize());
-    processSilence();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
-    plugin->getStateInformation (restored);
+    other->getStateInformation (restored);
     EXPECT_EQ (restored, saved);
 
-    plugin->releaseResources();
+    EXPECT_GT (scratch (*other, 200).peak, 0.05f);
+    EXPECT_EQ (other->getLatencySamples(), 48);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)
+INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)
                           { return std::string (testInfo.param.name); });

@@ -1,5 +1,6 @@
 #include "ScratchTestSupport.h"
 
+#include "framework/audiodata/AudioFormatManagerEx.h"
 #include "support/AllocationCounter.h"
 
 #include <cmath>
@@ -12,6 +13,31 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
     juce::WavAudioFormat wav;
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), sampleRate, (unsigned int) buffer.getNumChannels(), 24, {}, 0));
     return writer != nullptr && writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+
+void SampleFolderTest::SetUp()
+{
+    AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
+    folder = juce::File::createTempFile ("scratch");
+    folder.createDirectory();
+}
+
+void SampleFolderTest::TearDown()
+{
+    MessageLoopTest::TearDown();
+    folder.deleteRecursively();
+}
+
+juce::File SampleFolderTest::writeSample (const juce::String& name, const juce::AudioBuffer<float>& samples, double rate)
+{
+    auto file = folder.getChildFile (name + ".wav");
+    EXPECT_TRUE (writeWav (file, samples, rate));
+    return file;
+}
+
+void SampleFolderTest::loadInto (AudioPart& slot, const juce::AudioBuffer<float>& samples, const juce::String& name)
+{
+    ASSERT_TRUE (slot.setFile (writeSample (name, samples), true, true));
 }
 
 NodeRunner::NodeRunner (AudioNode& nodeToRun, double sampleRate, int maximumBlockSize)

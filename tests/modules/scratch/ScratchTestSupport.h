@@ -1,7 +1,9 @@
 #pragma once
 
+#include "framework/audiodata/AudioPart.h"
 #include "framework/dsp/TwoLane.h"
 #include "framework/frame/AudioNode.h"
+#include "support/MessageLoopFixture.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -24,6 +26,22 @@ juce::AudioBuffer<float> makeBuffer (int numChannels, int numSamples, Fn&& value
 
 /** Writes the buffer as a 24-bit WAV file; answers whether it was written. */
 bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate);
+
+/** A test with the framework's audio formats and a folder of sample files of its own. */
+class SampleFolderTest : public vrakt::test::MessageLoopTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /** A WAV file of the samples in the test's folder. */
+    juce::File writeSample (const juce::String& name, const juce::AudioBuffer<float>& samples, double rate = 44100.0);
+
+    /** Writes the samples and loads them into the slot, waiting for them. */
+    void loadInto (AudioPart& slot, const juce::AudioBuffer<float>& samples, const juce::String& name = "sample");
+
+    juce::File folder;
+};
 
 /** Runs a node as the routing graph does: prepared for blocks of up to blockSize, each block with its
     MIDI in the node's first MIDI input, the two channels of its first audio output collected. */

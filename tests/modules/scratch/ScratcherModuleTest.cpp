@@ -1,8 +1,6 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 
 #include "ScratchTestSupport.h"
-#include "framework/audiodata/AudioFormatManagerEx.h"
-#include "support/MessageLoopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,27 +51,12 @@ protected:
     }
 };
 
-class ScratcherModuleTest : public vrakt::test::MessageLoopTest
+class ScratcherModuleTest : public scratchtest::SampleFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
-        folder = juce::File::createTempFile ("scratchnode");
-        folder.createDirectory();
-    }
-
-    void TearDown() override
-    {
-        MessageLoopTest::TearDown();
-        folder.deleteRecursively();
-    }
-
     void load (ScratcherModule& node, const juce::AudioBuffer<float>& samples, const juce::String& name = "sample")
     {
-        const auto file = folder.getChildFile (name + ".wav");
-        ASSERT_TRUE (scratchtest::writeWav (file, samples, hostRate));
-        ASSERT_TRUE (node.getScratcher().sample.setFile (file, true, true));
+        loadInto (node.getScratcher().sample, samples, name);
     }
 
     /** One second of stereo: the left channel 0.25, the right 0.5. */
@@ -82,8 +65,6 @@ protected:
         return makeBuffer (2, length, [] (int c, int)
                            { return c == 0 ? 0.25 : 0.5; });
     }
-
-    juce::File folder;
 };
 } // namespace
 

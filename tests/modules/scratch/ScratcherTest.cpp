@@ -1,10 +1,8 @@
 #include "modules/scratch/Scratcher.h"
 
 #include "ScratchTestSupport.h"
-#include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
-#include "support/MessageLoopFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,30 +10,9 @@ using scratchtest::makeBuffer;
 
 namespace
 {
-class ScratcherTest : public vrakt::test::MessageLoopTest
+class ScratcherTest : public scratchtest::SampleFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
-        folder = juce::File::createTempFile ("scratcher");
-        folder.createDirectory();
-    }
-
-    void TearDown() override
-    {
-        MessageLoopTest::TearDown();
-        folder.deleteRecursively();
-    }
-
-    /** A WAV file of the sample in the test's folder. */
-    juce::File writeSample (const juce::String& name, const juce::AudioBuffer<float>& buffer, double rate = 44100.0)
-    {
-        auto file = folder.getChildFile (name + ".wav");
-        EXPECT_TRUE (scratchtest::writeWav (file, buffer, rate));
-        return file;
-    }
-
     void load (Scratcher& s, const juce::File& file) { ASSERT_TRUE (s.sample.setFile (file, true, true)); }
 
     /** Renders until needle and gain have settled at their targets; the last frame. */
@@ -45,8 +22,6 @@ protected:
         s.render (frames, out.data());
         return out.back();
     }
-
-    juce::File folder;
 };
 
 /** Gives the components inside it an undo history, as the product's editor does. */

@@ -1,0 +1,43 @@
+#include "modules/scratch/TarnvelPro.h"
+
+TarnvelPro::TarnvelPro (VraktStudioFrame* frame)
+    : Tarnvel (frame, "TarnvelPro")
+{
+    if (frame != nullptr)
+    {
+        const auto size = getEditorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
+        frame->setEditorSize (size.getWidth(), size.getHeight());
+    }
+
+    auto* node = new ScratcherModuleExtended();
+    extended = node;
+    setModule (node);
+    loadDefault();
+
+    node->getOverSampler().addListener (this);
+    oversampledRateChanged (node->getOverSampler().getOversampledRate());
+}
+
+TarnvelPro::~TarnvelPro()
+{
+    if (auto* node = extended.get())
+        node->getOverSampler().removeListener (this);
+
+    extended = nullptr;
+}
+
+juce::Rectangle<int> TarnvelPro::getEditorSizeFor (const juce::Displays::Display* display)
+{
+    if (display == nullptr)
+        return { VraktFrame::defaultEditorWidth, VraktFrame::defaultEditorHeight };
+
+    const auto area = display->userArea;
+    return { (int) (0.75 * area.getWidth()), (int) (0.75 * area.getHeight()) };
+}
+
+void TarnvelPro::oversampledRateChanged (double)
+{
+    if (auto* frame = getFrame())
+        if (auto* node = extended.get())
+            frame->setLatencySamples (node->getLatency());
+}

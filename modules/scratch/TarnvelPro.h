@@ -1,0 +1,27 @@
+#pragma once
+
+#include "framework/frame/VraktStudioFrame.h"
+#include "modules/scratch/ScratcherModuleExtended.h"
+#include "modules/scratch/Tarnvel.h"
+
+/** The shipped instrument: the scratch product playing the extended scratch node, with the host told
+    the node's latency whenever the oversampling changes. */
+class TarnvelPro final : public Tarnvel,
+                         public MultiOverSampler::Listener
+{
+public:
+    explicit TarnvelPro (VraktStudioFrame* frame);
+    ~TarnvelPro() override;
+
+    void oversampledRateChanged (double oversampledRate) override;
+
+    ScratcherModuleExtended* getExtendedModule() const noexcept { return extended.get(); }
+
+    /** Three quarters of the main display's user area, or the frame's default size without a display. */
+    static juce::Rectangle<int> getEditorSizeFor (const juce::Displays::Display* display);
+
+private:
+    juce::WeakReference<ScratcherModuleExtended> extended;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnvelPro)
+};
