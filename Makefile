@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config ccache git \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 XVFB := $(shell [ -n "$$DISPLAY" ] || echo xvfb-run -a)
 
-.PHONY: all deps configure build test bench run clean
+.PHONY: all deps configure build test test-asan test-tsan check bench run clean
 
 all: build
 
@@ -39,6 +39,22 @@ build: configure
 test: build
 	cd $(BUILD) && $(XVFB) ctest --output-on-failure -j $(JOBS)
 
+# Every test again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	@cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=address > /dev/null
+	cmake --build build-asan -j $(JOBS)
+	cd build-asan && ASAN_OPTIONS=detect_leaks=1 $(XVFB) ctest --output-on-failure -j $(JOBS)
+
+# The tests that race the audio thread against the message thread, under ThreadSanitizer: their
+# names hold "Concurrent".
+test-tsan: deps
+	@cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSANITIZE=thread > /dev/null
+	cmake --build build-tsan -j $(JOBS)
+	cd build-tsan && GTEST_FILTER='*Concurrent*' TSAN_OPTIONS=halt_on_error=1 $(XVFB) ctest --output-on-failure -j $(JOBS) -E 'lv2info|test_plugin'
+
+# What CI runs: the tests, then the sanitizer passes.
+check: test test-asan test-tsan
+
 bench: deps
 	cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DVRAKT_BUILD_TESTS=OFF -DVRAKT_BUILD_BENCH=ON > /dev/null
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target vrakt_bench
@@ -53,4 +69,4 @@ run: build
 	VRAKT_COMMON_DIR="$$common" exec "$$app"
 
 clean:
-	rm -rf $(BUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(BENCHBUILD) build-asan build-tsan
