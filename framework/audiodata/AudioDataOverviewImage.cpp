@@ -215,7 +215,9 @@ bool AudioDataOverviewImage::readCache()
     if (! cacheFile.existsAsFile() || cacheFile.getLastModificationTime() < sourceFile.getLastModificationTime())
         return false;
 
-    std::unique_ptr<juce::AudioFormatReader> cache (AudioFormatManagerEx::getInstance()->createReaderFor (cacheFile.createInputStream()));
+    // A damaged cache is checked like any audio file, and refused it is rebuilt from the audio.
+    juce::String error;
+    const auto cache = AudioFormatManagerEx::getInstance()->openCheckedReaderByContent (cacheFile, error);
 
     // Only the length is compared: a cache of another length belongs to other audio.
     if (cache == nullptr || cache->lengthInSamples != peaks.getNumSamples())

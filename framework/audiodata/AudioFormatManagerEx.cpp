@@ -100,34 +100,77 @@ std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::openCheckedReader
         return {};
     }
 
-    std::unique_ptr<juce::AudioFormatReader> reader (createReaderFor (file));
+    return checkReader (std::unique_ptr<juce::AudioFormatReader> (createReaderFor (file)), file, error);
+}
 
+std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::openCheckedReaderByContent (const juce::File& file, juce::String& error)
+{
+    error.clear();
+
+    if (! file.existsAsFile())
+    {
+        error = "file not found: " + file.getFullPathName();
+        return {};
+    }
+
+    return checkReader (std::unique_ptr<juce::AudioFormatReader> (createReaderFor (file.createInputStream())), file, error);
+}
+
+std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::checkReader (std::unique_ptr<juce::AudioFormatReader> reader, const juce::File& file, juce::String& error)
+{
     if (reader == nullptr)
     {
         error = "not a readable audio file: " + file.getFullPathName();
         return {};
     }
 
+    static const auto wavName = juce::WavAudioFormat().getFormatName();
+    static const auto aiffName = juce::AiffAudioFormat().getFormatName();
+    static const auto flacName = juce::FlacAudioFormat().getFormatName();
+
+    // What decodes the file is what its header is judged by: a ".wav" may hold Ogg Vorbis.
+    const auto formatName = reader->getFormatName();
+    const bool isWav = formatName == wavName;
+    const bool isAiff = formatName == aiffName;
+    const bool isFlac = formatName == flacName;
+
     const auto length = reader->lengthInSamples;
     const auto fileBytes = file.getSize();
-    const auto frameBytes = (juce::int64) reader->numChannels * (juce::int64) ((reader->bitsPerSample + 7) / 8);
-    auto* format = findFormatForFileExtension (file.getFileExtension());
-    const bool isWav = dynamic_cast<juce::WavAudioFormat*> (format) != nullptr;
-    const bool isAiff = dynamic_cast<juce::AiffAudioFormat*> (format) != nullptr;
+    const auto rate = reader->sampleRate;
+    const auto channels = (juce::int64) reader->numChannels;
+    const auto bits = (int) reader->bitsPerSample;
+    const auto frameBytes = channels * (juce::int64) ((bits + 7) / 8);
+
+    bool bitsDefined = bits >= 1 && bits <= 32;
+
+    if (isWav || isAiff)
+        bitsDefined = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    else if (isFlac)
+        bitsDefined = bits >= 4 && bits <= 32;
 
     juce::int64 capacity = fileBytes * maxCompressedFramesPerByte;
 
     if ((isWav || isAiff) && frameBytes > 0)
         capacity = juce::jmax ((juce::int64) 0, fileBytes - (isWav ? minimumWavHeaderBytes : minimumAiffHeaderBytes)) / frameBytes;
 
-    if (reader->numChannels <= 0 || ! std::isfinite (reader->sampleRate) || reader->sampleRate <= 0)
-        error = "the audio file's header is damaged: " + file.getFullPathName();
+    const auto name = file.getFullPathName();
+
+    if (channels <= 0 || ! std::isfinite (rate) || rate <= 0)
+        error = "the audio file's header is damaged: " + name;
+    else if (rate < minSampleRate || rate > maxSampleRate)
+        error = "the audio file's sample rate of " + juce::String (rate) + " Hz is outside " + juce::String (minSampleRate) + " to " + juce::String (maxSampleRate) + " Hz: " + name;
+    else if (! bitsDefined)
+        error = "the audio file's bit depth of " + juce::String (bits) + " is not one its format defines: " + name;
+    else if ((isWav || isAiff) && frameBytes > maxUncompressedFrameBytes)
+        error = "the audio file's frames of " + juce::String (channels) + " channels are wider than its reader can read: " + name;
+    else if (channels > maxChannels)
+        error = "the audio file has " + juce::String (channels) + " channels, more than the " + juce::String (maxChannels) + " that are read: " + name;
     else if (length <= 0)
-        error = "the audio file holds no samples: " + file.getFullPathName();
+        error = "the audio file holds no samples: " + name;
     else if (length >= maxLengthInSamples)
-        error = "the audio file is too long to load: " + file.getFullPathName();
+        error = "the audio file is too long to load: " + name;
     else if (length > capacity)
-        error = "the audio file is shorter than its header says (truncated?): " + file.getFullPathName();
+        error = "the audio file is shorter than its header says (truncated?): " + name;
     else
         return reader;
 

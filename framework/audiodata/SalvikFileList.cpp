@@ -1,5 +1,6 @@
 #include "framework/audiodata/SalvikFileList.h"
 
+#include "framework/model/GuardedXml.h"
 #include "framework/model/MakerFolders.h"
 
 #include <filesystem>
@@ -74,7 +75,7 @@ juce::File SalvikFileList::getPathsFile()
 
 void SalvikFileList::readSearchFolders()
 {
-    if (auto root = juce::XmlDocument::parse (pathsFile))
+    if (auto root = GuardedXml::parse (pathsFile))
         for (auto* child : root->getChildIterator())
             if (const auto path = child->getStringAttribute ("path"); path.isNotEmpty())
                 searchFolders.add (path);

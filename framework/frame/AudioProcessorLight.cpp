@@ -1,5 +1,7 @@
 #include "AudioProcessorLight.h"
 
+#include "framework/model/GuardedXml.h"
+
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
 
 AudioProcessorLight::AudioProcessorLight (const BusesProperties& buses)
@@ -71,8 +73,35 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
-    if (auto state = getXmlFromBinary (data, sizeInBytes))
+    juce::String error;
+
+    if (auto state = readStateXml (data, sizeInBytes, error))
         setStateFromXml (*state);
+    else
+        juce::Logger::writeToLog ("the host's state is not read: " + error);
+}
+
+std::unique_ptr<juce::XmlElement> AudioProcessorLight::readStateXml (const void* data, int sizeInBytes, juce::String& error)
+{
+    // The layout copyXmlToBinary writes: a magic number, the text's length, the UTF-8 text.
+    constexpr juce::uint32 magicXmlNumber = 0x21324356;
+
+    if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != magicXmlNumber)
+    {
+        error = "not a state of this plug-in";
+        return nullptr;
+    }
+
+    const auto textLength = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+
+    if (textLength <= 0)
+    {
+        error = "the state holds no text";
+        return nullptr;
+    }
+
+    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data) + 8, juce::jmin (sizeInBytes - 8, textLength));
+    return GuardedXml::parse (text, &error);
 }
 
 void AudioProcessorLight::setCurrentProgramStateInformation (const void* data, int sizeInBytes)

@@ -69,6 +69,10 @@ public:
     /** Everything the host sees as parameters, in list order. */
     ParameterList& getPluginParameters() noexcept { return pluginParameters; }
 
+    /** The element of a state as copyXmlToBinary wrote it, parsed through GuardedXml; null with the
+        reason in error when the data is no such state or its text is refused. */
+    static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes, juce::String& error);
+
     /** "In 1 L", "In 1 R", "In 2 L", ...: channels pair up, even ones left. */
     static juce::String getChannelName (const juce::String& direction, int channelIndex);
 

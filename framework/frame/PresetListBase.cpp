@@ -3,6 +3,7 @@
 #include "framework/frame/PresetList.h"
 #include "framework/frame/Product.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/GuardedXml.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
@@ -35,8 +36,7 @@ std::unique_ptr<juce::XmlElement> readRootElement (const juce::File& file)
     if (! Preset::isReadableFile (file))
         return nullptr;
 
-    juce::XmlDocument document (file);
-    return document.getDocumentElement (true);
+    return GuardedXml::parseOuterElement (file);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/GuardedXml.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
@@ -10,7 +11,19 @@
 namespace
 {
 Product::HelpTexts* currentHelpTexts = nullptr;
+
+/** A settings or default file, refused with the reason logged when it cannot be read safely. */
+std::unique_ptr<juce::XmlElement> readOutsideXml (const juce::File& file)
+{
+    juce::String error;
+    auto root = GuardedXml::parse (file, &error);
+
+    if (root == nullptr)
+        juce::Logger::writeToLog (file.getFullPathName() + " is not read: " + error);
+
+    return root;
 }
+} // namespace
 
 Product::HelpTexts* Product::HelpTexts::getCurrent()
 {
@@ -57,7 +70,7 @@ void Product::readConfig()
     if (! Preset::isReadableFile (file))
         return;
 
-    config = juce::XmlDocument::parse (file);
+    config = readOutsideXml (file);
 
     if (config != nullptr)
         openGL.setValue (config->getBoolAttribute ("openGL", openGL.isOn()) ? 1.0 : 0.0, nullptr, {}, true);
@@ -147,7 +160,7 @@ void Product::loadDefault()
     if (! Preset::isReadableFile (file))
         return;
 
-    if (const auto preset = juce::XmlDocument::parse (file))
+    if (const auto preset = readOutsideXml (file))
     {
         // A default can be loaded while the host renders: keep the audio block out of the change.
         const juce::ScopedLock sl (getFrameLock());

@@ -1,6 +1,7 @@
 #include "framework/model/AudioItemList.h"
 
 #include "framework/model/DialogService.h"
+#include "framework/model/GuardedXml.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/VraktHistory.h"
 #include "framework/model/XmlAbleUndoableAction.h"
@@ -252,7 +253,7 @@ void AudioItemList::itemsDropped (int, int, HalvornTreeItemDragAndDropComponent*
         if (tagged->getTypeText() != getItemTypeName())
             continue;
 
-        if (const auto xml = juce::parseXML (tagged->getContentText()))
+        if (const auto xml = GuardedXml::parse (tagged->getContentText()))
         {
             if (history != nullptr)
                 history->startTransaction ("load preset");

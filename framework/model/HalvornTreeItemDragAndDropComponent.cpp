@@ -1,6 +1,7 @@
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 
 #include "framework/model/AudioItem.h"
+#include "framework/model/GuardedXml.h"
 #include "framework/model/VraktHistory.h"
 
 JUCE_IMPLEMENT_SINGLETON (HalvornTreeItemDragAndDropComponent)
@@ -106,7 +107,7 @@ std::unique_ptr<juce::XmlElement> HalvornTreeItemDragAndDropComponent::createXml
 
     for (int i = tagged.size(); --i >= 0;)
         if (tagged.getUnchecked (i)->getTypeText() == type)
-            return juce::parseXML (tagged.getUnchecked (i)->getContentText());
+            return GuardedXml::parse (tagged.getUnchecked (i)->getContentText());
 
     return nullptr;
 }

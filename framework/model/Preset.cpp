@@ -1,6 +1,7 @@
 #include "framework/model/Preset.h"
 
 #include "framework/model/DialogService.h"
+#include "framework/model/GuardedXml.h"
 #include "framework/model/MakerFolders.h"
 
 #include <cmath>
@@ -38,7 +39,7 @@ Preset::Preset (const juce::File& file)
     if (! isReadableFile (file))
         return;
 
-    if (auto root = juce::XmlDocument::parse (file))
+    if (auto root = GuardedXml::parse (file))
     {
         juce::XmlElement::operator= (*root);
         type = getStringAttribute ("type");

@@ -1,24 +1,16 @@
 #include "RoutingTestNodes.h"
 
+#include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 
 #include <gtest/gtest.h>
 
+using vrakt::test::CapturingLogger;
 using vrakt::test::NodeList;
 using vrakt::test::TestNode;
 
 namespace
 {
-/** Keeps the lines written to the logger while it lives. */
-struct CapturingLogger final : public juce::Logger
-{
-    CapturingLogger() { juce::Logger::setCurrentLogger (this); }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (nullptr); }
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-};
-
 /** R fed by A and B (A first in R's neighbour list), A fed by C. */
 class DiamondWebTest : public vrakt::test::MessageLoopTest
 {

@@ -1,32 +1,13 @@
 #include "framework/model/MakerFolders.h"
 
+#include "support/CapturingLogger.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
 
 #include <gtest/gtest.h>
 
-namespace
-{
-/** Collects what is logged while it is the current logger. */
-class CapturingLogger final : public juce::Logger
-{
-public:
-    CapturingLogger()
-        : previous (juce::Logger::getCurrentLogger())
-    {
-        juce::Logger::setCurrentLogger (this);
-    }
-    ~CapturingLogger() override { juce::Logger::setCurrentLogger (previous); }
-
-    void logMessage (const juce::String& message) override { lines.add (message); }
-
-    juce::StringArray lines;
-
-private:
-    juce::Logger* previous;
-};
-} // namespace
+using vrakt::test::CapturingLogger;
 
 TEST (MakerFolders, EnvironmentVariablesChooseTheFolders)
 {

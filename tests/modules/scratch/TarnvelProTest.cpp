@@ -3,8 +3,10 @@
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "support/AllocationCounter.h"
+#include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,52 @@ protected:
     std::unique_ptr<vrakt::test::TempMakerFolders> folders;
     juce::File sampleFile;
 };
+
+/** The loudest sample of blocks with the gate down and the needle swept by its controller. */
+float scratchPeak (VraktStudioFrame& frame, int controller, int numBlocks = 200)
+{
+    constexpr int blockSize = 256;
+    frame.setRateAndBufferSizeDetails (48000.0, blockSize);
+    frame.prepareToPlay (48000.0, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < blockSize; i += 64)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, (block * 4 + i / 64) % 128), i);
+
+        buffer.clear();
+        frame.processBlock (buffer, midi);
+        peak = juce::jmax (peak, buffer.getMagnitude (0, 0, blockSize));
+    }
+
+    frame.releaseResources();
+    return peak;
+}
+
+/** Text whose elements nest a hundred thousand deep, about 1 MB of it. */
+juce::String deeplyNested()
+{
+    return juce::String::repeatedString ("<preset>", 100000) + juce::String::repeatedString ("</preset>", 100000);
+}
+
+/** A state in the form hosts hand it back: the layout copyXmlToBinary writes, around any text. */
+juce::MemoryBlock stateOfText (const juce::String& text)
+{
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out << text;
+    out.writeByte (0);
+    return out.getMemoryBlock();
+}
 
 int countElements (const juce::XmlElement& root, const juce::String& tag)
 {
@@ -218,4 +266,92 @@ TEST_F (TarnvelProTest, TheFrameRendersAScratchFromMidiWithoutAllocating)
 
     EXPECT_GT (peak, 0.05f);
     EXPECT_EQ (allocations, 0u);
+}
+
+TEST_F (TarnvelProTest, DeeplyNestedHostStatesAreRefusedAndTheInstanceKeepsItsState)
+{
+    auto frame = makeInstance();
+    changeSettings (*frame);
+    juce::MemoryBlock saved;
+    frame->getStateInformation (saved);
+    const auto deep = stateOfText (deeplyNested());
+
+    struct Case
+    {
+        const char* name;
+        size_t stackBytes;
+    };
+
+    // Hosts load states on threads of their own, some with small stacks.
+    for (const auto& c : { Case { "on the test's thread", 0 }, Case { "on a thread with a 256 KB stack", 256 * 1024 } })
+    {
+        vrakt::test::CapturingLogger logger;
+        vrakt::test::runOnThread (
+            juce::String ("a deep state ") + c.name, [&]
+            { frame->setStateInformation (deep.getData(), (int) deep.getSize()); },
+            c.stackBytes);
+
+        EXPECT_TRUE (logger.contains ("deeper")) << c.name << ": " << logger.lines.joinIntoString ("\n");
+        juce::MemoryBlock after;
+        frame->getStateInformation (after);
+        EXPECT_EQ (after, saved) << c.name;
+    }
+
+    expectChangedSettings (*frame);
+    EXPECT_GT (scratchPeak (*frame, 16), 0.05f);
+
+    // A real state still comes in through the same guarded path.
+    auto other = makeInstance();
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    expectChangedSettings (*other);
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    EXPECT_EQ (restored, saved);
+}
+
+TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanceStartsFromNothing)
+{
+    const auto defaultFile = productOf (*makeInstance()).getDefaultFile();
+    const auto configFile = folders->getCommon().getChildFile ("config.xml");
+
+    for (const auto& file : { defaultFile, configFile })
+    {
+        ASSERT_TRUE (file.getParentDirectory().createDirectory());
+        ASSERT_TRUE (file.replaceWithText (deeplyNested())) << file.getFullPathName();
+        vrakt::test::CapturingLogger logger;
+        std::unique_ptr<VraktStudioFrame> frame;
+        vrakt::test::runOnThread (
+            "an instance over a deep " + file.getFileName(), [&]
+            { frame = makeInstance(); },
+            256 * 1024);
+
+        ASSERT_NE (frame, nullptr);
+        EXPECT_TRUE (logger.contains (file.getFileName() + " is not read")) << logger.lines.joinIntoString ("\n");
+        EXPECT_TRUE (logger.contains ("deeper")) << logger.lines.joinIntoString ("\n");
+        EXPECT_EQ (productOf (*frame).getConfig(), nullptr);
+        EXPECT_TRUE (productOf (*frame).isOpenGLOffered());
+        EXPECT_EQ (scratcherOf (*frame).sample.getFile(), juce::File());
+
+        EXPECT_EQ (scratcherOf (*frame).controllers.needle.getNumber(), 1);
+        EXPECT_EQ (overSamplerOf (*frame).getRatioIndex(), 0);
+        EXPECT_EQ (scratchPeak (*frame, 1, 20), 0.0f);
+
+        juce::MemoryBlock state, restored;
+        frame->getStateInformation (state);
+        auto copy = makeInstance();
+        copy->setStateInformation (state.getData(), (int) state.getSize());
+        copy->getStateInformation (restored);
+        EXPECT_EQ (restored, state) << file.getFileName();
+
+        // It takes a real state as any instance does.
+        auto source = makeInstance();
+        changeSettings (*source);
+        juce::MemoryBlock saved;
+        source->getStateInformation (saved);
+        frame->setStateInformation (saved.getData(), (int) saved.getSize());
+        expectChangedSettings (*frame);
+        EXPECT_GT (scratchPeak (*frame, 16), 0.05f);
+
+        ASSERT_TRUE (file.deleteFile());
+    }
 }

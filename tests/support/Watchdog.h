@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <juce_core/juce_core.h>
+
+namespace vrakt::test
+{
+/** Ends the test program with a failure when the scope is not left within the time: a hang in the code
+    under test is reported, not left to stall the whole run. */
+class Watchdog final : private juce::Thread
+{
+public:
+    Watchdog (const juce::String& whatIsWatched, int timeoutMilliseconds = 60000);
+    ~Watchdog() override;
+
+private:
+    void run() override;
+
+    const juce::String what;
+    const int timeout;
+    juce::WaitableEvent left;
+};
+
+/** Runs the work on a thread of its own with the given stack size (0: the system's default) and waits
+    for it under a Watchdog. */
+void runOnThread (const juce::String& what, const std::function<void()>& work, size_t stackBytes = 0, int timeoutMilliseconds = 60000);
+} // namespace vrakt::test
