@@ -12,8 +12,8 @@
     Also refused, because JUCE's parser cannot read them safely: documents whose type declaration
     declares entities (their expansion builds elements the markup does not show), text that ends inside
     a hexadecimal character reference (the parser steps past the end of the text), and an entity
-    reference without its closing ';' in element text (the parse fails anyway, after a walk that is
-    quadratic in the text's length). */
+    reference without its closing ';' in element text (the parser walks to the end of the text for every
+    such '&' and then reports unmatched tags). */
 class GuardedXml final
 {
 public:

@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/TempMakerFolders.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -214,6 +215,121 @@ protected:
         return rendered;
     }
 
+    bool isVst3() const { return juce::String (GetParam().name) == "VST3"; }
+
+    /** Where the plug-in's own state lies in what the host keeps: VST3 holds it in base 64 as the
+        "IComponent" element of its XML, LV2 as a literal of the same base-64 form in its Turtle. */
+    juce::MemoryBlock pluginStateIn (const juce::MemoryBlock& hostState) const
+    {
+        juce::MemoryBlock own;
+
+        if (isVst3())
+        {
+            if (const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+                if (auto* component = head->getChildByName ("IComponent"))
+                    own.fromBase64Encoding (component->getAllSubText());
+        }
+        else if (const auto range = findLv2Literal (hostState.toString()); ! range.isEmpty())
+        {
+            own.fromBase64Encoding (hostState.toString().substring (range.getStart(), range.getEnd()));
+        }
+
+        return own;
+    }
+
+    /** The host's state with another state of the plug-in in its place. */
+    juce::MemoryBlock withPluginState (const juce::MemoryBlock& hostState, const juce::MemoryBlock& pluginState) const
+    {
+        juce::MemoryBlock result;
+
+        if (isVst3())
+        {
+            const auto head = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
+
+            if (auto* component = head != nullptr ? head->getChildByName ("IComponent") : nullptr)
+            {
+                component->deleteAllTextElements();
+                component->addTextElement (pluginState.toBase64Encoding());
+                juce::AudioProcessor::copyXmlToBinary (*head, result);
+            }
+        }
+        else
+        {
+            const auto text = hostState.toString();
+            const auto range = findLv2Literal (text);
+            const auto replaced = text.replaceSection (range.getStart(), range.getLength(), pluginState.toBase64Encoding());
+            result.append (replaced.toRawUTF8(), replaced.getNumBytesAsUTF8());
+        }
+
+        return result;
+    }
+
+    /** The characters of the quoted literal that decodes to a state of the plug-in. */
+    static juce::Range<int> findLv2Literal (const juce::String& turtle)
+    {
+        for (int quote = turtle.indexOfChar ('"'); quote >= 0; quote = turtle.indexOfChar (quote + 1, '"'))
+        {
+            const auto end = turtle.indexOfChar (quote + 1, '"');
+            juce::MemoryBlock decoded;
+
+            if (end > quote + 1 && decoded.fromBase64Encoding (turtle.substring (quote + 1, end)) && decoded.getSize() > 8
+                && juce::ByteOrder::littleEndianInt (decoded.getData()) == 0x21324356)
+                return { quote + 1, end };
+        }
+
+        return {};
+    }
+
+    std::unique_ptr<juce::XmlElement> pluginXmlOf (const juce::MemoryBlock& hostState) const
+    {
+        const auto own = pluginStateIn (hostState);
+        return juce::AudioProcessor::getXmlFromBinary (own.getData(), (int) own.getSize());
+    }
+
+    static juce::MemoryBlock stateOfText (const juce::String& text)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) text.getNumBytesAsUTF8());
+        out << text;
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    /** A damaged 36 KB WAV whose header claims 3000 channels of 24 bit. */
+    static void writeWideWav (const juce::File& file)
+    {
+        constexpr int channels = 3000, bytesPerSample = 3, frames = 4, data = channels * bytesPerSample * frames;
+        juce::MemoryOutputStream out;
+        out.write ("RIFF", 4);
+        out.writeInt (36 + data);
+        out.write ("WAVE", 4);
+        out.write ("fmt ", 4);
+        out.writeInt (16);
+        out.writeShort (1);
+        out.writeShort ((short) channels);
+        out.writeInt (44100);
+        out.writeInt (44100 * channels * bytesPerSample);
+        out.writeShort ((short) (channels * bytesPerSample));
+        out.writeShort (8 * bytesPerSample);
+        out.write ("data", 4);
+        out.writeInt (data);
+        out.writeRepeatedByte (0x11, data);
+        ASSERT_TRUE (file.replaceWithData (out.getData(), out.getDataSize()));
+    }
+
+    static juce::XmlElement* findElement (juce::XmlElement& root, const juce::String& tag)
+    {
+        if (root.hasTagName (tag))
+            return &root;
+
+        for (auto* child : root.getChildIterator())
+            if (auto* found = findElement (*child, tag))
+                return found;
+
+        return nullptr;
+    }
+
     vrakt::test::TempMakerFolders folders;
     juce::File defaultFile;
 };
@@ -256,6 +372,79 @@ TEST_P (TarnvelProHost, StateRestoresAnotherInstance)
 
     EXPECT_GT (scratch (*other, 200).peak, 0.05f);
     EXPECT_EQ (other->getLatencySamples(), 48);
+}
+
+TEST_P (TarnvelProHost, AStateNamingAWideSampleLoadsRendersSilenceAndStillNamesIt)
+{
+    const auto wide = folders.getCommon().getChildFile ("wide.wav");
+    writeWideWav (wide);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* client = findElement (*state, "audiodataclient");
+    ASSERT_NE (client, nullptr);
+    client->setAttribute ("path", wide.getFullPathName());
+    juce::MemoryBlock naming;
+    juce::AudioProcessor::copyXmlToBinary (*state, naming);
+
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto other = createAnother();
+    ASSERT_NE (other, nullptr);
+    {
+        const vrakt::test::Watchdog watchdog ("loading a state that names a 3000-channel WAV");
+        const auto crafted = withPluginState (saved, naming);
+        other->setStateInformation (crafted.getData(), (int) crafted.getSize());
+    }
+
+    EXPECT_EQ (scratch (*other, 50).peak, 0.0f);
+
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    const auto restoredState = pluginXmlOf (restored);
+    ASSERT_NE (restoredState, nullptr);
+    ASSERT_NE (findElement (*restoredState, "audiodataclient"), nullptr);
+    EXPECT_EQ (findElement (*restoredState, "audiodataclient")->getStringAttribute ("path"), wide.getFullPathName());
+
+    auto third = createAnother();
+    ASSERT_NE (third, nullptr);
+    third->setStateInformation (restored.getData(), (int) restored.getSize());
+    juce::MemoryBlock again;
+    third->getStateInformation (again);
+    EXPECT_EQ (again, restored);
+}
+
+TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto deepState = stateOfText (juce::String::repeatedString ("<a>", 100000) + juce::String::repeatedString ("</a>", 100000));
+    const auto deep = withPluginState (saved, deepState);
+    ASSERT_EQ (pluginStateIn (deep), deepState);
+
+    // Hosts load states on threads of their own, some with small stacks.
+    for (const size_t stackBytes : { (size_t) 0, (size_t) 256 * 1024 })
+    {
+        vrakt::test::runOnThread (
+            "loading a state nested 100000 deep", [&]
+            { plugin->setStateInformation (deep.getData(), (int) deep.getSize()); },
+            stackBytes,
+            true);
+
+        juce::MemoryBlock after;
+        plugin->getStateInformation (after);
+        EXPECT_EQ (after, saved) << stackBytes;
+    }
+
+    EXPECT_GT (scratch (*plugin, 200).peak, 0.05f);
+
+    auto other = createAnother();
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (saved.getData(), (int) saved.getSize());
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    EXPECT_EQ (restored, saved);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)

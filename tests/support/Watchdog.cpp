@@ -1,5 +1,7 @@
 #include "Watchdog.h"
 
+#include "MessageLoopFixture.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,7 +33,7 @@ void Watchdog::run()
     std::_Exit (1);
 }
 
-void runOnThread (const juce::String& what, const std::function<void()>& work, size_t stackBytes, int timeoutMilliseconds)
+void runOnThread (const juce::String& what, const std::function<void()>& work, size_t stackBytes, bool pumpMessages, int timeoutMilliseconds)
 {
     struct Worker final : juce::Thread
     {
@@ -46,6 +48,14 @@ void runOnThread (const juce::String& what, const std::function<void()>& work, s
 
     const Watchdog watchdog (what, timeoutMilliseconds);
     worker.startThread();
+
+    if (pumpMessages)
+        while (! pumpMessagesUntil ([&]
+                                    { return ! worker.isThreadRunning(); },
+                                    1000))
+        {
+        }
+
     worker.waitForThreadToExit (-1);
 }
 } // namespace vrakt::test

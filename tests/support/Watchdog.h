@@ -22,6 +22,7 @@ private:
 };
 
 /** Runs the work on a thread of its own with the given stack size (0: the system's default) and waits
-    for it under a Watchdog. */
-void runOnThread (const juce::String& what, const std::function<void()>& work, size_t stackBytes = 0, int timeoutMilliseconds = 60000);
+    for it under a Watchdog; with pumpMessages the message loop runs meanwhile, for work that locks the
+    message thread as plug-in hosts do. */
+void runOnThread (const juce::String& what, const std::function<void()>& work, size_t stackBytes = 0, bool pumpMessages = false, int timeoutMilliseconds = 60000);
 } // namespace vrakt::test
