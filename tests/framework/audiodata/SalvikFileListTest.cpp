@@ -79,6 +79,10 @@ TEST_F (SalvikFileListTest, SearchFoldersRoundTripThroughPathXmlInTheirOrder)
     pathsFile.replaceWithText ("<paths><path path=\"/broken\"");
     SalvikFileList unreadable;
     EXPECT_TRUE (unreadable.getSearchFolders().isEmpty());
+
+    pathsFile.replaceWithText ("<paths>" + juce::String::repeatedString ("<path path=\"/deep\">", 100000));
+    SalvikFileList tooDeep;
+    EXPECT_TRUE (tooDeep.getSearchFolders().isEmpty());
 }
 
 TEST_F (SalvikFileListTest, SearchProposesOnlyAUniqueAcceptableMatch)

@@ -63,8 +63,11 @@ TEST (Preset, ReadsTheRootOfAFileAndOnlyOfARegularFile)
     EXPECT_TRUE (copy.getFile().isEmpty());
     EXPECT_TRUE (copy.getType().isEmpty());
 
-    // A device never ends; a folder and a missing file are no presets either.
-    for (const auto& unreadable : { juce::File ("/dev/zero"), folders.getUser(), folders.getUser().getChildFile ("missing.xml") })
+    // A device never ends; a folder, a missing file and one nested too deep to parse are no presets either.
+    const auto deep = folders.getUser().getChildFile ("deep.xml");
+    ASSERT_TRUE (deep.replaceWithText (juce::String::repeatedString ("<preset type='TarnvelPro'>", 100000)));
+
+    for (const auto& unreadable : { juce::File ("/dev/zero"), folders.getUser(), folders.getUser().getChildFile ("missing.xml"), deep })
     {
         const Preset preset (unreadable);
         EXPECT_EQ (preset.getTagName(), "tmp") << unreadable.getFullPathName();

@@ -247,6 +247,7 @@ TEST_F (AudioItemListTest, DroppedPresetsOfTheItemTypeBecomeItems)
     auto* drag = HalvornTreeItemDragAndDropComponent::getClearedInstance();
     drag->addDraggedTaggedItem (SimpleTaggedItem (itemElement ("P")->toString(), "audioitem", "P"));
     drag->addDraggedTaggedItem (SimpleTaggedItem ("not xml", "audioitem", "bad"));
+    drag->addDraggedTaggedItem (SimpleTaggedItem (juce::String::repeatedString ("<audioitem>", 100000), "audioitem", "deep"));
     drag->addDraggedTaggedItem (SimpleTaggedItem (itemElement ("Q")->toString(), "eqband", "Q"));
     EXPECT_TRUE (list.isInterestedInDrag (drag));
 
