@@ -38,6 +38,9 @@ AudioFilePlayerThread::AudioFilePlayerThread (std::unique_ptr<juce::AudioFormatR
     , consumed (juce::jmax ((juce::int64) 0, startSample))
     , level (startLevel)
 {
+    // Both sides work on the raw channels: the buffer object's own bookkeeping is not shared across threads.
+    ringData[0] = ring.getWritePointer (0);
+    ringData[1] = ring.getWritePointer (1);
     source.setNextReadPosition (sourcePosition);
 
     // Prefilled here, on the message thread, so that the first blocks the voice plays are in memory.
@@ -91,11 +94,9 @@ int AudioFilePlayerThread::useTimeSlice()
 
     for (int channel = 0; channel < 2; ++channel)
     {
-        if (scope.blockSize1 > 0)
-            ring.copyFrom (channel, scope.startIndex1, readChunk, channel, 0, scope.blockSize1);
-
-        if (scope.blockSize2 > 0)
-            ring.copyFrom (channel, scope.startIndex2, readChunk, channel, scope.blockSize1, scope.blockSize2);
+        const auto* from = readChunk.getReadPointer (channel);
+        juce::FloatVectorOperations::copy (ringData[channel] + scope.startIndex1, from, scope.blockSize1);
+        juce::FloatVectorOperations::copy (ringData[channel] + scope.startIndex2, from + scope.blockSize1, scope.blockSize2);
     }
 
     return 0;
@@ -109,13 +110,10 @@ void AudioFilePlayerThread::RingSource::getNextAudioBlock (const juce::AudioSour
 
     for (int channel = 0; channel < info.buffer->getNumChannels(); ++channel)
     {
-        const auto from = juce::jmin (channel, 1);
-
-        if (scope.blockSize1 > 0)
-            info.buffer->copyFrom (channel, info.startSample, voice.ring, from, scope.startIndex1, scope.blockSize1);
-
-        if (scope.blockSize2 > 0)
-            info.buffer->copyFrom (channel, info.startSample + scope.blockSize1, voice.ring, from, scope.startIndex2, scope.blockSize2);
+        const auto* from = voice.ringData[juce::jmin (channel, 1)];
+        auto* to = info.buffer->getWritePointer (channel, info.startSample);
+        juce::FloatVectorOperations::copy (to, from + scope.startIndex1, scope.blockSize1);
+        juce::FloatVectorOperations::copy (to + scope.blockSize1, from + scope.startIndex2, scope.blockSize2);
     }
 
     if (taken < info.numSamples)

@@ -68,6 +68,7 @@ private:
 
     juce::AbstractFifo fifo;
     juce::AudioBuffer<float> ring;
+    float* ringData[2] {};
     juce::AudioBuffer<float> readChunk;
     juce::int64 sourcePosition; // buffering thread only
 
