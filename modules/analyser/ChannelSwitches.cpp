@@ -105,7 +105,8 @@ void ChannelSwitches::recalculate (Parameter& changed)
             else if (copyToFollowers)
             {
                 for (int c = 0; c < switches.size(); ++c)
-                    setQuietly (*follower->switches.getUnchecked (c), switches.getUnchecked (c)->getValue());
+                    if (auto* target = follower->getSwitch (getChannelName (c)))
+                        setQuietly (*target, switches.getUnchecked (c)->getValue());
             }
 
             follower->sendChangeMessage();

@@ -46,6 +46,9 @@ class ChannelSwitches : public SimpleNamableObject, public ParamaterRecalculator
     /** The switch of a channel name ("left", "right", "mid", "side", "all"), or null. */
     OnOffParameter* getSwitch (const juce::String& channelName) const { return switchMap[channelName]; }
 
+    /** Makes a channel name stand for another switch (a stereo analyser's "all" is its mid). */
+    void setSwitchForName (const juce::String& channelName, OnOffParameter* target) { switchMap.set (channelName, target); }
+
     /** "left", "right", "mid", "side", "all" for the indices 0 .. 4. */
     static juce::String getChannelName (int index);
 
