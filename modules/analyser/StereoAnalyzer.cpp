@@ -2,6 +2,7 @@
 
 #include "framework/model/ParameterEditorServices.h"
 #include "modules/analyser/StereoAnalyzerChannel.h"
+#include "modules/analyser/StereoAnalyzerReference.h"
 
 #include <thread>
 
@@ -182,7 +183,7 @@ std::unique_ptr<AnalyserChannel> StereoAnalyzer::createChannel()
 
 AnalyserReference* StereoAnalyzer::createReference()
 {
-    return nullptr;
+    return new StereoAnalyzerReference (this);
 }
 
 void StereoAnalyzer::parameterChanged (Parameter* source, juce::UndoManager*)
