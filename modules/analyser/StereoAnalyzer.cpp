@@ -53,34 +53,57 @@ void StereoAnalyzer::pushFrames (const SSE2Buffer& block) noexcept
 
 void StereoAnalyzer::pushFrames (const TwoLane* frames, int numFrames) noexcept
 {
-    pushSequence.fetch_add (1);
-
     if (numFrames > 0)
     {
         const auto start = framesWritten.load (std::memory_order_relaxed);
-        const auto* values = reinterpret_cast<const double*> (frames);
+        const auto* input = reinterpret_cast<const double*> (frames);
 
         // A reader that sees any of the values below also sees that these frames were begun.
         framesStarted.store (start + numFrames, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
 
-        auto slot = (int) (start & ringMask);
+        // Two straight runs, ring end and ring start, with the storage in locals: an atomic store could
+        // alias the members otherwise, and the compiler would reload them for every value.
+        auto* const storage = ring.get();
+        const auto slot = (int) (start & ringMask);
+        const int firstRun = juce::jmin (numFrames, ringSize - slot);
 
-        for (int i = 0; i < numFrames; ++i)
+        for (int run = 0, done = 0; run < 2 && done < numFrames; ++run)
         {
-            ring[(size_t) (2 * slot)].store (values[2 * i], std::memory_order_relaxed);
-            ring[(size_t) (2 * slot + 1)].store (values[2 * i + 1], std::memory_order_relaxed);
-            slot = (slot + 1) & ringMask;
+            const int count = run == 0 ? firstRun : numFrames - firstRun;
+            auto* dest = storage + 2 * (run == 0 ? slot : 0);
+            const auto* src = input + 2 * done;
+
+            const int values = 2 * count;
+            int i = 0;
+
+            for (; i + 4 <= values; i += 4)
+            {
+                dest[i].store (src[i], std::memory_order_relaxed);
+                dest[i + 1].store (src[i + 1], std::memory_order_relaxed);
+                dest[i + 2].store (src[i + 2], std::memory_order_relaxed);
+                dest[i + 3].store (src[i + 3], std::memory_order_relaxed);
+            }
+
+            for (; i < values; ++i)
+                dest[i].store (src[i], std::memory_order_relaxed);
+
+            done += count;
         }
 
         framesWritten.store (start + numFrames, std::memory_order_release);
     }
 
-    for (int i = maxListeners; --i >= 0;)
+    // Odd while the listeners are walked. The push is the only writer, so plain stores do; the first
+    // is sequentially consistent so that a remover either sees it or this walk sees the removal.
+    const auto sequence = pushSequence.load (std::memory_order_relaxed) + 1;
+    pushSequence.store (sequence);
+
+    for (int i = listenerSlotsInUse.load(); --i >= 0;)
         if (auto* l = listeners[(size_t) i].load())
             l->framesArrived();
 
-    pushSequence.fetch_add (1);
+    pushSequence.store (sequence + 1, std::memory_order_release);
 }
 
 void StereoAnalyzer::addListener (StereoAnalyzerListener* listener)
@@ -94,11 +117,15 @@ void StereoAnalyzer::addListener (StereoAnalyzerListener* listener)
         if (l.load() == listener)
             return;
 
-    for (auto& l : listeners)
+    for (int i = 0; i < maxListeners; ++i)
     {
-        if (l.load() == nullptr)
+        if (listeners[(size_t) i].load() == nullptr)
         {
-            l.store (listener);
+            listeners[(size_t) i].store (listener);
+
+            if (i >= listenerSlotsInUse.load())
+                listenerSlotsInUse.store (i + 1);
+
             return;
         }
     }

@@ -94,6 +94,8 @@ private:
     std::atomic<juce::int64> firstValidFrame { 0 };
 
     std::array<std::atomic<StereoAnalyzerListener*>, maxListeners> listeners {};
+    /** The slots a push walks: one past the highest ever used. */
+    std::atomic<int> listenerSlotsInUse { 0 };
     /** Odd while a push walks the listeners. */
     std::atomic<juce::uint32> pushSequence { 0 };
     juce::CriticalSection listenerLock;
