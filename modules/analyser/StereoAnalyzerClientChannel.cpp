@@ -105,17 +105,26 @@ void StereoAnalyzerClientChannel::buildCurves (int width, int height)
         const auto nf = (float) n;
         const auto k0 = (float) (slope * octavesOf (q));
 
-        binLevels.resize ((size_t) n);
-        binLevels[0] = (float) (0.0 - k0 + 20.0 * std::log10 (juce::jmax ((double) held[0], 1e-15)));
+        // Only bins 0 .. N/2 exist, and only they are read: below 44.1 kHz the top columns would ask for more.
+        const int binCount = n / 2 + 1;
 
-        for (int k = 1; k < n; ++k)
+        // The tilt of each bin changes only with the size, the slope or the rate.
+        if ((int) tilts.size() != binCount || tiltSlope != slope || tiltNyquist != q)
         {
-            const double tilt = slope * octavesOf (((float) k / nf) * q);
-            binLevels[(size_t) k] = (float) (tilt - k0 + 20.0 * std::log10 (juce::jmax ((double) held[(size_t) k], 1e-15)));
+            tilts.resize ((size_t) binCount);
+            tiltSlope = slope;
+            tiltNyquist = q;
+            tilts[0] = 0.0 - k0;
+
+            for (int k = 1; k < binCount; ++k)
+                tilts[(size_t) k] = slope * octavesOf (((float) k / nf) * q) - k0;
         }
 
-        // Only bins 0 .. N/2 exist: below 44.1 kHz the top columns would ask for more.
-        const int binCount = n / 2 + 1;
+        binLevels.resize ((size_t) binCount);
+
+        for (int k = 0; k < binCount; ++k)
+            binLevels[(size_t) k] = (float) (tilts[(size_t) k] + 20.0 * std::log10 (juce::jmax ((double) held[(size_t) k], 1e-15)));
+
         float previousUpper = 0.0f;
 
         for (int i = 0; i < width; ++i)

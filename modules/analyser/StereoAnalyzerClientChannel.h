@@ -52,6 +52,9 @@ private:
 
     OnOffParameter* enabled = nullptr;
     std::vector<float> held, binLevels, columns, peaks, curve, peakCurve;
+    std::vector<double> tilts;
+    double tiltSlope = 0.0;
+    float tiltNyquist = 0.0f;
     juce::Image fillPattern;
     juce::WeakReference<StereoAnalyzerRenderer> renderer;
     int lastResetRequest = 0;

@@ -3,6 +3,7 @@
 #include "modules/analyser/StereoAnalyzerReference.h"
 
 #include "framework/model/ModifierKeysSource.h"
+#include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 
@@ -186,6 +187,18 @@ TEST_F (AnalyserReferencesTest, AnalysersRestoredFromOneStateEndWithTheirOwnIds)
     EXPECT_EQ (refs2.getMasterReference()->getAnalyserId(), a2.getId().toString());
     EXPECT_EQ (a1SeenFrom2->getAnalyserId(), a1.getId().toString());
     EXPECT_EQ (refs2.findReference (&a1), a1SeenFrom2);
+
+    // Reading an analyser's own state again is no id change: nobody gives way.
+    {
+        const auto before = a2.getId();
+        juce::XmlElement own ("own");
+        a2.writeXmlElement (own, 0);
+        vrakt::test::ChangeCounter registryChanges (registry);
+        a2.readXmlElement (own, 0, nullptr);
+        vrakt::test::pumpPendingMessages();
+        EXPECT_EQ (a2.getId(), before);
+        EXPECT_EQ (registryChanges.count, 0);
+    }
 
     // A newcomer with a taken id is the one that changes.
     const auto id1 = a1.getId();
