@@ -1,0 +1,244 @@
+#include "modules/analyser/StereoAnalyzerClientChannel.h"
+
+#include "modules/analyser/ChannelSwitches.h"
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+constexpr float lowestLevel = std::numeric_limits<float>::lowest();
+
+double octavesOf (float x)
+{
+    return std::log ((double) x) / 0.6931472;
+}
+} // namespace
+
+StereoAnalyzerClientChannel::StereoAnalyzerClientChannel (int curveType, StereoAnalyzerRenderer* r, const juce::String& name)
+    : AnalyzerClient (curveType)
+    , renderer (r)
+{
+    const auto channelName = ChannelSwitches::getChannelName (curveType);
+    parameter = std::make_unique<OnOffParameter> ("enabled" + channelName + name, false);
+    enabled = static_cast<OnOffParameter*> (parameter.get());
+    enabled->setIconName ("c_" + channelName);
+
+    jassert (r != nullptr && r->getSettings() != nullptr);
+
+    if (r != nullptr)
+        setSettings (r->getSettings());
+
+    setColour (ChannelSwitches::getChannelColour (curveType));
+}
+
+StereoAnalyzerClientChannel::~StereoAnalyzerClientChannel() = default;
+
+void StereoAnalyzerClientChannel::resetPeakHold()
+{
+    std::fill (peaks.begin(), peaks.end(), lowestLevel);
+}
+
+void StereoAnalyzerClientChannel::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    auto* s = getSettings();
+
+    if (s == nullptr)
+        return;
+
+    // Each reset request is honoured once, not on every later change of the settings.
+    const bool resetRequested = s->isCurveResetRequested (lastResetRequest);
+
+    if ((int) held.size() != s->getFftSize() || resetRequested)
+        resetPeakHold();
+}
+
+void StereoAnalyzerClientChannel::processSpectrum (const double* values)
+{
+    auto* s = getSettings();
+
+    if (s == nullptr)
+        return;
+
+    const auto n = (size_t) s->getFftSize();
+
+    if (held.size() != n)
+    {
+        held.assign (n, 0.0f);
+        resetPeakHold();
+    }
+
+    const auto r = (float) s->getReleaseFactor();
+    const auto rest = 1.0f - r;
+
+    for (size_t k = 0; k < n; ++k)
+    {
+        const auto x = (float) values[k];
+        held[k] = juce::jmax (x, x * rest + held[k] * r);
+    }
+}
+
+void StereoAnalyzerClientChannel::buildCurves (int width, int height)
+{
+    auto* s = getSettings();
+
+    if (s == nullptr || width <= 0)
+        return;
+
+    const auto w = (size_t) width;
+
+    if (columns.size() != w)
+    {
+        columns.assign (w, 0.0f);
+        peaks.assign (w, lowestLevel);
+    }
+
+    const double rate = s->getSampleRate();
+
+    // No rate yet (or a nonsensical one): the levels stay as they were.
+    if (rate > 0.0 && ! held.empty())
+    {
+        const auto q = (float) (0.5 * rate);
+        const double span = s->getFrequencySpan();
+        const double slope = s->getSlope();
+        const int n = (int) held.size();
+        const auto nf = (float) n;
+        const auto k0 = (float) (slope * octavesOf (q));
+
+        // Only bins 0 .. N/2 exist, and only they are read: below 44.1 kHz the top columns would ask for more.
+        const int binCount = n / 2 + 1;
+
+        // The tilt of each bin changes only with the size, the slope or the rate.
+        if ((int) tilts.size() != binCount || tiltSlope != slope || tiltNyquist != q)
+        {
+            tilts.resize ((size_t) binCount);
+            tiltSlope = slope;
+            tiltNyquist = q;
+            tilts[0] = 0.0 - k0;
+
+            for (int k = 1; k < binCount; ++k)
+                tilts[(size_t) k] = slope * octavesOf (((float) k / nf) * q) - k0;
+        }
+
+        binLevels.resize ((size_t) binCount);
+
+        for (int k = 0; k < binCount; ++k)
+            binLevels[(size_t) k] = (float) (tilts[(size_t) k] + 20.0 * std::log10 (juce::jmax ((double) held[(size_t) k], 1e-15)));
+
+        float previousUpper = 0.0f;
+
+        for (int i = 0; i < width; ++i)
+        {
+            // A single column is the right edge.
+            const double position = width > 1 ? (double) i / (double) (width - 1) : 1.0;
+            const auto upper = (float) (std::pow (span, position) / span * topColumnFrequency / q);
+            const int lo = juce::jlimit (0, binCount, (int) std::floor (previousUpper * 0.5f * nf));
+            const int hi = juce::jlimit (lo, binCount, (int) std::ceil (upper * 0.5f * nf));
+            previousUpper = upper;
+
+            auto level = std::numeric_limits<float>::quiet_NaN();
+
+            for (int j = lo; j < hi; ++j)
+                level = j == lo ? binLevels[(size_t) j] : juce::jmax (level, binLevels[(size_t) j]);
+
+            columns[(size_t) i] = level;
+        }
+
+        for (size_t i = 0; i < w; ++i)
+            peaks[i] = juce::jmax (peaks[i], columns[i]);
+    }
+
+    toPixels (columns, curve, height);
+    toPixels (peaks, peakCurve, height);
+    s->smoothCurve (curve.data(), width);
+    s->smoothCurve (peakCurve.data(), width);
+}
+
+void StereoAnalyzerClientChannel::toPixels (const std::vector<float>& levels, std::vector<float>& pixels, int height) const
+{
+    auto* s = getSettings();
+    const double c = s->getOffset();
+    const double g = s->getRange();
+    const auto p = (float) height;
+
+    pixels.resize (levels.size());
+
+    for (size_t i = 0; i < levels.size(); ++i)
+    {
+        const auto y = (float) (-(((double) levels[i] + c) / g) * p);
+        pixels[i] = std::isfinite (y) ? y : p;
+    }
+}
+
+void StereoAnalyzerClientChannel::paint (juce::Graphics& g, int width, int height, const juce::Colour& curveColour)
+{
+    auto* r = renderer.get();
+
+    if (! enabled->isOn() || r == nullptr)
+        return;
+
+    const auto& spectrum = r->getSpectrum();
+    auto* s = getSettings();
+
+    if (spectrum.getNumChannels() <= getType() || s == nullptr || spectrum.getNumSamples() != s->getFftSize())
+        return;
+
+    processSpectrum (spectrum.getReadPointer (getType()));
+
+    if (held.empty())
+        return;
+
+    buildCurves (width, height);
+
+    const auto w = (float) width, h = (float) height;
+    juce::Path current, peak;
+
+    for (auto* path : { &current, &peak })
+    {
+        path->startNewSubPath (w, h);
+        path->lineTo (0.0f, h);
+    }
+
+    for (int i = 0; i < width; ++i)
+    {
+        current.lineTo ((float) i, juce::jlimit (0.0f, h, curve[(size_t) i]));
+        peak.lineTo ((float) i, juce::jlimit (0.0f, h, peakCurve[(size_t) i]));
+    }
+
+    g.setColour (curveColour.withMultipliedAlpha (0.6f));
+    g.strokePath (peak, juce::PathStrokeType (0.5f));
+
+    g.setColour (curveColour.withMultipliedAlpha (0.4f));
+    g.setTiledImageFill (fillPattern, 0, 0, 0.5f);
+    current.closeSubPath();
+    g.fillPath (current);
+}
+
+void StereoAnalyzerClientChannel::setColour (juce::Colour newColour)
+{
+    fillPattern = makeFillPattern (getType(), newColour);
+    SimpleColorableObject::setColour (newColour);
+}
+
+juce::Image StereoAnalyzerClientChannel::makeFillPattern (int type, juce::Colour colour)
+{
+    juce::Image tile (juce::Image::ARGB, 10, 10, true);
+    juce::Graphics g (tile);
+    g.setColour (colour.withMultipliedAlpha (0.8f));
+    g.fillAll();
+    g.setColour (colour);
+
+    using Line = juce::Line<float>;
+    const std::array<std::array<Line, 3>, 4> hatches { {
+        { Line (-10, -10, 20, 20), Line (0, -10, 20, 10), Line (-10, 0, 10, 20) },
+        { Line (-10, 20, 20, -10), Line (-10, 10, 10, -10), Line (0, 20, 20, 0) },
+        { Line (5, 0, 5, 10), Line (0, 0, 0, 10), Line (10, 0, 10, 10) },
+        { Line (0, 5, 10, 5), Line (0, 0, 10, 0), Line (0, 10, 10, 10) },
+    } };
+
+    if (juce::isPositiveAndBelow (type, (int) hatches.size()))
+        for (const auto& line : hatches[(size_t) type])
+            g.drawLine (line, 2.0f);
+
+    return tile;
+}

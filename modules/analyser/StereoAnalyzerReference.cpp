@@ -1,0 +1,60 @@
+#include "modules/analyser/StereoAnalyzerReference.h"
+
+#include "framework/model/ModifierKeysSource.h"
+#include "modules/analyser/AnalyserReferences.h"
+#include "modules/analyser/StereoAnalyzer.h"
+
+StereoAnalyzerReference::StereoAnalyzerReference (StereoAnalyzer*)
+{
+    switches.radioMode.setValue (1.0, nullptr, {}, true);
+    switches.addChangeListener (this);
+}
+
+StereoAnalyzerReference::~StereoAnalyzerReference()
+{
+    switches.removeChangeListener (this);
+}
+
+void StereoAnalyzerReference::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    AnalyserReference::changeListenerCallback (source);
+
+    if (source != &switches || ! isMaster() || ! ModifierKeysSource::getCurrent().isAltDown())
+        return;
+
+    auto* list = getReferenceList();
+    juce::XmlElement state ("state");
+    writeState (state);
+
+    for (int i = 0; i < list->getNumReferences(); ++i)
+        if (auto* other = dynamic_cast<StereoAnalyzerReference*> (list->getReference (i)); other != nullptr && other != this)
+            other->readState (state);
+}
+
+juce::Array<AnalyzerClient*> StereoAnalyzerReference::getCurves()
+{
+    juce::Array<AnalyzerClient*> curves;
+    auto* source = getAnalyser();
+
+    if (source == nullptr)
+        return curves;
+
+    const auto choices = switches.getSwitches();
+
+    for (int i = juce::jmin (source->getNumChannels(), choices.size()); --i >= 0;)
+        if (choices[i]->isOn())
+            curves.add (source->getChannelCurve (i, this));
+
+    return curves;
+}
+
+void StereoAnalyzerReference::readState (const juce::XmlElement& element)
+{
+    switches.readXmlElement (element, 0, nullptr);
+}
+
+void StereoAnalyzerReference::writeState (juce::XmlElement& element) const
+{
+    element.deleteAllChildElements();
+    switches.writeXmlElement (element, 0);
+}

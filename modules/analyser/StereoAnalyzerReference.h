@@ -1,0 +1,32 @@
+#pragma once
+
+#include "modules/analyser/AnalyserReference.h"
+#include "modules/analyser/ChannelSwitches.h"
+
+class StereoAnalyzer;
+
+/** A reference entry for a stereo analyser, with its own radio set of channel switches ("ref"):
+    one channel at a time is drawn. Alt held while the master entry's switches change copies them
+    to every other stereo entry of the list. */
+class StereoAnalyzerReference final : public AnalyserReference
+{
+public:
+    /** The analyser is given later with setAnalyser. */
+    explicit StereoAnalyzerReference (StereoAnalyzer* unused = nullptr);
+    ~StereoAnalyzerReference() override;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** One entry per switched-on channel, the highest index first: the analyser's curve for it. */
+    juce::Array<AnalyzerClient*> getCurves() override;
+
+    void readState (const juce::XmlElement& element) override;
+    void writeState (juce::XmlElement& element) const override;
+
+    ChannelSwitches& getSwitchParameters() noexcept { return switches; }
+
+private:
+    ChannelSwitches switches { "ref", false, false };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoAnalyzerReference)
+};
