@@ -57,6 +57,8 @@ const juce::String AudioProcessorLight::getProgramName (int index)
 
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 {
+    const juce::ScopedLock sl (stateLock);
+
     if (auto state = createStateXml())
         copyXmlToBinary (*state, destination);
 }
@@ -72,7 +74,10 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
         return;
 
     if (auto state = getXmlFromBinary (data, sizeInBytes))
+    {
+        const juce::ScopedLock sl (stateLock);
         setStateFromXml (*state);
+    }
 }
 
 void AudioProcessorLight::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
