@@ -154,10 +154,13 @@ void ScratcherModule::renderSplitAtEvents (int numFrames, int factor, bool sound
 
     for (const auto event : midiIn.getMidiBuffer())
     {
-        const int eventFrame = juce::jmax (0, event.samplePosition) * factor;
+        // In 64 bits: a host may place an event far past the block.
+        const auto eventFrame64 = (juce::int64) juce::jmax (0, event.samplePosition) * factor;
 
-        if (eventFrame >= numFrames)
+        if (eventFrame64 >= numFrames)
             break;
+
+        const auto eventFrame = (int) eventFrame64;
 
         if (const int length = eventFrame - done; length > 0)
         {

@@ -371,13 +371,16 @@ TEST_F (ScratcherModuleTest, BrokenEventsAreNeitherLearnedNorPlayedAndARealContr
     auto& scratcher = node.getScratcher();
     auto& controllers = scratcher.controllers;
     load (node, steadyStereo());
+    setOversampling (node, 2);
     NodeRunner runner (node, hostRate, 256);
 
     for (auto* controller : { &controllers.needle, &controllers.crossfader, &controllers.gate, &controllers.trigger })
         controller->setLearning (true);
 
     const double needleBefore = scratcher.getWindow().getNeedleTarget();
-    runner.run (vrakt::test::brokenChannelMessageBuffer (256));
+    auto broken = vrakt::test::brokenChannelMessageBuffer (256);
+    broken.addEvent (needleCC (100), std::numeric_limits<int>::max()); // whole, but far past the block
+    runner.run (broken);
     runner.runFor (2048);
 
     for (auto* controller : { &controllers.needle, &controllers.crossfader, &controllers.gate, &controllers.trigger })
