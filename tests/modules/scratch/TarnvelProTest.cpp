@@ -477,8 +477,8 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
     frame->setRateAndBufferSizeDetails (48000.0, 128);
     frame->prepareToPlay (48000.0, 128);
 
-    // The states to apply differ in a parameter the product reads back, so each apply frees and
-    // replaces what a get is writing out. Each is normalised by applying it once up front.
+    // The states to apply differ in what the product reads back, so each apply frees and replaces what
+    // a get is writing out; each, once applied, is what the instance writes.
     const auto initial = stateOf (*frame);
     const auto initialXml = juce::AudioProcessor::getXmlFromBinary (initial.getData(), (int) initial.getSize());
     ASSERT_NE (initialXml, nullptr);
@@ -495,12 +495,14 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
                             scratcher.setAttribute ("speed", 0.001 + 0.00001 * i);
                         });
         toApply.push_back (toBinary (state));
-        setState (*frame, toApply.back());
-        const auto got = stateOf (*frame);
-        expected.insert (juce::AudioProcessor::getXmlFromBinary (got.getData(), (int) got.getSize())->toString());
+        expected.insert (state.toString());
     }
 
     ASSERT_EQ (expected.size(), (size_t) numStates + 1);
+    setState (*frame, toApply.back());
+    const auto written = stateOf (*frame);
+    ASSERT_EQ (juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize())->toString(), juce::XmlElement (*juce::AudioProcessor::getXmlFromBinary (toApply.back().getData(), (int) toApply.back().getSize())).toString())
+        << "an applied state is written back as it was";
     setState (*frame, initial);
 
     std::atomic<bool> running { true };
