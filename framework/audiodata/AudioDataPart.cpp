@@ -3,6 +3,7 @@
 #include "framework/audiodata/AudioDataOverviewImage.h"
 #include "framework/audiodata/AudioDataReader.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/FlacFrameCounter.h"
 #include "framework/audiodata/ResourceManager.h"
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -82,7 +83,23 @@ void AudioDataPart::load()
         md5 = juce::MD5 (file).toHexString();
 
     const auto fileChannels = (int) reader->numChannels;
-    const auto fileLength = (int) reader->lengthInSamples; // below 2^31: the reader is checked
+    auto fileLength = (int) reader->lengthInSamples; // below 2^31: the reader is checked
+
+    // A compressed stream's header only claims its length; past its last frame the reader gives silence.
+    if (reader->getFormatName() == juce::FlacAudioFormat().getFormatName())
+    {
+        const auto decoded = FlacFrameCounter::countDecodedFrames (file, fileLength);
+
+        if (decoded <= 0)
+            return failLoad ("the audio file decodes to no samples: " + file.getFullPathName());
+
+        if (decoded < fileLength)
+        {
+            juce::Logger::writeToLog ("the audio file decodes to " + juce::String (decoded) + " of the " + juce::String (fileLength)
+                                      + " samples its header claims, and is loaded as that long: " + file.getFullPathName());
+            fileLength = (int) decoded;
+        }
+    }
 
     if (! anyClientNeedsData())
     {

@@ -60,11 +60,10 @@ MultiOverSampler::~MultiOverSampler()
 
 void MultiOverSampler::setSampleRate (double newHostRate)
 {
-    if (! (std::isfinite (newHostRate) && newHostRate > 0.0))
-        return;
-
     const juce::ScopedLock sl (lock);
-    hostRate = newHostRate;
+    hostRateRefused = ! isSupportedHostRate (newHostRate);
+    refusedHostRate = hostRateRefused ? newHostRate : 0.0;
+    hostRate = hostRateRefused ? 0.0 : newHostRate;
     updateFactor();
 }
 
@@ -76,7 +75,13 @@ void MultiOverSampler::updateFactor()
     stages = juce::jlimit (0, maximumRatio, juce::roundToInt (ratio.getValue()));
     factor = 1 << stages;
 
-    if (hostRate != 0.0 && hostRate < minRate.getValue())
+    // At a refused rate nothing is designed or sized for it.
+    if (hostRateRefused)
+    {
+        stages = 0;
+        factor = 1;
+    }
+    else if (hostRate != 0.0 && hostRate < minRate.getValue())
     {
         const auto c = (int) (minRate.getValue() / hostRate);
 

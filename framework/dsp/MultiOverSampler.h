@@ -35,9 +35,28 @@ class MultiOverSampler : public XmlAble, public PropertySource, public Parameter
     explicit MultiOverSampler (int tapsPerPhase = 48);
     ~MultiOverSampler() override;
 
-    /** Stores the host rate, re-runs the factor rule and notifies. Rates that are not finite and positive are
-        ignored. */
+    /** Stores the host rate, re-runs the factor rule and notifies. A rate outside the supported range (or not
+        finite) is refused: the sampler then does not oversample, reports a host rate of 0 and tells its
+        listeners 0, so that owners can stay silent. */
     void setSampleRate (double newHostRate);
+
+    /** Every rate a real host runs at lies in this range; only inside it is the factor rule applied. At its
+        bottom the largest "minRate" gives a factor of 126 (128 in polyphase mode). */
+    static constexpr double minimumHostRate = 8000.0;
+    static constexpr double maximumHostRate = 768000.0;
+    static bool isSupportedHostRate (double rate) noexcept { return rate >= minimumHostRate && rate <= maximumHostRate; }
+
+    /** The most oversampled frames a block may need (block size x factor); owners check a block against it,
+        in 64 bits, before they size anything. 64 MB of stereo frames. */
+    static constexpr juce::int64 maxOversampledFrames = (juce::int64) 1 << 22;
+    static bool fitsFrameBound (juce::int64 blockSize, juce::int64 factorToUse) noexcept
+    {
+        return blockSize >= 0 && factorToUse >= 1 && blockSize <= maxOversampledFrames / factorToUse;
+    }
+
+    /** Whether the last host rate given was refused. */
+    bool isHostRateRefused() const noexcept { return hostRateRefused; }
+    double getRefusedHostRate() const noexcept { return refusedHostRate; }
 
     /** Derives stages and factor from the parameters and the host rate, then notifies. */
     virtual void updateFactor();
@@ -89,7 +108,8 @@ private:
 
     int stages = 0, factor = 1, filterType = linearphase;
     const int tapsPerPhase;
-    double hostRate = 0.0;
+    double hostRate = 0.0, refusedHostRate = 0.0;
+    bool hostRateRefused = false;
     juce::WeakReference<MultiOverSampler> syncSource;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (MultiOverSampler)

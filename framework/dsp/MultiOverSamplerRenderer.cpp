@@ -6,6 +6,9 @@ namespace
 {
 constexpr double kaiserBeta = 10.0;
 
+// 48 taps per phase at the largest factor (128) need 6145; this leaves room for longer phases.
+constexpr juce::int64 maxTaps = (juce::int64) 1 << 16;
+
 // Twice the FIR's cut-off: 21.5 kHz, lowered to 0.45 of the host rate where that would reach past the host's
 // Nyquist frequency and let images through.
 double cutoffNumeratorFor (double hostRate) { return 2.0 * std::min (21500.0, 0.45 * hostRate); }
@@ -47,6 +50,10 @@ void MultiOverSampler::Renderer::prepare (int newMaximumBlockSize)
 
 void MultiOverSampler::Renderer::sizeWorkArrays()
 {
+    // The owner checks its blocks against the bound; one past it is not sized for here either.
+    if (! MultiOverSampler::fitsFrameBound (maximumBlockSize, factor))
+        return;
+
     const auto frames = maximumBlockSize * factor;
     const auto used = scratch.getSize();
     scratch.setSize (std::max (frames, used));
@@ -67,6 +74,17 @@ void MultiOverSampler::Renderer::oversampledRateChanged (double)
     }
 
     const auto hostRate = bound->getHostRate();
+    const auto numTaps64 = (juce::int64) bound->getTapsPerPhase() * bound->getFactor() + 1;
+
+    // The sampler keeps its factor within the supported host rates; a design past this would be a fault.
+    if (numTaps64 > maxTaps)
+    {
+        jassertfalse;
+        stages = 0;
+        factor = 1;
+        return;
+    }
+
     stages = bound->getStages();
     factor = bound->getFactor();
     filterType = bound->getFilterType();
@@ -83,9 +101,9 @@ void MultiOverSampler::Renderer::oversampledRateChanged (double)
     for (auto& state : downStages)
         state.reset();
 
-    const auto numTaps = bound->getTapsPerPhase() * factor + 1;
+    const auto numTaps = (int) numTaps64;
     const auto coefficients = PolyphaseFir::designWindowedSincLowPass (numTaps, cutoffNumeratorFor (hostRate), factor * hostRate, kaiserBeta);
-    fir.setCoefficients (coefficients.data(), numTaps, factor, 1.0, maximumBlockSize);
+    fir.setCoefficients (coefficients.data(), numTaps, factor, 1.0, MultiOverSampler::fitsFrameBound (maximumBlockSize, factor) ? maximumBlockSize : 0);
     sizeWorkArrays();
 }
 

@@ -59,6 +59,8 @@ const juce::String AudioProcessorLight::getProgramName (int index)
 
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 {
+    const juce::ScopedLock sl (stateLock);
+
     if (auto state = createStateXml())
         copyXmlToBinary (*state, destination);
 }
@@ -76,7 +78,10 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
     juce::String error;
 
     if (auto state = readStateXml (data, sizeInBytes, error))
+    {
+        const juce::ScopedLock sl (stateLock);
         setStateFromXml (*state);
+    }
     else
         juce::Logger::writeToLog ("the host's state is not read: " + error);
 }

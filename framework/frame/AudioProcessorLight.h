@@ -50,6 +50,9 @@ public:
     const juce::String getProgramName (int index) override;
     void changeProgramName (int, const juce::String&) override {}
 
+    /** Getting and setting the state exclude each other through a lock of their own, which the audio
+        thread never takes: hosts save in the background while another thread restores, and a state got
+        then is the old one or the new one, whole. */
     void getStateInformation (juce::MemoryBlock& destination) override;
     void getCurrentProgramStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
@@ -76,10 +79,15 @@ public:
     /** "In 1 L", "In 1 R", "In 2 L", ...: channels pair up, even ones left. */
     static juce::String getChannelName (const juce::String& direction, int channelIndex);
 
+    /** Held while the state is got or set. Recursive; never taken on the audio thread. */
+    juce::CriticalSection& getStateLock() noexcept { return stateLock; }
+
 protected:
     ParameterList pluginParameters;
 
 private:
+    juce::CriticalSection stateLock;
+
     Parameter* getHostParameter (int index) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioProcessorLight)

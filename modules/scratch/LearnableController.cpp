@@ -28,7 +28,8 @@ void LearnableController::learn (int newNumber) noexcept
     if (! learning.load())
         return;
 
-    number = newNumber;
+    // As setNumber keeps it: a number outside 0 .. 127 would never match a real message.
+    number = juce::jlimit (0, maxNumber, newNumber);
     learning = false;
     announce();
 }
@@ -84,6 +85,24 @@ ScratchControllers::~ScratchControllers() = default;
 bool ScratchControllers::needleIsFourteenBit() const noexcept
 {
     return fourteenBitMidi.isOn() && needle.getNumber() < fineControllerOffset;
+}
+
+bool ScratchControllers::isWholeChannelMessage (const juce::uint8* data, int numBytes) noexcept
+{
+    if (data == nullptr || numBytes <= 0)
+        return false;
+
+    const auto status = data[0];
+
+    // Channel messages only: system ones play nothing, and the length of sysex is not in its first byte.
+    if (status < 0x80 || status >= 0xf0 || numBytes != juce::MidiMessage::getMessageLengthFromFirstByte (status))
+        return false;
+
+    for (int i = 1; i < numBytes; ++i)
+        if (data[i] >= 0x80)
+            return false;
+
+    return true;
 }
 
 void ScratchControllers::handleMidiMessage (const juce::MidiMessage& message, Performer& performer, bool invertGate, Rows rows) noexcept

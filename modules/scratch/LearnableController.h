@@ -20,7 +20,7 @@ public:
     explicit LearnableController (int defaultNumber);
     ~LearnableController() override;
 
-    /** While learning: takes the number and stops learning. */
+    /** While learning: takes the number, clamped to 0 .. 127, and stops learning. */
     void learn (int newNumber) noexcept;
     bool matches (int candidate) const noexcept { return candidate == number.load(); }
 
@@ -82,6 +82,10 @@ public:
     /** Applies one message, learning before matching, so that the message that teaches a number also
         acts at once. Audio thread: allocates nothing. */
     void handleMidiMessage (const juce::MidiMessage& message, Performer& performer, bool invertGate, Rows rows = Rows::all) noexcept;
+
+    /** A channel message (status 0x80 to 0xef) of exactly the length its status calls for, with every
+        data byte below 0x80. Anything else is dropped before its bytes are read as a message. */
+    static bool isWholeChannelMessage (const juce::uint8* data, int numBytes) noexcept;
 
     /** "controller", "xFader", "muterKey", "playKey" and the "14bit midi" switch's element. */
     void writeAttributes (juce::XmlElement& element, int flags) const;

@@ -78,7 +78,7 @@ void ScratchWindow::setGainSpeed (double speed)
 
 void ScratchWindow::fill (const juce::AudioBuffer<float>* source, double newWindowLength, int needleSample)
 {
-    const auto length = std::isfinite (newWindowLength) ? juce::jmax (0.0, newWindowLength) : 0.0;
+    const auto length = std::isfinite (newWindowLength) ? juce::jlimit (0.0, (double) maxWindowSamples, newWindowLength) : 0.0;
     const int n = (int) length;
     const int channels = source != nullptr ? juce::jlimit (1, 2, source->getNumChannels()) : 2;
 

@@ -18,6 +18,10 @@ class ScratchWindow final
 public:
     static constexpr int numNeedleStages = 9;
 
+    /** The longest window, in samples: a second of the fastest real sample rate (768 kHz) fits, and a
+        file's header that claims an absurd rate cannot make the window grow past 8 MB. */
+    static constexpr int maxWindowSamples = 1 << 20;
+
     ScratchWindow();
     ~ScratchWindow();
 
@@ -32,8 +36,8 @@ public:
 
     void setGainSpeed (double speed);
 
-    /** Copies the source's samples around needleSample into a fresh window of (int) windowLength samples
-        (positions outside the source stay silent), fades its edges over 1 ms at the processing rate
+    /** Copies the source's samples around needleSample into a fresh window of (int) windowLength samples,
+        at most maxWindowSamples (positions outside the source stay silent), fades its edges over 1 ms at the processing rate
         and swaps it in. A null source gives a silent window of two channels. Message thread. */
     void fill (const juce::AudioBuffer<float>* source, double windowLength, int needleSample);
 

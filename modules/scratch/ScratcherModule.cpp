@@ -5,7 +5,6 @@
 namespace
 {
 constexpr int tapsPerPhase = 48;
-constexpr int largestChannelMessage = 3;
 } // namespace
 
 ScratcherModule::ScratcherModule()
@@ -49,6 +48,32 @@ void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
     overSampler->setSampleRate (sampleRate);
 }
 
+bool ScratcherModule::canRender (int numFrames, int factor) const noexcept
+{
+    return ! overSampler->isHostRateRefused() && MultiOverSampler::fitsFrameBound (maximumBlockSize, factor)
+           && MultiOverSampler::fitsFrameBound (numFrames, factor);
+}
+
+void ScratcherModule::explainSilence()
+{
+    juce::String reason;
+
+    if (overSampler->isHostRateRefused())
+        reason = "the host's sample rate of " + juce::String (overSampler->getRefusedHostRate()) + " Hz lies outside "
+                 + juce::String (MultiOverSampler::minimumHostRate) + " to " + juce::String (MultiOverSampler::maximumHostRate)
+                 + " Hz: the instrument does not oversample and stays silent";
+    else if (! MultiOverSampler::fitsFrameBound (maximumBlockSize, juce::jmax (1, overSampler->getFactor())))
+        reason = "blocks of " + juce::String (maximumBlockSize) + " samples at x" + juce::String (overSampler->getFactor())
+                 + " would need more than " + juce::String (MultiOverSampler::maxOversampledFrames)
+                 + " oversampled frames: the instrument stays silent";
+
+    // Said once for each reason, not on every notification that repeats it.
+    if (reason.isNotEmpty() && reason != silenceReason)
+        juce::Logger::writeToLog (getName() + ": " + reason);
+
+    silenceReason = reason;
+}
+
 void ScratcherModule::releaseResources() {}
 
 int ScratcherModule::getLatency() const
@@ -58,6 +83,12 @@ int ScratcherModule::getLatency() const
 
 void ScratcherModule::setSampleRate (double oversampledRate)
 {
+    explainSilence();
+
+    // At a refused rate the engine keeps what it had: nothing is sized or designed for such a rate.
+    if (overSampler->isHostRateRefused())
+        return;
+
     reserveFrames();
     scratcher.prepare (0, oversampledRate);
 }
@@ -65,7 +96,12 @@ void ScratcherModule::setSampleRate (double oversampledRate)
 void ScratcherModule::reserveFrames()
 {
     const juce::ScopedLock sl (overSampler->getLock());
-    const int frames = maximumBlockSize * juce::jmax (1, overSampler->getFactor());
+    const int factor = juce::jmax (1, overSampler->getFactor());
+
+    if (! MultiOverSampler::fitsFrameBound (maximumBlockSize, factor))
+        return;
+
+    const int frames = maximumBlockSize * factor;
 
     for (auto* buffer : { &overFrames, &hostFrames })
     {
@@ -92,6 +128,10 @@ void ScratcherModule::processBlock()
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
     const int factor = juce::jmax (1, overSampler->getFactor());
+
+    if (! canRender (numFrames, factor))
+        return writeSilence (numFrames);
+
     const int oversampled = numFrames * factor;
 
     // Only the needle is played here: the plain node has no way in for sound, and no gain until
@@ -114,10 +154,13 @@ void ScratcherModule::renderSplitAtEvents (int numFrames, int factor, bool sound
 
     for (const auto event : midiIn.getMidiBuffer())
     {
-        const int eventFrame = juce::jmax (0, event.samplePosition) * factor;
+        // In 64 bits: a host may place an event far past the block.
+        const auto eventFrame64 = (juce::int64) juce::jmax (0, event.samplePosition) * factor;
 
-        if (eventFrame >= numFrames)
+        if (eventFrame64 >= numFrames)
             break;
+
+        const auto eventFrame = (int) eventFrame64;
 
         if (const int length = eventFrame - done; length > 0)
         {
@@ -127,8 +170,9 @@ void ScratcherModule::renderSplitAtEvents (int numFrames, int factor, bool sound
             done = eventFrame;
         }
 
-        // Only channel messages play the instrument; longer ones would be copied to the heap.
-        if (event.numBytes <= largestChannelMessage)
+        // Only whole channel messages play the instrument: a cut one has data bytes nobody wrote, and
+        // longer ones would be copied to the heap.
+        if (ScratchControllers::isWholeChannelMessage (event.data, event.numBytes))
             scratcher.controllers.handleMidiMessage (event.getMessage(), *this, invertGate, rows);
     }
 
@@ -139,6 +183,16 @@ void ScratcherModule::renderSplitAtEvents (int numFrames, int factor, bool sound
 void ScratcherModule::renderSegment (TwoLane* frames, int numFrames) noexcept
 {
     scratcher.render (numFrames, frames);
+}
+
+void ScratcherModule::writeSilence (int numFrames) noexcept
+{
+    auto& left = audioOut.getBuffer().getChannel (0);
+    auto& right = audioOut.getBuffer().getChannel (1);
+    juce::FloatVectorOperations::clear (left.data, juce::jmin (numFrames, left.size));
+    juce::FloatVectorOperations::clear (right.data, juce::jmin (numFrames, right.size));
+    ++left.feedCount;
+    ++right.feedCount;
 }
 
 void ScratcherModule::writeOutput (int numFrames) noexcept

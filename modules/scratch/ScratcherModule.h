@@ -64,6 +64,13 @@ protected:
     /** The host frames go back to the output port's two channels, which count as fed. */
     void writeOutput (int numFrames) noexcept;
 
+    /** Both output channels silent for the block, and fed. */
+    void writeSilence (int numFrames) noexcept;
+
+    /** False at a host rate the oversampler refused, and for a block whose oversampled frames would
+        pass the oversampler's bound: such blocks are silent. */
+    bool canRender (int numFrames, int factor) const noexcept;
+
     void setNeedle (double v) override { scratcher.setNeedle (v); }
     void setGainTarget (double gain) override { scratcher.setGainTarget (gain); }
 
@@ -78,7 +85,11 @@ private:
     /** Both frame arrays hold the largest block at the current factor, so blocks allocate nothing. */
     void reserveFrames();
 
+    /** Logs why the node will be silent, once for each new reason. */
+    void explainSilence();
+
     int maximumBlockSize = 0;
+    juce::String silenceReason;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ScratcherModule)
 };

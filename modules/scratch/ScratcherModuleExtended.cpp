@@ -18,6 +18,10 @@ void ScratcherModuleExtended::processBlock()
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
     const int factor = juce::jmax (1, overSampler->getFactor());
+
+    if (! canRender (numFrames, factor))
+        return writeSilence (numFrames);
+
     const int oversampled = numFrames * factor;
 
     // The block starts with the preview voices of the tagging browser once it joins the node; the

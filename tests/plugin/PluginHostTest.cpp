@@ -1,6 +1,7 @@
 // Loads the built plug-in the way hosts do, through JUCE's own VST3 and LV2 hosting, headless.
 
 #include "support/AllocationCounter.h"
+#include "support/BrokenMidi.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
 
@@ -174,16 +175,20 @@ protected:
     {
         float peak = 0.0f;
         std::size_t allocations = 0;
+        bool finite = true;
+        float peakWhileBroken = 0.0f;
     };
 
     /** Gate down, then the needle swept by its controller every 64 samples; allocations are counted
-        from the fourth block on. Bypassed, the blocks show what the format's wrapper allocates itself. */
-    static Rendered scratch (juce::AudioPluginInstance& instance, int numBlocks, bool bypassed = false)
+        from the fourth block on. Bypassed, the blocks show what the format's wrapper allocates itself.
+        Events that are not whole messages, when given, go into every block before the gesture starts. */
+    static Rendered scratch (juce::AudioPluginInstance& instance, int numBlocks, bool bypassed = false, double rate = sampleRate,
+                             const juce::MidiBuffer* brokenEvents = nullptr, int brokenBlocks = 0)
     {
         if (auto* bypass = instance.getBypassParameter())
             bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
 
-        instance.prepareToPlay (sampleRate, blockSize);
+        instance.prepareToPlay (rate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
@@ -193,11 +198,14 @@ protected:
         {
             midi.clear();
 
-            if (block == 0)
+            if (block < brokenBlocks)
+                midi.addEvents (*brokenEvents, 0, blockSize, 0);
+            else if (block == brokenBlocks)
                 midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
 
-            for (int i = 0; i < blockSize; i += 64)
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+            if (block >= brokenBlocks)
+                for (int i = 0; i < blockSize; i += 64)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
 
             buffer.clear();
             {
@@ -208,7 +216,14 @@ protected:
                     rendered.allocations += counter.getCount();
             }
 
-            rendered.peak = juce::jmax (rendered.peak, buffer.getMagnitude (0, 0, blockSize));
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                for (int i = 0; i < blockSize; ++i)
+                    rendered.finite = rendered.finite && std::isfinite (buffer.getSample (c, i));
+
+            if (block < brokenBlocks)
+                rendered.peakWhileBroken = juce::jmax (rendered.peakWhileBroken, buffer.getMagnitude (0, 0, blockSize));
+            else
+                rendered.peak = juce::jmax (rendered.peak, buffer.getMagnitude (0, 0, blockSize));
         }
 
         instance.releaseResources();
@@ -445,6 +460,74 @@ TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
     EXPECT_EQ (restored, saved);
+}
+
+namespace
+{
+/** The process's resident memory. */
+juce::int64 residentBytes()
+{
+    const auto fields = juce::StringArray::fromTokens (juce::File ("/proc/self/statm").loadFileAsString(), false);
+    return fields.size() > 1 ? fields[1].getLargeIntValue() * (juce::int64) sysconf (_SC_PAGESIZE) : 0;
+}
+
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& instance)
+{
+    juce::MemoryBlock block;
+    instance.getStateInformation (block);
+    return block;
+}
+} // namespace
+
+TEST_P (TarnvelProHost, AtEveryHostRateAnInstanceRendersASecondOfFiniteAudioKeepsItsStateAndItsMemory)
+{
+    // 48 kHz first: the others are measured against its resident memory.
+    const double rates[] = { 48000.0, 0.001, 1.0, 100.0, 7999.0, 8000.0, 44100.0, 768000.0, 1.0e7 };
+    juce::int64 reference = 0;
+
+    for (const auto rate : rates)
+    {
+        SCOPED_TRACE (rate);
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (description, rate, blockSize, error);
+        ASSERT_NE (instance, nullptr) << error;
+
+        const bool inRange = rate >= 8000.0 && rate <= 768000.0;
+        const auto rendered = scratch (*instance, juce::jmax (4, (int) std::ceil (rate / blockSize)), false, rate);
+        EXPECT_TRUE (rendered.finite);
+
+        if (inRange)
+            EXPECT_GT (rendered.peak, 0.0f);
+        else
+            EXPECT_EQ (rendered.peak, 0.0f);
+
+        const auto saved = stateOf (*instance);
+        instance->setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (stateOf (*instance), saved);
+
+        const auto resident = residentBytes();
+
+        if (reference == 0)
+            reference = resident;
+        else
+            EXPECT_LE (resident, 2 * reference);
+    }
+}
+
+TEST_P (TarnvelProHost, BrokenMidiEventsAreNeitherLearnedNorPlayedAndRealOnesStillAre)
+{
+    // The VST3 wrapper turns events into messages of its own before the instrument sees them; an LV2
+    // host passes their bytes on as they come.
+    if (juce::String (GetParam().name) != "LV2")
+        GTEST_SKIP() << "only LV2 delivers raw bytes";
+
+    const auto before = stateOf (*plugin);
+    const auto broken = vrakt::test::brokenChannelMessageBuffer (blockSize);
+    const auto rendered = scratch (*plugin, 60, false, sampleRate, &broken, 20);
+    EXPECT_TRUE (rendered.finite);
+    EXPECT_EQ (rendered.peakWhileBroken, 0.0f);
+    EXPECT_GT (rendered.peak, 0.05f) << "the gate and the needle still play";
+    EXPECT_EQ (stateOf (*plugin), before) << "no number was learned";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)

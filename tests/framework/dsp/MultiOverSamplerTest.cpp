@@ -106,16 +106,38 @@ TEST_F (MultiOverSamplerTest, RateChangeReRunsTheFactorRule)
     EXPECT_DOUBLE_EQ (log.last(), 192000.0);
 }
 
-TEST_F (MultiOverSamplerTest, IgnoresRatesThatAreNotPositiveAndFinite)
+TEST_F (MultiOverSamplerTest, RefusesHostRatesOutsideItsRangeAndStopsOversampling)
 {
-    sampler.setSampleRate (48000.0);
+    set (sampler.ratio, 6);
+    set (sampler.minRate, 1000000.0);
     sampler.addListener (&log);
 
-    for (double bad : { 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
-        sampler.setSampleRate (bad);
+    for (double bad : { 0.001, 1.0, 100.0, 7999.0, 768001.0, 1.0e7, 0.0, -44100.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity() })
+    {
+        sampler.setSampleRate (48000.0);
+        ASSERT_GT (sampler.getFactor(), 1);
 
-    EXPECT_EQ (sampler.getHostRate(), 48000.0);
-    EXPECT_TRUE (log.rates.empty());
+        sampler.setSampleRate (bad);
+        EXPECT_TRUE (sampler.isHostRateRefused()) << bad;
+        EXPECT_EQ (sampler.getFactor(), 1) << bad;
+        EXPECT_EQ (sampler.getStages(), 0) << bad;
+        EXPECT_EQ (sampler.getHostRate(), 0.0) << bad;
+        EXPECT_EQ (sampler.getLatencySamples(), 0) << bad;
+        EXPECT_EQ (log.last(), 0.0) << bad;
+    }
+
+    // The range's edges are real rates: the largest floor at its bottom gives the largest factor there is.
+    sampler.setSampleRate (MultiOverSampler::minimumHostRate);
+    EXPECT_FALSE (sampler.isHostRateRefused());
+    EXPECT_EQ (sampler.getFactor(), 126);
+    set (sampler.type, MultiOverSampler::polyphase);
+    EXPECT_EQ (sampler.getFactor(), 128);
+    EXPECT_TRUE (MultiOverSampler::fitsFrameBound (32768, 128));
+    EXPECT_FALSE (MultiOverSampler::fitsFrameBound (std::numeric_limits<int>::max(), 128));
+
+    sampler.setSampleRate (MultiOverSampler::maximumHostRate);
+    EXPECT_FALSE (sampler.isHostRateRefused());
+    EXPECT_DOUBLE_EQ (log.last(), 64.0 * MultiOverSampler::maximumHostRate);
 }
 
 TEST_F (MultiOverSamplerTest, ListenersJoinOnceAndLeaveEntirely)

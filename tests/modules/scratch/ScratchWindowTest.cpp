@@ -132,6 +132,8 @@ TEST (ScratchWindow, FillPlacesTheSampleAroundTheNeedleAndFadesTheWindowEdges)
         { 44100.0, 44100.0 * 0.185, 44099, 8158, 0, 4080, 44, 11 }, // and at the end
         { 96000.0, 1000.0, 20000, 1000, 0, 1000, 96, 24 },
         { 96000.0, 50.0, 20000, 50, 0, 50, 50, 24 }, // shorter than 1 ms: faded all along
+        // A header's absurd rate times "time": the window stops at its bound.
+        { 44100.0, 2147483647.0 * 0.185, 0, ScratchWindow::maxWindowSamples, ScratchWindow::maxWindowSamples / 2, ScratchWindow::maxWindowSamples / 2 + 44100, 44, 11 },
     };
 
     for (const auto& c : cases)

@@ -1,6 +1,7 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 
 #include "ScratchTestSupport.h"
+#include "support/BrokenMidi.h"
 
 #include <gtest/gtest.h>
 
@@ -361,5 +362,91 @@ TEST_F (ScratcherModuleTest, BlocksAllocateNothing)
 
             EXPECT_EQ (runner.allocations, 0u);
         }
+    }
+}
+
+TEST_F (ScratcherModuleTest, BrokenEventsAreNeitherLearnedNorPlayedAndARealControllerStillIs)
+{
+    ScratcherModuleExtended node;
+    auto& scratcher = node.getScratcher();
+    auto& controllers = scratcher.controllers;
+    load (node, steadyStereo());
+    setOversampling (node, 2);
+    NodeRunner runner (node, hostRate, 256);
+
+    for (auto* controller : { &controllers.needle, &controllers.crossfader, &controllers.gate, &controllers.trigger })
+        controller->setLearning (true);
+
+    const double needleBefore = scratcher.getWindow().getNeedleTarget();
+    auto broken = vrakt::test::brokenChannelMessageBuffer (256);
+    broken.addEvent (needleCC (100), std::numeric_limits<int>::max()); // whole, but far past the block
+    runner.run (broken);
+    runner.runFor (2048);
+
+    for (auto* controller : { &controllers.needle, &controllers.crossfader, &controllers.gate, &controllers.trigger })
+    {
+        EXPECT_TRUE (controller->isLearning());
+        EXPECT_EQ (controller->getValue(), 0);
+    }
+
+    EXPECT_EQ (controllers.needle.getNumber(), 1);
+    EXPECT_EQ (controllers.gate.getNumber(), 36);
+    EXPECT_EQ (scratcher.getWindow().getNeedleTarget(), needleBefore);
+    EXPECT_EQ (scratcher.getWindow().getGainTarget(), 0.0);
+    EXPECT_EQ (node.getVoice().getEnd(), 0.0) << "no one-shot started";
+    EXPECT_EQ (juce::FloatVectorOperations::findMaximum (runner.right.data(), (int) runner.right.size()), 0.0f);
+
+    // A whole message then teaches and plays as before.
+    runner.run (events ({ { 0, juce::MidiMessage::controllerEvent (3, 7, 127) } }));
+    EXPECT_EQ (controllers.needle.getNumber(), 7);
+    EXPECT_EQ (controllers.needle.getValue(), 127);
+    EXPECT_GT (scratcher.getWindow().getNeedleTarget(), needleBefore);
+    EXPECT_EQ (scratcher.getWindow().getGainTarget(), 1.0) << "the crossfader learned it too";
+}
+
+TEST_F (ScratcherModuleTest, OutsideTheHostRatesAndTheFrameBoundBlocksAreSilentAndAllocateNothing)
+{
+    struct Case
+    {
+        const char* what;
+        double rate;
+        int ratioIndex, maximumBlock;
+        bool silent;
+    };
+
+    const Case cases[] = {
+        { "the lowest real rate", MultiOverSampler::minimumHostRate, 2, 512, false },
+        { "the highest real rate", MultiOverSampler::maximumHostRate, 2, 512, false },
+        { "one below the lowest", MultiOverSampler::minimumHostRate - 1.0, 2, 512, true },
+        { "0.001 Hz", 0.001, 2, 512, true },
+        { "10 MHz", 1.0e7, 2, 512, true },
+        { "not a number", std::numeric_limits<double>::quiet_NaN(), 2, 512, true },
+        { "blocks past the bound at x64", 48000.0, 6, std::numeric_limits<int>::max() / 2, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ScratcherModuleExtended node;
+        setOversampling (node, c.ratioIndex);
+        load (node, steadyStereo());
+        node.getScratcher().needleMarker.setPosition (true, 0.5);
+        node.getScratcher().setGainTarget (1.0);
+        NodeRunner runner (node, 48000.0, 512);
+        node.prepareToPlay (c.rate, c.maximumBlock);
+
+        EXPECT_EQ (node.getOverSampler().getFactor(), MultiOverSampler::isSupportedHostRate (c.rate) ? 1 << c.ratioIndex : 1);
+
+        for (int block = 0; block < 8; ++block)
+            runner.run (events ({ { 0, needleCC (block * 16) } }));
+
+        EXPECT_EQ (runner.allocations, 0u);
+        const auto peak = juce::FloatVectorOperations::findMaximum (runner.right.data(), (int) runner.right.size());
+
+        // At the highest rates the needle barely leaves the faded window edge in a few blocks.
+        if (c.silent)
+            EXPECT_EQ (peak, 0.0f);
+        else
+            EXPECT_GT (peak, 0.0f);
     }
 }

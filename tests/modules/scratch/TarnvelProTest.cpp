@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <thread>
+
 namespace
 {
 class TarnvelProTest : public vrakt::test::MessageLoopTest
@@ -125,6 +128,82 @@ int countElements (const juce::XmlElement& root, const juce::String& tag)
         count += countElements (*child, tag);
 
     return count;
+}
+
+/** Every element of the tag below root: the state holds the product's tree twice, in its own element and
+    in the preset list's current state. */
+void forEachElement (juce::XmlElement& root, const juce::String& tag, const std::function<void (juce::XmlElement&)>& fn)
+{
+    if (root.hasTagName (tag))
+        fn (root);
+
+    for (auto* child : root.getChildIterator())
+        forEachElement (*child, tag, fn);
+}
+
+/** Collects what is logged while it lives. */
+class LogCapture final : public juce::Logger
+{
+public:
+    LogCapture() { juce::Logger::setCurrentLogger (this); }
+    ~LogCapture() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    int count (const juce::String& text) const
+    {
+        const juce::ScopedLock sl (lock);
+        int n = 0;
+        for (auto& line : lines)
+            n += line.contains (text) ? 1 : 0;
+        return n;
+    }
+
+private:
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
+    juce::CriticalSection lock;
+    juce::StringArray lines;
+};
+
+/** The frame's state through the host's binary form. */
+juce::MemoryBlock stateOf (VraktStudioFrame& frame)
+{
+    juce::MemoryBlock block;
+    frame.getStateInformation (block);
+    return block;
+}
+
+void setState (VraktStudioFrame& frame, const juce::MemoryBlock& block) { frame.setStateInformation (block.getData(), (int) block.getSize()); }
+
+juce::MemoryBlock toBinary (const juce::XmlElement& state)
+{
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (state, block);
+    return block;
+}
+
+/** Overwrites count bytes of the file at offset with the value, least significant byte first. */
+void patchLittleEndian (const juce::File& file, juce::int64 offset, juce::uint64 value, int count)
+{
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file.loadFileAsData (bytes));
+    ASSERT_LE (offset + count, (juce::int64) bytes.getSize());
+    for (int i = 0; i < count; ++i)
+        bytes[(size_t) offset + (size_t) i] = (char) ((value >> (8 * i)) & 0xff);
+    ASSERT_TRUE (file.replaceWithData (bytes.getData(), bytes.getSize()));
+}
+
+juce::int64 findChunk (const juce::File& file, const char* id)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    for (size_t i = 0; i + 4 <= juce::jmin ((size_t) 256, bytes.getSize()); ++i)
+        if (memcmp (static_cast<const char*> (bytes.getData()) + i, id, 4) == 0)
+            return (juce::int64) i;
+    return -1;
 }
 } // namespace
 
@@ -353,5 +432,255 @@ TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanc
         EXPECT_GT (scratchPeak (*frame, 16), 0.05f);
 
         ASSERT_TRUE (file.deleteFile());
+    }
+}
+
+TEST_F (TarnvelProTest, SamplesWithLyingHeadersNamedInAStateAreRefusedOrLoadedWithinBounds)
+{
+    juce::Random random (22);
+    const auto noise = scratchtest::makeBuffer (2, 44100, [&random] (int, int)
+                                                { return 0.5 * (random.nextDouble() - 0.5); });
+    const auto writeWav = [&] (const juce::File& file, int length)
+    {
+        juce::AudioBuffer<float> part (2, length);
+        part.copyFrom (0, 0, noise, 0, 0, length);
+        part.copyFrom (1, 0, noise, 1, 0, length);
+        ASSERT_TRUE (scratchtest::writeWav (file, part, 44100.0));
+    };
+    // The sample rate and the byte rate follow the fmt chunk's id, size, format tag and channel count.
+    const auto claimRate = [&] (const juce::File& file, juce::uint64 rate)
+    {
+        writeWav (file, 3200);
+        const auto fmt = findChunk (file, "fmt ");
+        ASSERT_GT (fmt, 0);
+        patchLittleEndian (file, fmt + 12, rate, 4);
+        patchLittleEndian (file, fmt + 16, (rate * 6) & 0xffffffff, 4);
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> make;
+        int framesWhenLoaded; // -1: the load may be refused, or load what the file holds
+    };
+
+    const Case cases[] = {
+        { "rate2147483647.wav", [&] (const juce::File& f)
+          { claimRate (f, 2147483647u); },
+          -1 },
+        { "rate4e8.wav", [&] (const juce::File& f)
+          { claimRate (f, 400000000u); },
+          -1 },
+        { "rate1.wav", [&] (const juce::File& f)
+          { claimRate (f, 1u); },
+          -1 },
+        { "cutmidframe.wav", [&] (const juce::File& f)
+          {
+              writeWav (f, 3200);
+              ASSERT_TRUE (f.getSize() > 3);
+              juce::MemoryBlock bytes;
+              f.loadFileAsData (bytes);
+              f.replaceWithData (bytes.getData(), bytes.getSize() - 3);
+          },
+          -1 },
+        { "lying.flac", [&] (const juce::File& f)
+          {
+              juce::FlacAudioFormat flac;
+              std::unique_ptr<juce::AudioFormatWriter> writer (flac.createWriterFor (f.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+              ASSERT_NE (writer, nullptr);
+              ASSERT_TRUE (writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples()));
+              writer.reset();
+              // STREAMINFO's 36-bit total ends 16 bytes before its MD5 ends, 42 bytes into the file.
+              juce::MemoryBlock bytes;
+              f.loadFileAsData (bytes);
+              const juce::uint64 claimed = 200000000;
+              auto* b = static_cast<juce::uint8*> (bytes.getData());
+              b[21] = (juce::uint8) ((b[21] & 0xf0) | ((claimed >> 32) & 0x0f));
+              for (int i = 0; i < 4; ++i)
+                  b[22 + i] = (juce::uint8) ((claimed >> (8 * (3 - i))) & 0xff);
+              f.replaceWithData (bytes.getData(), bytes.getSize());
+          },
+          44100 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = folders->getCommon().getChildFile (c.name);
+        c.make (file);
+
+        // A state of an instance with the sample at "time" 1, its path then pointed at the file.
+        auto source = makeInstance();
+        changeSettings (*source);
+        scratcherOf (*source).time.setValue (1.0, nullptr, {}, true);
+        auto state = source->createStateXml();
+        ASSERT_EQ (countElements (*state, "audiodataclient"), 2);
+        forEachElement (*state, "audiodataclient", [&] (juce::XmlElement& client)
+                        {
+                            client.setAttribute ("path", file.getFullPathName());
+                            client.removeAttribute ("md5");
+                        });
+
+        auto frame = makeInstance();
+        const LogCapture log;
+        const auto started = juce::Time::getMillisecondCounterHiRes();
+        setState (*frame, toBinary (*state));
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - started, 1000.0);
+
+        auto& scratcher = scratcherOf (*frame);
+        auto* part = scratcher.sample.getPart();
+        const bool loaded = part != nullptr && part->getBuffer() != nullptr;
+
+        if (c.framesWhenLoaded >= 0)
+        {
+            ASSERT_TRUE (loaded);
+            EXPECT_EQ (part->getBuffer()->getNumSamples(), c.framesWhenLoaded);
+            EXPECT_EQ (log.count (file.getFullPathName()), 1) << "the trim is logged with the file";
+        }
+        else if (loaded)
+        {
+            EXPECT_LE (part->getBuffer()->getNumSamples(), 3200);
+        }
+        else
+        {
+            EXPECT_GE (log.count (file.getFullPathName()), 1) << "the refusal names the file";
+        }
+
+        EXPECT_LE (scratcher.getWindow().getNumSamples(), ScratchWindow::maxWindowSamples);
+
+        // Whatever became of the sample, the instance still plays and keeps its state.
+        frame->setRateAndBufferSizeDetails (48000.0, 256);
+        frame->prepareToPlay (48000.0, 256);
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, 90), 100);
+        frame->processBlock (buffer, midi);
+        for (int i = 0; i < 256; ++i)
+            ASSERT_TRUE (std::isfinite (buffer.getSample (0, i)) && std::isfinite (buffer.getSample (1, i)));
+
+        EXPECT_EQ (frame->createStateXml()->getChildByName ("tarnvel")->toString().contains (file.getFileName()), true);
+    }
+}
+
+TEST_F (TarnvelProTest, HostRatesOutsideTheRangeOrNotFiniteRenderSilenceAndSayWhyOnce)
+{
+    for (const double rate : { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(), 0.001 })
+    {
+        SCOPED_TRACE (rate);
+        auto frame = makeInstance();
+        changeSettings (*frame);
+        const LogCapture log;
+        frame->setRateAndBufferSizeDetails (rate, 256);
+        frame->prepareToPlay (rate, 256);
+        overSamplerOf (*frame).ratio.setValue (3, nullptr, {}, true);
+        frame->prepareToPlay (rate, 256);
+        EXPECT_EQ (log.count ("lies outside"), 1);
+        EXPECT_EQ (frame->getLatencySamples(), 0) << "no oversampling";
+
+        juce::AudioBuffer<float> buffer (2, 256);
+        juce::MidiBuffer midi;
+        midi.ensureSize (4096);
+        std::size_t allocations = 0;
+
+        for (int block = 0; block < 20; ++block)
+        {
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, block * 6), 128);
+            buffer.applyGain (0.0f);
+            buffer.setSample (0, 0, 1.0f); // whatever the host left in the buffer is replaced
+            {
+                const vrakt::test::ScopedAllocationCounter counter;
+                frame->processBlock (buffer, midi);
+                allocations += counter.getCount();
+            }
+            ASSERT_EQ (buffer.getMagnitude (0, 256), 0.0f);
+        }
+
+        EXPECT_EQ (allocations, 0u);
+
+        const auto saved = stateOf (*frame);
+        auto other = makeInstance();
+        setState (*other, saved);
+        EXPECT_EQ (stateOf (*other), saved);
+    }
+}
+
+TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAndBlocksRun)
+{
+    auto frame = makeInstance();
+    frame->setRateAndBufferSizeDetails (48000.0, 128);
+    frame->prepareToPlay (48000.0, 128);
+
+    // The states to apply differ in what the product reads back, so each apply frees and replaces what
+    // a get is writing out; each, once applied, is what the instance writes.
+    const auto initial = stateOf (*frame);
+    const auto initialXml = juce::AudioProcessor::getXmlFromBinary (initial.getData(), (int) initial.getSize());
+    ASSERT_NE (initialXml, nullptr);
+    constexpr int numStates = 1000;
+    std::vector<juce::MemoryBlock> toApply;
+    std::set<juce::String> expected { initialXml->toString() };
+
+    for (int i = 0; i < numStates; ++i)
+    {
+        juce::XmlElement state (*initialXml);
+        forEachElement (state, "scratcherscratcher", [i] (juce::XmlElement& scratcher)
+                        {
+                            scratcher.setAttribute ("controller", i % 128);
+                            scratcher.setAttribute ("speed", 0.001 + 0.00001 * i);
+                        });
+        toApply.push_back (toBinary (state));
+        expected.insert (state.toString());
+    }
+
+    ASSERT_EQ (expected.size(), (size_t) numStates + 1);
+    setState (*frame, toApply.back());
+    const auto written = stateOf (*frame);
+    ASSERT_EQ (juce::AudioProcessor::getXmlFromBinary (written.getData(), (int) written.getSize())->toString(), juce::XmlElement (*juce::AudioProcessor::getXmlFromBinary (toApply.back().getData(), (int) toApply.back().getSize())).toString())
+        << "an applied state is written back as it was";
+    setState (*frame, initial);
+
+    std::atomic<bool> running { true };
+    std::vector<juce::MemoryBlock> got;
+
+    std::thread getter ([&]
+                        {
+                            while (running.load())
+                                got.push_back (stateOf (*frame));
+                        });
+
+    // As hosts call blocks: under the callback lock, skipped while processing is suspended.
+    std::thread audio ([&]
+                       {
+                           juce::AudioBuffer<float> buffer (2, 128);
+                           juce::MidiBuffer midi;
+                           midi.ensureSize (1024);
+                           for (int block = 0; running.load(); ++block)
+                           {
+                               midi.clear();
+                               midi.addEvent (juce::MidiMessage::controllerEvent (1, block % 128, block % 127), 0);
+                               const juce::ScopedLock sl (frame->getCallbackLock());
+                               if (frame->isSuspended())
+                                   buffer.clear();
+                               else
+                                   frame->processBlock (buffer, midi);
+                           }
+                       });
+
+    for (const auto& state : toApply)
+        setState (*frame, state);
+
+    running = false;
+    getter.join();
+    audio.join();
+
+    ASSERT_FALSE (got.empty());
+
+    for (const auto& block : got)
+    {
+        const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+        ASSERT_NE (xml, nullptr);
+        ASSERT_EQ (expected.count (xml->toString()), 1u);
     }
 }
