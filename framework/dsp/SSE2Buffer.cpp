@@ -55,6 +55,29 @@ void SSE2Buffer::setSize (int numFrames)
     size = numFrames;
 }
 
+SSE2Buffer SSE2Buffer::makeRoomFor (int numFrames) const
+{
+    SSE2Buffer roomy;
+
+    if (numFrames > capacity)
+    {
+        roomy.setSize (numFrames);
+        roomy.setSize (0);
+    }
+
+    return roomy;
+}
+
+void SSE2Buffer::takeRoomFrom (SSE2Buffer& roomy) noexcept
+{
+    if (roomy.capacity <= capacity)
+        return;
+
+    roomy.size = size;
+    std::copy (frames, frames + size, roomy.frames);
+    swapWith (roomy);
+}
+
 void SSE2Buffer::setSizeKeepingContents (int numFrames)
 {
     jassert (numFrames >= 0);

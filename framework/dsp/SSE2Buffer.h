@@ -44,6 +44,13 @@ public:
     void clear() noexcept;
     void swapWith (SSE2Buffer& other) noexcept;
 
+    /** Growing an array the audio thread reads, in two steps: makeRoomFor gets the memory on the
+        calling thread (an empty array when this one has the room already), and takeRoomFrom, under
+        the owner's lock, moves this array's frames into it and swaps it in, allocating nothing.
+        The array handed back holds the old memory, to be freed outside the lock. */
+    SSE2Buffer makeRoomFor (int numFrames) const;
+    void takeRoomFrom (SSE2Buffer& roomy) noexcept;
+
     /** Copies the source's frames into this array, which the caller has sized to hold them. */
     void copyFrom (const SSE2Buffer& source) noexcept;
 

@@ -3,6 +3,7 @@
 #include "framework/frame/AudioProcessorLight.h"
 #include "framework/frame/LayoutStore.h"
 #include "framework/frame/Product.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/ContextEditorManager.h"
 #include "framework/model/IdObject.h"
 #include "framework/model/OnOffParameter.h"
@@ -96,6 +97,7 @@ private:
     ContextEditorManager contextEditorManager;
     ContextEditorManagerScene frameScene { &contextEditorManager };
     juce::CriticalSection frameLock;
+    VRAKT_WATCH_AUDIO_LOCK (frameLock)
     VraktHistory history { &frameLock };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (VraktFrame)

@@ -14,14 +14,6 @@ namespace
 {
 juce::String sharedText (const char* key) { return Translate::getInstance()->getText ("shared", key); }
 
-/** Lets the buffer hold numFrames without allocating later; its frames in use stay as they are. */
-void reserve (SSE2Buffer& buffer, int numFrames)
-{
-    const auto used = buffer.getSize();
-    buffer.setSizeKeepingContents (std::max (numFrames, used));
-    buffer.setSize (used);
-}
-
 void multiply (SSE2Buffer& frames, double gain) noexcept
 {
     const TwoLane factor (gain);
@@ -146,12 +138,24 @@ void MultiFXChainElement::sizeBuffers()
 {
     const auto frames = maximumBlockSize * getActiveOverSampler().getEffectiveSampler()->getFactor();
 
-    for (auto* buffers : { &oversampledBuffers, &hostFrames })
-        for (auto* buffer : *buffers)
-            reserve (*buffer, frames);
+    std::vector<SSE2Buffer*> buffers { &dryBuffer, &workBuffer, &stereoBuffer };
 
-    for (auto* buffer : { &dryBuffer, &workBuffer, &stereoBuffer })
-        reserve (*buffer, frames);
+    for (auto* owned : { &oversampledBuffers, &hostFrames })
+        buffers.insert (buffers.end(), owned->begin(), owned->end());
+
+    // The memory comes aside; under the samplers' locks the blocks' arrays only change places with it.
+    std::vector<SSE2Buffer> roomy;
+    roomy.reserve (buffers.size());
+
+    for (auto* buffer : buffers)
+        roomy.push_back (buffer->makeRoomFor (frames));
+
+    {
+        const ScopedSamplerLocks locks (*this);
+
+        for (size_t i = 0; i < buffers.size(); ++i)
+            buffers[i]->takeRoomFrom (roomy[i]);
+    }
 }
 
 void MultiFXChainElement::SamplerFollower::oversampledRateChanged (double rate)
@@ -328,10 +332,12 @@ void MultiFXChainElement::fillModulationBuffers (int numSamples, bool relative)
         const auto adds = target.doesModulationAdd();
         const auto top = target.getDisplayTop();
 
-        // By index: getConnections copies the array, which the audio thread must not.
-        for (int c = target.getNumConnections(); --c >= 0;)
+        // The published copy: the message thread may add and remove links meanwhile.
+        const ModulationNode::LinkReader links (target);
+
+        for (int c = links.size(); --c >= 0;)
         {
-            auto* connection = dynamic_cast<ModulationConnection*> (target.getConnection (c));
+            auto* connection = dynamic_cast<ModulationConnection*> (links[c]);
 
             if (connection == nullptr)
                 continue;

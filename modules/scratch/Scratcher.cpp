@@ -189,7 +189,56 @@ void Scratcher::readAttributes (const juce::XmlElement& element, int flags, Vrak
 
     if (auto* audioloop = element.getChildByName (AudioPart::getXmlTypeName()))
     {
-        sample.readFromXml (*audioloop);
+        const auto* client = audioloop->getChildByName ("audiodataclient");
+
+        // Loaded aside by prepareAttributes: the cache hands it over without a file being touched.
+        if (preparedSample != nullptr && client != nullptr && preparedSample->getPart() != nullptr
+            && client->getStringAttribute ("path") == preparedSample->getFile().getFullPathName())
+            sample.takeFileOf (*preparedSample);
+        else
+            sample.readFromXml (*audioloop);
+
         sample.getResource (true);
     }
+}
+
+bool Scratcher::prepareAttributes (const juce::XmlElement& element, int flags)
+{
+    releasePreparedAttributes();
+
+    const auto* audioloop = element.getChildByName (AudioPart::getXmlTypeName());
+    const auto* client = audioloop != nullptr ? audioloop->getChildByName ("audiodataclient") : nullptr;
+
+    if (client == nullptr || ! client->hasAttribute ("path"))
+        return true;
+
+    const auto path = client->getStringAttribute ("path");
+    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+
+    // The empty path clears the sample, and the sample in use needs nothing loaded.
+    if (file == juce::File() || (file == sample.getFile() && sample.getPart() != nullptr))
+        return true;
+
+    if (! file.existsAsFile())
+    {
+        if (flags == 0)
+            return true;
+
+        juce::Logger::writeToLog ("the preset's sample is missing: " + file.getFullPathName());
+        return false;
+    }
+
+    auto loaded = std::make_unique<AudioPart>();
+
+    // Reads, checks and hashes the file and waits for its samples, all before the lock is taken.
+    if (! loaded->setFile (file, true, true) || loaded->getPart() == nullptr)
+        return false;
+
+    preparedSample = std::move (loaded);
+    return true;
+}
+
+void Scratcher::releasePreparedAttributes()
+{
+    preparedSample.reset();
 }

@@ -37,15 +37,32 @@ void ScratcherModule::readAttributes (const juce::XmlElement& element, int flags
     overSampler->readXmlElement (element, flags, history);
 }
 
-void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
+bool ScratcherModule::prepareAttributes (const juce::XmlElement& element, int flags)
 {
+    if (auto* own = scratcher.findXmlChild (element))
+        if (! scratcher.prepareAttributes (*own, flags))
+            return false;
+
+    if (auto* own = overSampler->findXmlChild (element))
     {
-        const juce::ScopedLock sl (overSampler->getLock());
-        maximumBlockSize = juce::jmax (0, maximumBlock);
-        renderer->prepare (maximumBlockSize);
-        reserveFrames();
+        const auto settings = overSampler->getSettingsFor (*own);
+        reserveFrames (settings.factor);
+        renderer->prepareDesign (settings);
     }
 
+    return true;
+}
+
+void ScratcherModule::releasePreparedAttributes()
+{
+    scratcher.releasePreparedAttributes();
+}
+
+void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
+{
+    maximumBlockSize = juce::jmax (0, maximumBlock);
+    renderer->prepare (maximumBlockSize);
+    reserveFrames (overSampler->getFactor());
     overSampler->setSampleRate (sampleRate);
 }
 
@@ -58,21 +75,22 @@ int ScratcherModule::getLatency() const
 
 void ScratcherModule::setSampleRate (double oversampledRate)
 {
-    reserveFrames();
+    reserveFrames (overSampler->getFactor());
     scratcher.prepare (0, oversampledRate);
 }
 
-void ScratcherModule::reserveFrames()
+void ScratcherModule::reserveFrames (int factor)
 {
-    const juce::ScopedLock sl (overSampler->getLock());
-    const int frames = maximumBlockSize * juce::jmax (1, overSampler->getFactor());
+    const int frames = maximumBlockSize * juce::jmax (1, factor);
+    auto roomyOver = overFrames.makeRoomFor (frames);
+    auto roomyHost = hostFrames.makeRoomFor (frames);
 
-    for (auto* buffer : { &overFrames, &hostFrames })
-    {
-        const int used = buffer->getSize();
-        buffer->setSize (juce::jmax (used, frames));
-        buffer->setSize (used);
-    }
+    if (roomyOver.getCapacity() == 0 && roomyHost.getCapacity() == 0)
+        return;
+
+    const juce::ScopedLock sl (overSampler->getLock());
+    overFrames.takeRoomFrom (roomyOver);
+    hostFrames.takeRoomFrom (roomyHost);
 }
 
 juce::Array<juce::PropertyComponent*> ScratcherModule::getPropertyComponents()
@@ -91,7 +109,7 @@ void ScratcherModule::processBlock()
 {
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
-    const int factor = juce::jmax (1, overSampler->getFactor());
+    const int factor = juce::jmax (1, renderer->getFactor());
     const int oversampled = numFrames * factor;
 
     // Only the needle is played here: the plain node has no way in for sound, and no gain until

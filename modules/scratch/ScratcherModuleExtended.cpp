@@ -17,7 +17,7 @@ void ScratcherModuleExtended::processBlock()
 {
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
-    const int factor = juce::jmax (1, overSampler->getFactor());
+    const int factor = juce::jmax (1, renderer->getFactor());
     const int oversampled = numFrames * factor;
 
     // The block starts with the preview voices of the tagging browser once it joins the node; the
