@@ -37,6 +37,9 @@ public:
     Product* getProduct() const noexcept { return product.get(); }
 
     VraktHistory* getHistory() noexcept { return &history; }
+
+    /** The render lock: every block renders under it, and so under it only bounded work runs, swaps
+        of what was made beforehand (see AudioThreadLocks). Applies prepare first and take it last. */
     juce::CriticalSection& getLock() noexcept { return frameLock; }
 
     OnOffParameter& getPowerParameter() noexcept { return power; }

@@ -71,6 +71,13 @@ void Scratcher::recalculate (Parameter&)
 
 void Scratcher::grabWindow (bool whenNoData)
 {
+    // Inside an apply the render lock is held: the window is built once the apply lets go of it.
+    if (applying)
+    {
+        windowStale = true;
+        return;
+    }
+
     // The sample's part changes only under the sample's lock, so holding it keeps the samples in place
     // while the window is built aside. The audio thread never takes this lock.
     const juce::ScopedLock sampleLock (sample.getLock());
@@ -206,6 +213,13 @@ bool Scratcher::prepareAttributes (const juce::XmlElement& element, int flags)
 {
     releasePreparedAttributes();
 
+    // From here until the release the window waits, so that it is built outside the render lock.
+    applying = prepareSample (element, flags);
+    return applying;
+}
+
+bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
+{
     const auto* audioloop = element.getChildByName (AudioPart::getXmlTypeName());
     const auto* client = audioloop != nullptr ? audioloop->getChildByName ("audiodataclient") : nullptr;
 
@@ -241,4 +255,7 @@ bool Scratcher::prepareAttributes (const juce::XmlElement& element, int flags)
 void Scratcher::releasePreparedAttributes()
 {
     preparedSample.reset();
+
+    if (std::exchange (applying, false) && std::exchange (windowStale, false))
+        grabWindow (true);
 }

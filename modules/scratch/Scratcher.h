@@ -85,7 +85,8 @@ class Scratcher final : public ClassMessageListener,
         host state (flags 0) with a missing file is read as before, with the file left for relocation. */
     bool prepareAttributes (const juce::XmlElement& element, int flags);
 
-    /** Lets go of the prepared sample; a part nobody took goes with it, outside the lock. */
+    /** Lets go of the prepared sample (a part nobody took goes with it) and builds the window the
+        apply asked for: both outside the lock. */
     void releasePreparedAttributes();
 
     //==============================================================================
@@ -106,9 +107,13 @@ private:
         is none and whenNoData is set. */
     void grabWindow (bool whenNoData);
 
+    /** Loads the element's sample aside when it needs loading; false when it cannot be had. */
+    bool prepareSample (const juce::XmlElement& element, int flags);
+
     ScratchWindow window;
     SampleData sampleData;
     std::unique_ptr<AudioPart> preparedSample;
+    bool applying = false, windowStale = false;
     std::atomic<int> sampleGeneration { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scratcher)
