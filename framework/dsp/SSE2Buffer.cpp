@@ -55,16 +55,10 @@ void SSE2Buffer::setSize (int numFrames)
     size = numFrames;
 }
 
-SSE2Buffer SSE2Buffer::makeRoomFor (int numFrames) const
+SSE2Buffer SSE2Buffer::withRoomFor (int numFrames)
 {
-    SSE2Buffer roomy;
-
-    if (numFrames > capacity)
-    {
-        roomy.setSize (numFrames);
-        roomy.setSize (0);
-    }
-
+    SSE2Buffer roomy (numFrames);
+    roomy.setSize (0);
     return roomy;
 }
 

@@ -143,12 +143,20 @@ void MultiFXChainElement::sizeBuffers()
     for (auto* owned : { &oversampledBuffers, &hostFrames })
         buffers.insert (buffers.end(), owned->begin(), owned->end());
 
+    {
+        // Blocks exchange arrays among these, so even their sizes are read under the locks.
+        const ScopedSamplerLocks locks (*this);
+
+        if (std::all_of (buffers.begin(), buffers.end(), [frames] (const SSE2Buffer* b) { return b->getCapacity() >= frames; }))
+            return;
+    }
+
     // The memory comes aside; under the samplers' locks the blocks' arrays only change places with it.
     std::vector<SSE2Buffer> roomy;
     roomy.reserve (buffers.size());
 
-    for (auto* buffer : buffers)
-        roomy.push_back (buffer->makeRoomFor (frames));
+    for (size_t i = 0; i < buffers.size(); ++i)
+        roomy.push_back (SSE2Buffer::withRoomFor (frames));
 
     {
         const ScopedSamplerLocks locks (*this);
@@ -382,8 +390,8 @@ void MultiFXChainElement::clearState (TwoLane* state)
 //==============================================================================
 void MultiFXChainElement::setOfflineMode (bool offline)
 {
-    const ScopedSamplerLocks locks (*this);
-
+    // No sampler lock here: the renderers keep the design they have until the live sampler's
+    // notification has them make its own aside and swap it in under its lock.
     if (offline == offlineMode)
         return;
 

@@ -82,11 +82,17 @@ void ScratcherModule::setSampleRate (double oversampledRate)
 void ScratcherModule::reserveFrames (int factor)
 {
     const int frames = maximumBlockSize * juce::jmax (1, factor);
-    auto roomyOver = overFrames.makeRoomFor (frames);
-    auto roomyHost = hostFrames.makeRoomFor (frames);
 
-    if (roomyOver.getCapacity() == 0 && roomyHost.getCapacity() == 0)
-        return;
+    {
+        // Blocks exchange the two arrays, so even their sizes are read under the lock.
+        const juce::ScopedLock sl (overSampler->getLock());
+
+        if (overFrames.getCapacity() >= frames && hostFrames.getCapacity() >= frames)
+            return;
+    }
+
+    auto roomyOver = SSE2Buffer::withRoomFor (frames);
+    auto roomyHost = SSE2Buffer::withRoomFor (frames);
 
     const juce::ScopedLock sl (overSampler->getLock());
     overFrames.takeRoomFrom (roomyOver);
