@@ -1,5 +1,9 @@
 #include "framework/model/AudioThreadLocks.h"
 
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
 #if VRAKT_LOCK_CHECKS && JUCE_LINUX
  #include <pthread.h>
  #include <unistd.h>
@@ -15,10 +19,11 @@ struct Registry
     std::atomic<bool> armed { false };
 };
 
+// Never deleted: locks of objects that outlive the statics still unwatch themselves.
 Registry& getRegistry()
 {
-    static Registry registry;
-    return registry;
+    static auto* registry = new Registry();
+    return *registry;
 }
 } // namespace
 

@@ -14,6 +14,12 @@ double gainSpeedFor (double gateTime)
     return 0.1 - 0.099995 * std::pow (juce::jlimit (0.0, 1.0, gateTime), 0.1);
 }
 
+// A path from a document: anything but an absolute path names no file.
+juce::File fileFromPath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
 template <typename T>
 void performOrApply (T& target, const T& after, juce::Component* source, const juce::String& transactionName)
 {
@@ -200,7 +206,7 @@ void Scratcher::readAttributes (const juce::XmlElement& element, int flags, Vrak
 
         // Loaded aside by prepareAttributes: the cache hands it over without a file being touched.
         if (preparedSample != nullptr && client != nullptr && preparedSample->getPart() != nullptr
-            && client->getStringAttribute ("path") == preparedSample->getFile().getFullPathName())
+            && fileFromPath (client->getStringAttribute ("path")) == preparedSample->getFile())
             sample.takeFileOf (*preparedSample);
         else
             sample.readFromXml (*audioloop);
@@ -226,8 +232,7 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
     if (client == nullptr || ! client->hasAttribute ("path"))
         return true;
 
-    const auto path = client->getStringAttribute ("path");
-    const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+    const auto file = fileFromPath (client->getStringAttribute ("path"));
 
     // The empty path clears the sample, and the sample in use needs nothing loaded.
     if (file == juce::File() || (file == sample.getFile() && sample.getPart() != nullptr))
