@@ -169,6 +169,9 @@ void MultiFXChainElement::sizeBuffers()
 void MultiFXChainElement::SamplerFollower::oversampledRateChanged (double rate)
 {
     element.sizeBuffers();
+
+    // What an element derives from the rate is a few values that its blocks read: set between blocks.
+    const ScopedSamplerLocks locks (element);
     element.oversampledRateChanged (rate);
 }
 
