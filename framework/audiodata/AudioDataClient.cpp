@@ -2,6 +2,7 @@
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/SalvikFileList.h"
+#include "framework/model/AudioThreadLocks.h"
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace
@@ -45,6 +46,8 @@ bool AudioDataClient::isValidMD5 (const juce::String& text)
 
 juce::String AudioDataClient::computeMD5 (const juce::File& f)
 {
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("hashing an audio file");
+
     if (! SalvikFile::isRegularFile (f))
         return {};
 
@@ -117,6 +120,13 @@ bool AudioDataClient::setFile (const juce::File& newFile, bool load, bool wait)
     md5 = previousMD5;
     uid = previousUid;
     return false;
+}
+
+void AudioDataClient::takeFileOf (const AudioDataClient& prepared)
+{
+    file = prepared.file;
+    md5 = prepared.md5;
+    uid = prepared.uid;
 }
 
 bool AudioDataClient::isFileAcceptable (const juce::File& candidate)

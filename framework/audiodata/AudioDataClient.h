@@ -53,6 +53,11 @@ class AudioDataClient : public ResourceClient,
         its audio when load was asked for; the empty file clears the client and answers true. */
     bool setFile (const juce::File& newFile, bool load, bool wait);
 
+    /** Points the client at the file another client already holds, with its digest and uid, reading
+        nothing: the owner then asks for the resource, which the cache holds through the other client.
+        How a file loaded aside is taken under a lock. */
+    void takeFileOf (const AudioDataClient& prepared);
+
     /** The relocation list's hand-over: loads the file. */
     void setFile (const juce::File& newFile) override { setFile (newFile, true, false); }
     juce::File getFile() const override { return file; }

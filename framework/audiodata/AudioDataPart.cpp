@@ -1,5 +1,6 @@
 #include "framework/audiodata/AudioDataPart.h"
 
+#include "framework/audiodata/AudioDataClient.h"
 #include "framework/audiodata/AudioDataOverviewImage.h"
 #include "framework/audiodata/AudioDataReader.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
@@ -80,7 +81,7 @@ void AudioDataPart::load()
         return failLoad (error);
 
     if (md5.isEmpty())
-        md5 = juce::MD5 (file).toHexString();
+        md5 = AudioDataClient::computeMD5 (file);
 
     const auto fileChannels = (int) reader->numChannels;
     auto fileLength = (int) reader->lengthInSamples; // below 2^31: the reader is checked

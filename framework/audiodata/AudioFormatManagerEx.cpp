@@ -1,5 +1,7 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 
+#include "framework/model/AudioThreadLocks.h"
+
 #include "framework/model/DialogService.h"
 
 JUCE_IMPLEMENT_SINGLETON (AudioFormatManagerEx)
@@ -92,6 +94,7 @@ juce::File AudioFormatManagerEx::chooseAudioFile()
 
 std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::openCheckedReader (const juce::File& file, juce::String& error)
 {
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("opening an audio file");
     error.clear();
 
     if (! file.existsAsFile())

@@ -1,6 +1,7 @@
 #include "framework/dsp/FFTWrapper.h"
 
 #include "framework/dsp/FFTRealFixLen.h"
+#include "framework/model/AudioThreadLocks.h"
 
 #include <utility>
 
@@ -75,4 +76,8 @@ void FFTWrapper::rescale (double* data, int order)
         transform->rescale (data);
 }
 
-void FFTWrapper::prepare (int order) { getTransform (order); }
+void FFTWrapper::prepare (int order)
+{
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("planning an FFT");
+    getTransform (order);
+}

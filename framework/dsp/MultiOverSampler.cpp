@@ -60,49 +60,93 @@ MultiOverSampler::~MultiOverSampler()
 
 void MultiOverSampler::setSampleRate (double newHostRate)
 {
-    const juce::ScopedLock sl (lock);
-    hostRateRefused = ! isSupportedHostRate (newHostRate);
-    refusedHostRate = hostRateRefused ? newHostRate : 0.0;
-    hostRate = hostRateRefused ? 0.0 : newHostRate;
+    const juce::ScopedLock cl (changeLock);
+
+    {
+        const juce::ScopedLock sl (lock);
+        hostRateRefused = ! isSupportedHostRate (newHostRate);
+        refusedHostRate = hostRateRefused ? newHostRate : 0.0;
+        hostRate = hostRateRefused ? 0.0 : newHostRate;
+    }
+
     updateFactor();
 }
 
-void MultiOverSampler::updateFactor()
+MultiOverSampler::Settings MultiOverSampler::computeSettings (double ratioValue, double typeValue, double minRateValue, double rate,
+                                                              bool rateRefused)
 {
-    const juce::ScopedLock sl (lock);
-
-    filterType = juce::jlimit ((int) polyphase, (int) linearphase, juce::roundToInt (type.getValue()));
-    stages = juce::jlimit (0, maximumRatio, juce::roundToInt (ratio.getValue()));
-    factor = 1 << stages;
+    Settings settings;
+    settings.hostRate = rate;
+    settings.filterType = juce::jlimit ((int) polyphase, (int) linearphase, juce::roundToInt (typeValue));
+    settings.stages = juce::jlimit (0, maximumRatio, juce::roundToInt (ratioValue));
+    settings.factor = 1 << settings.stages;
 
     // At a refused rate nothing is designed or sized for it.
-    if (hostRateRefused)
+    if (rateRefused)
     {
-        stages = 0;
-        factor = 1;
+        settings.stages = 0;
+        settings.factor = 1;
     }
-    else if (hostRate != 0.0 && hostRate < minRate.getValue())
+    else if (rate != 0.0 && rate < minRateValue)
     {
-        const auto c = (int) (minRate.getValue() / hostRate);
+        const auto c = (int) (minRateValue / rate);
 
-        if (c >= factor)
+        if (c >= settings.factor)
         {
-            factor = c + 1;
-            stages = (int) std::log2 (c + 1);
+            settings.factor = c + 1;
+            settings.stages = (int) std::log2 (c + 1);
         }
     }
 
     // The half-band cascade only doubles, so the factor it can give is the next power of two.
-    if (filterType == polyphase && ! juce::isPowerOfTwo (factor))
+    if (settings.filterType == polyphase && ! juce::isPowerOfTwo (settings.factor))
     {
-        factor = juce::nextPowerOfTwo (factor);
-        stages = juce::roundToInt (std::log2 (factor));
+        settings.factor = juce::nextPowerOfTwo (settings.factor);
+        settings.stages = juce::roundToInt (std::log2 (settings.factor));
     }
 
+    return settings;
+}
+
+MultiOverSampler::Settings MultiOverSampler::getSettings() const
+{
+    const juce::ScopedLock sl (lock);
+    return { stages, factor, filterType, hostRate };
+}
+
+MultiOverSampler::Settings MultiOverSampler::getSettingsFor (const juce::XmlElement& element) const
+{
+    // The values as readAttributes stores them: whole ratios and modes, the floor as written.
+    return computeSettings (element.getIntAttribute ("ratio", 1),
+                            element.getIntAttribute ("mode", 1),
+                            element.getDoubleAttribute ("minRate", 0.0),
+                            hostRate,
+                            hostRateRefused);
+}
+
+void MultiOverSampler::updateFactor()
+{
+    const juce::ScopedLock cl (changeLock);
+    const auto settings = computeSettings (ratio.getValue(), type.getValue(), minRate.getValue(), hostRate, hostRateRefused);
+
+    {
+        // The audio thread reads these under the lock: a few values, nothing more.
+        const juce::ScopedLock sl (lock);
+        filterType = settings.filterType;
+        stages = settings.stages;
+        factor = settings.factor;
+    }
+
+    // Outside the lock: listeners design and size aside, and swap under it.
     notifyListeners();
 }
 
-void MultiOverSampler::parameterChanged (Parameter*, juce::UndoManager*) { updateFactor(); }
+void MultiOverSampler::parameterChanged (Parameter*, juce::UndoManager*)
+{
+    // A document's values are taken together, so that no design is made for a mix of old and new.
+    if (! reading)
+        updateFactor();
+}
 
 int MultiOverSampler::getRatioIndex() const { return juce::roundToInt (ratio.getValue()); }
 
@@ -110,17 +154,17 @@ int MultiOverSampler::getFilterType() const { return juce::roundToInt (type.getV
 
 int MultiOverSampler::getLatencySamples() const noexcept { return stages > 0 && filterType == linearphase ? tapsPerPhase : 0; }
 
-// Under the lock, so that a renderer joining on the message thread cannot meet a notification from the thread
-// that prepares playback.
+// Under the change lock, so that a renderer joining on the message thread cannot meet a notification from the
+// thread that prepares playback.
 void MultiOverSampler::addListener (Listener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock cl (changeLock);
     listeners.addIfNotAlreadyThere (listener);
 }
 
 void MultiOverSampler::removeListener (Listener* listener)
 {
-    const juce::ScopedLock sl (lock);
+    const juce::ScopedLock cl (changeLock);
     listeners.removeAllInstancesOf (listener);
 }
 
@@ -146,6 +190,7 @@ double MultiOverSampler::getOversampledRate() noexcept
 
 void MultiOverSampler::notifyListeners()
 {
+    const juce::ScopedLock cl (changeLock);
     const auto rate = getOversampledRate();
 
     for (int i = 0; i < listeners.size(); ++i)
@@ -176,9 +221,17 @@ void MultiOverSampler::readAttributes (const juce::XmlElement& element, int flag
 {
     XmlAble::readAttributes (element, flags, history);
     sync.readFromXml (element, flags, nullptr, {});
+
+    const juce::ScopedLock cl (changeLock);
+    const auto before = getSettings();
+    reading = true;
     ratio.setValue (element.getIntAttribute ("ratio", 1), nullptr, {}, true);
     type.setValue (element.getIntAttribute ("mode", 1), nullptr, {}, true);
     minRate.setValue (element.getDoubleAttribute ("minRate", 0.0), nullptr, {}, true);
+    reading = false;
+
+    if (computeSettings (ratio.getValue(), type.getValue(), minRate.getValue(), hostRate, hostRateRefused) != before)
+        updateFactor();
 }
 
 juce::Array<juce::PropertyComponent*> MultiOverSampler::getPropertyComponents()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/NamedObject.h"
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/PropertySource.h"
@@ -29,6 +30,29 @@ class MultiOverSampler : public XmlAble, public PropertySource, public Parameter
         virtual void oversampledRateChanged (double oversampledRate) = 0;
         virtual void oversamplerChanged() {}
     };
+
+    /** What the factor rule gives for a set of values: all that a renderer designs its filters for. */
+    struct Settings
+    {
+        int stages = 0, factor = 1, filterType = linearphase;
+        double hostRate = 0.0;
+
+        bool operator== (const Settings& other) const noexcept
+        {
+            return stages == other.stages && factor == other.factor && filterType == other.filterType && hostRate == other.hostRate;
+        }
+        bool operator!= (const Settings& other) const noexcept { return ! operator== (other); }
+    };
+
+    /** The factor rule: stages from the ratio, raised until the rate reaches minRate, and a power of
+        two for the half-band cascade. */
+    static Settings computeSettings (double ratio, double filterType, double minRate, double hostRate, bool hostRateRefused = false);
+
+    /** The settings in force: those the last factor change gave. */
+    Settings getSettings() const;
+
+    /** The settings that reading the element would give at the current host rate. */
+    Settings getSettingsFor (const juce::XmlElement& element) const;
 
     class Renderer;
 
@@ -72,8 +96,8 @@ class MultiOverSampler : public XmlAble, public PropertySource, public Parameter
     /** Host-rate samples of delay of up- plus down-sampling. */
     int getLatencySamples() const noexcept;
 
-    /** Held by the sampler while it changes factor or rate (and tells its listeners); owners hold it around
-        every up- and down-sampling call. Recursive. */
+    /** Owners hold it around every up- and down-sampling call; the sampler and its listeners hold it
+        only to swap in what they made aside. Recursive. */
     juce::CriticalSection& getLock() noexcept { return lock; }
 
     void addListener (Listener* listener);
@@ -104,7 +128,12 @@ class MultiOverSampler : public XmlAble, public PropertySource, public Parameter
 
 private:
     juce::CriticalSection lock;
+    VRAKT_WATCH_AUDIO_LOCK (lock)
+
+    // Serialises changes and their notifications; the audio thread never takes it.
+    juce::CriticalSection changeLock;
     juce::Array<Listener*> listeners;
+    bool reading = false;
 
     int stages = 0, factor = 1, filterType = linearphase;
     const int tapsPerPhase;

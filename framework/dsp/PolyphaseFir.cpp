@@ -1,5 +1,7 @@
 #include "framework/dsp/PolyphaseFir.h"
 
+#include "framework/model/AudioThreadLocks.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -234,6 +236,7 @@ void PolyphaseFir::decimate (const SSE2Buffer& in, SSE2Buffer& out)
 std::vector<double> PolyphaseFir::designWindowedSincLowPass (int numTaps, double cutoffNumerator, double sampleRate, double beta)
 {
     jassert (numTaps >= 1 && numTaps % 2 == 1);
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("designing the oversampler's filter");
     const auto half = (numTaps - 1) / 2;
     const auto normalised = cutoffNumerator / sampleRate;
 

@@ -55,6 +55,23 @@ void SSE2Buffer::setSize (int numFrames)
     size = numFrames;
 }
 
+SSE2Buffer SSE2Buffer::withRoomFor (int numFrames)
+{
+    SSE2Buffer roomy (numFrames);
+    roomy.setSize (0);
+    return roomy;
+}
+
+void SSE2Buffer::takeRoomFrom (SSE2Buffer& roomy) noexcept
+{
+    if (roomy.capacity <= capacity)
+        return;
+
+    roomy.size = size;
+    std::copy (frames, frames + size, roomy.frames);
+    swapWith (roomy);
+}
+
 void SSE2Buffer::setSizeKeepingContents (int numFrames)
 {
     jassert (numFrames >= 0);

@@ -44,6 +44,13 @@ public:
     void clear() noexcept;
     void swapWith (SSE2Buffer& other) noexcept;
 
+    /** Growing an array the audio thread uses, in two steps: withRoomFor gets the memory on the
+        calling thread, and takeRoomFrom, under the owner's lock, moves this array's frames into it
+        and swaps it in when it is roomier, allocating nothing. The array handed back holds the old
+        memory, to be freed outside the lock. */
+    static SSE2Buffer withRoomFor (int numFrames);
+    void takeRoomFrom (SSE2Buffer& roomy) noexcept;
+
     /** Copies the source's frames into this array, which the caller has sized to hold them. */
     void copyFrom (const SSE2Buffer& source) noexcept;
 

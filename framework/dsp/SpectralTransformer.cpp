@@ -32,9 +32,12 @@ public:
         late // the worker missed its hop: this hop gets no fresh frame
     };
 
-    explicit FFTRenderer (SpectralTransformer& owner)
+    /** Applies the gains under gainLock. */
+    FFTRenderer (const SSE2Buffer& leftRightGainsToUse, const SSE2Buffer& sideMidGainsToUse, const juce::CriticalSection& gainLockToUse)
         : juce::Thread ("fft")
-        , transformer (owner)
+        , leftRightGains (leftRightGainsToUse)
+        , sideMidGains (sideMidGainsToUse)
+        , gainLock (gainLockToUse)
         , fft (std::make_unique<FFTWrapper>())
     {
     }
@@ -127,7 +130,7 @@ public:
                     continue;
             }
 
-            SpectralTransformer::filterFrame (*fft, frameOrder, inputFrame, spectrum, outputFrame, transformer.leftRightGains, transformer.sideMidGains, transformer.responseLock);
+            SpectralTransformer::filterFrame (*fft, frameOrder, inputFrame, spectrum, outputFrame, leftRightGains, sideMidGains, gainLock);
 
             // Cleared and signalled together, so that the next frame's flag is never the one cleared.
             const juce::ScopedLock sl (lock);
@@ -152,7 +155,9 @@ private:
         return ! busy;
     }
 
-    SpectralTransformer& transformer;
+    const SSE2Buffer& leftRightGains;
+    const SSE2Buffer& sideMidGains;
+    const juce::CriticalSection& gainLock;
     juce::WaitableEvent doneEvent;
     juce::CriticalSection lock;
     std::unique_ptr<FFTWrapper> fft;
@@ -163,6 +168,53 @@ private:
     bool dropped = false; // a frame could not be handed over
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTRenderer)
+};
+
+//==============================================================================
+struct SpectralTransformer::Frames
+{
+    Frames (int orderToUse, bool startActive, const juce::CriticalSection& gainLock)
+        : order (orderToUse)
+        , size (1 << orderToUse)
+        , hop (size / 2)
+        , active (startActive)
+    {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("sizing the spectral transformer");
+
+        for (auto* ring : { &inputRing, &outputRing })
+        {
+            ring->setSize (size);
+            ring->clear();
+        }
+
+        setUnityGains (*this);
+
+        for (int i = 0; i < numRenderers; ++i)
+        {
+            auto* renderer = renderers.add (new FFTRenderer (leftRightGains, sideMidGains, gainLock));
+            renderer->prepare (order);
+        }
+    }
+
+    ~Frames() { stopWorkers(); }
+
+    void startWorkers()
+    {
+        for (auto* renderer : renderers)
+            renderer->start();
+    }
+
+    void stopWorkers()
+    {
+        for (auto* renderer : renderers)
+            renderer->stop();
+    }
+
+    const int order, size, hop;
+    const bool active;
+    SSE2Buffer leftRightGains, sideMidGains, inputRing, outputRing;
+    int inputIndex = 0, outputIndex = 0, nextRenderer = 0;
+    juce::OwnedArray<FFTRenderer> renderers;
 };
 
 //==============================================================================
@@ -178,9 +230,6 @@ SpectralTransformer::SpectralTransformer (int defaultOrder)
     for (int o = minOrder; o <= maxOrder; ++o)
         order.addOption (new ParameterOption (juce::String (1 << o), juce::String(), o));
 
-    for (int i = 0; i < numRenderers; ++i)
-        renderers.add (new FFTRenderer (*this));
-
     recalculate (order);
     order.setRecalculator (this);
 }
@@ -189,18 +238,20 @@ SpectralTransformer::~SpectralTransformer()
 {
     order.setRecalculator (nullptr);
 
+    const juce::ScopedLock cl (changeLock);
+    std::unique_ptr<Frames> old;
+
     {
         const juce::ScopedLock sl (processLock);
-        stopWorkers();
+        std::swap (old, frames);
     }
 
-    for (int i = renderers.size(); --i >= 0;)
-        renderers.remove (i);
+    old.reset();
 }
 
 void SpectralTransformer::setActive (bool shouldBeActive)
 {
-    const juce::ScopedLock sl (processLock);
+    const juce::ScopedLock cl (changeLock);
 
     if (active == shouldBeActive)
         return;
@@ -209,14 +260,14 @@ void SpectralTransformer::setActive (bool shouldBeActive)
     reset();
 }
 
-void SpectralTransformer::setBlockSize (int frames)
+void SpectralTransformer::setBlockSize (int newBlockSize)
 {
-    const juce::ScopedLock sl (processLock);
+    const juce::ScopedLock cl (changeLock);
 
-    if (blockSize == frames)
+    if (blockSize == newBlockSize)
         return;
 
-    blockSize = frames;
+    blockSize = newBlockSize;
     reset();
 }
 
@@ -232,73 +283,60 @@ void SpectralTransformer::recalculate (Parameter&) { resetWithUnityGains (true);
 
 void SpectralTransformer::resetWithUnityGains (bool forceUnityGains)
 {
-    const juce::ScopedLock processSl (processLock);
+    const juce::ScopedLock cl (changeLock);
 
-    // Without the response lock: a worker finishing its frame needs it.
-    stopWorkers();
+    const int newOrder = toOrder (order.getValue(), frames != nullptr ? frames->order : 13);
+    auto fresh = std::make_unique<Frames> (newOrder, active, responseLock);
 
-    const juce::ScopedLock responseSl (responseLock);
-
-    currentOrder = toOrder (order.getValue(), currentOrder);
-    const int n = 1 << currentOrder;
-    hop = n / 2;
-    size.store (n, std::memory_order_relaxed);
-
-    if (forceUnityGains || leftRightGains.getSize() != n || sideMidGains.getSize() != n)
-        setUnityGains();
-
-    for (auto* ring : { &inputRing, &outputRing })
+    if (frames != nullptr && ! forceUnityGains && frames->size == fresh->size)
     {
-        ring->setSize (n);
-        ring->clear();
+        // Only updateResponse writes the gains, and it waits for the change lock.
+        fresh->leftRightGains.copyFrom (frames->leftRightGains);
+        fresh->sideMidGains.copyFrom (frames->sideMidGains);
     }
 
-    inputIndex = outputIndex = 0;
-
-    for (int i = renderers.size(); --i >= 0;)
-        renderers.getUnchecked (i)->prepare (currentOrder);
-
-    nextRenderer = 0;
-
     if (active)
-        for (auto* renderer : renderers)
-            renderer->start();
-}
+        fresh->startWorkers();
 
-void SpectralTransformer::stopWorkers()
-{
-    for (auto* renderer : renderers)
-        renderer->stop();
+    {
+        const juce::ScopedLock sl (processLock);
+        std::swap (frames, fresh);
+        size.store (frames->size, std::memory_order_relaxed);
+    }
+
+    // The frames no block can see any more: their workers finish and stop, off the audio thread.
+    fresh.reset();
 }
 
 bool SpectralTransformer::areWorkersRunning() const
 {
-    return std::any_of (renderers.begin(), renderers.end(), [] (const FFTRenderer* r)
-                        { return r->isThreadRunning(); });
+    const juce::ScopedLock cl (changeLock);
+    return frames != nullptr && std::any_of (frames->renderers.begin(), frames->renderers.end(), [] (const FFTRenderer* r)
+                                             { return r->isThreadRunning(); });
 }
 
-void SpectralTransformer::setUnityGains()
+void SpectralTransformer::setUnityGains (Frames& f)
 {
-    const int n = getSize();
-
-    for (auto* gains : { &leftRightGains, &sideMidGains })
+    for (auto* gains : { &f.leftRightGains, &f.sideMidGains })
     {
-        gains->setSize (n);
-        std::fill (gains->getData(), gains->getData() + n, twoLane::one());
+        gains->setSize (f.size);
+        std::fill (gains->getData(), gains->getData() + f.size, twoLane::one());
     }
 }
 
 void SpectralTransformer::updateResponse (Source& source)
 {
+    const juce::ScopedLock cl (changeLock);
     const juce::ScopedLock sl (responseLock);
-    setUnityGains();
-    source.fillSpectralResponse (leftRightGains, sideMidGains);
+    auto& f = *frames;
+    setUnityGains (f);
+    source.fillSpectralResponse (f.leftRightGains, f.sideMidGains);
 
     // The workers index the gains by the frame length.
-    if (leftRightGains.getSize() != getSize() || sideMidGains.getSize() != getSize())
+    if (f.leftRightGains.getSize() != f.size || f.sideMidGains.getSize() != f.size)
     {
         jassertfalse;
-        setUnityGains();
+        setUnityGains (f);
     }
 }
 
@@ -307,40 +345,41 @@ void SpectralTransformer::process (SSE2Buffer& block) noexcept
 {
     const juce::ScopedLock sl (processLock);
 
-    if (! active || inputRing.getSize() == 0)
+    if (frames == nullptr || ! frames->active)
         return;
 
-    const int mask = inputRing.getSize() - 1;
-    auto* frames = block.getData();
-    auto* input = inputRing.getData();
+    auto& f = *frames;
+    const int mask = f.size - 1;
+    auto* data = block.getData();
+    auto* input = f.inputRing.getData();
 
     for (int i = 0; i < block.getSize(); ++i)
     {
-        input[inputIndex] = frames[i];
-        inputIndex = (inputIndex + 1) & mask;
+        input[f.inputIndex] = data[i];
+        f.inputIndex = (f.inputIndex + 1) & mask;
 
-        if ((inputIndex & (hop - 1)) == 0)
-            blockReady();
+        if ((f.inputIndex & (f.hop - 1)) == 0)
+            blockReady (f);
     }
 
-    const auto* output = outputRing.getData();
+    const auto* output = f.outputRing.getData();
 
     for (int i = 0; i < block.getSize(); ++i)
     {
-        frames[i] = output[outputIndex];
-        outputIndex = (outputIndex + 1) & mask;
+        data[i] = output[f.outputIndex];
+        f.outputIndex = (f.outputIndex + 1) & mask;
     }
 }
 
-void SpectralTransformer::blockReady() noexcept
+void SpectralTransformer::blockReady (Frames& f) noexcept
 {
     const int maximumWait = maximumWaitMs.load (std::memory_order_relaxed);
-    renderers.getUnchecked (nextRenderer)->handOver (inputRing, inputIndex, maximumWait);
-    nextRenderer = (nextRenderer + 1) % numRenderers;
-    collectInto (*renderers.getUnchecked (nextRenderer), maximumWait);
+    f.renderers.getUnchecked (f.nextRenderer)->handOver (f.inputRing, f.inputIndex, maximumWait);
+    f.nextRenderer = (f.nextRenderer + 1) % numRenderers;
+    collectInto (f, *f.renderers.getUnchecked (f.nextRenderer), maximumWait);
 }
 
-void SpectralTransformer::collectInto (FFTRenderer& renderer, int maximumWait) noexcept
+void SpectralTransformer::collectInto (Frames& f, FFTRenderer& renderer, int maximumWait) noexcept
 {
     switch (renderer.collect (maximumWait))
     {
@@ -357,22 +396,23 @@ void SpectralTransformer::collectInto (FFTRenderer& renderer, int maximumWait) n
             break;
     }
 
-    const int n = outputRing.getSize();
+    const int n = f.size;
     const int mask = n - 1;
+    const int hop = f.hop;
     const double step = 1.0 / hop;
     const auto* frame = renderer.getOutputFrame().getData();
-    auto* output = outputRing.getData();
+    auto* output = f.outputRing.getData();
 
     // The new frame fades in over the old frame's second half: weights (k + 1) / hop against the rest.
     for (int k = 0; k < hop; ++k)
     {
-        auto& target = output[(outputIndex + k) & mask];
+        auto& target = output[(f.outputIndex + k) & mask];
         const double fresh = (k + 1) * step;
         target = TwoLane (fresh) * frame[k] + TwoLane (1.0 - fresh) * target;
     }
 
     for (int k = hop; k < n; ++k)
-        output[(outputIndex + k) & mask] = frame[k];
+        output[(f.outputIndex + k) & mask] = frame[k];
 }
 
 void SpectralTransformer::filterFrame (FFTWrapper& fft, int frameOrder, const SSE2Buffer& input, SSE2Buffer& spectrum, SSE2Buffer& output, const SSE2Buffer& leftRightGains, const SSE2Buffer& sideMidGains, const juce::CriticalSection& gainLock) noexcept

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/dsp/SSE2Buffer.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/ParamaterRecalculator.h"
 #include "framework/model/SimpleParameter.h"
 
@@ -87,33 +88,31 @@ public:
 private:
     friend class FFTRenderer;
 
+    /** Everything sized by the order: gains, rings and the workers with their FFT plans. A reset
+        makes a new one aside and swaps it in under the process lock; the old one's workers are
+        stopped and its memory freed after the lock is let go. */
+    struct Frames;
+
     void resetWithUnityGains (bool forceUnityGains);
-    void stopWorkers();
-    void setUnityGains();
+    static void setUnityGains (Frames& frames);
     /** A hop of input has just been written: hand the frame over and collect the one before. */
-    void blockReady() noexcept;
-    void collectInto (FFTRenderer& renderer, int maximumWait) noexcept;
+    void blockReady (Frames& frames) noexcept;
+    void collectInto (Frames& frames, FFTRenderer& renderer, int maximumWait) noexcept;
 
     juce::CriticalSection processLock;
+    VRAKT_WATCH_AUDIO_LOCK (processLock)
     juce::CriticalSection responseLock;
 
+    // Serialises resets and response updates; the audio thread never takes it.
+    juce::CriticalSection changeLock;
+
     // What reset took from the order parameter: the only order the audio thread and the workers see.
-    int currentOrder = 13;
     std::atomic<int> size { 1 << 13 };
-    int hop = 1 << 12;
 
     int blockSize = 0;
     bool active = false;
 
-    SSE2Buffer sideMidGains;
-    SSE2Buffer leftRightGains;
-    SSE2Buffer inputRing;
-    SSE2Buffer outputRing;
-    int inputIndex = 0;
-    int outputIndex = 0;
-
-    juce::OwnedArray<FFTRenderer> renderers;
-    int nextRenderer = 0;
+    std::unique_ptr<Frames> frames;
 
     std::atomic<int> maximumWaitMs { defaultMaximumWaitMs };
     std::atomic<int> missedFrames { 0 };

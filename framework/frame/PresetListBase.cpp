@@ -262,8 +262,8 @@ std::unique_ptr<Preset> PresetListBase::showMenu (VraktHistory* history, juce::C
     if (history == nullptr)
         return preset;
 
+    // The apply takes the render lock itself, and only for the swap: the sample loads before it.
     history->startTransaction ("change preset");
-    const juce::ScopedLock sl (LockSource::findLock (near));
     applyPreset (std::move (preset), history, 1);
     return nullptr;
 }
@@ -338,7 +338,8 @@ void PresetListBase::takeSnapshot()
 void PresetListBase::loadSnapshot (int index, VraktHistory* history)
 {
     if (auto* snapshot = snapshots[index])
-        deliverToListeners (*snapshot, history, 1);
+        if (prepareListeners (*snapshot, 1))
+            deliverToListeners (*snapshot, history, 1);
 }
 
 void PresetListBase::removeSnapshot (int index)
@@ -357,17 +358,24 @@ void PresetListBase::clearSnapshots()
 }
 
 //==============================================================================
-void PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* history, int flags)
+bool PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* history, int flags)
 {
     if (preset == nullptr)
-        return;
+        return false;
+
+    // A preset whose sample does not load leaves the current one, its sample and the history alone.
+    if (! prepareListeners (*preset, flags))
+        return false;
 
     const auto file = toFile (preset->getFile());
 
     if (history != nullptr)
     {
         if (! history->perform (new PresetChange (*this, std::move (preset))))
-            return;
+        {
+            releasePrepared();
+            return false;
+        }
     }
     else
     {
@@ -378,8 +386,11 @@ void PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* 
 
     if (currentPreset != nullptr)
         deliverToListeners (*currentPreset, history, flags);
+    else
+        releasePrepared();
 
     sendChangeMessage();
+    return true;
 }
 
 bool PresetListBase::applyPresetFile (const juce::File& file, VraktHistory* history, int flags)
@@ -408,14 +419,42 @@ juce::CriticalSection& PresetListBase::getRenderLock (VraktHistory* history) con
     return LockSource::getFallbackLock();
 }
 
+bool PresetListBase::prepareListeners (const juce::XmlElement& element, int flags)
+{
+    for (int i = listeners.size(); --i >= 0;)
+    {
+        if (auto* listener = listeners[i]; listener != nullptr && listener->acceptsPresets())
+        {
+            if (! listener->preparePreset (this, element, flags))
+            {
+                releasePrepared();
+                return false;
+            }
+        }
+    }
+
+    return true;
+}
+
 void PresetListBase::deliverToListeners (const juce::XmlElement& element, VraktHistory* history, int flags)
 {
-    // The audio block must never render a half-applied preset.
-    const juce::ScopedLock sl (getRenderLock (history));
+    {
+        // The audio block must never render a half-applied preset; what takes long was prepared.
+        const juce::ScopedLock sl (getRenderLock (history));
 
+        for (int i = listeners.size(); --i >= 0;)
+            if (auto* listener = listeners[i]; listener != nullptr && listener->acceptsPresets())
+                listener->presetLoaded (this, element, history, flags);
+    }
+
+    releasePrepared();
+}
+
+void PresetListBase::releasePrepared()
+{
     for (int i = listeners.size(); --i >= 0;)
         if (auto* listener = listeners[i]; listener != nullptr && listener->acceptsPresets())
-            listener->presetLoaded (this, element, history, flags);
+            listener->releasePreparedPreset();
 }
 
 void PresetListBase::setCurrentPreset (std::unique_ptr<Preset> preset)
@@ -480,12 +519,15 @@ void PresetListBase::readAttributes (const juce::XmlElement& element, int flags,
 
     if (match != nullptr)
     {
-        if (auto* state = match->getChildByName ("preset"))
-            applyPreset (createPresetFromXml (*state), history, flags);
+        const auto* state = match->getChildByName ("preset");
 
-        // The path comes from a host project: only a readable preset file is taken.
-        const auto stored = toFile (match->getStringAttribute ("lastfile"));
-        setLastFile (Preset::isReadableFile (stored) ? stored : juce::File());
+        // A state whose preset could not be applied keeps the last file that goes with what plays.
+        if (state == nullptr || applyPreset (createPresetFromXml (*state), history, flags))
+        {
+            // The path comes from a host project: only a readable preset file is taken.
+            const auto stored = toFile (match->getStringAttribute ("lastfile"));
+            setLastFile (Preset::isReadableFile (stored) ? stored : juce::File());
+        }
     }
     else
     {

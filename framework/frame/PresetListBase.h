@@ -105,14 +105,16 @@ class PresetListBase : public virtual XmlAble,
     void clearSnapshots();
 
     /** Makes the preset current (undoably with a history), its file the last file, and hands its
-        element to every accepting listener. */
-    void applyPreset (std::unique_ptr<Preset> preset, VraktHistory* history, int flags);
+        element to every accepting listener. The listeners prepare it first, outside the render lock;
+        when one of them cannot, nothing changes and false is answered. */
+    bool applyPreset (std::unique_ptr<Preset> preset, VraktHistory* history, int flags);
 
     /** Applies a preset file when it is of the list's type; otherwise tells the user and answers false. */
     bool applyPresetFile (const juce::File& file, VraktHistory* history, int flags);
 
     /** The lock the audio block renders the served objects under: the owning product's frame lock,
-        else the history's lock, else the fallback lock. Every apply holds it. */
+        else the history's lock, else the fallback lock. Every apply holds it only while its listeners
+        swap in what they prepared. */
     juce::CriticalSection& getRenderLock (VraktHistory* history) const;
 
     //==============================================================================
@@ -167,7 +169,11 @@ private:
     void scanFolder (const juce::File& folder, juce::PopupMenu& menu, juce::Array<juce::File>& files, int firstId);
     void setCurrentPreset (std::unique_ptr<Preset> preset);
     void setLastFile (const juce::File& file);
+    /** The first phase, outside the render lock: false when a listener cannot take the element. */
+    bool prepareListeners (const juce::XmlElement& element, int flags);
+    /** The second, under the render lock; then the listeners let go of what they prepared. */
     void deliverToListeners (const juce::XmlElement& element, VraktHistory* history, int flags);
+    void releasePrepared();
     /** The preset file step places after (before) the last file, or none. */
     juce::File getNeighbourOfLastFile (int step);
 

@@ -162,8 +162,15 @@ void Product::loadDefault()
 
     if (const auto preset = readOutsideXml (file))
     {
-        // A default can be loaded while the host renders: keep the audio block out of the change.
-        const juce::ScopedLock sl (getFrameLock());
-        loadPreset (nullptr, *preset, nullptr, 0);
+        if (! preparePreset (nullptr, *preset, 0))
+            return;
+
+        {
+            // A default can be loaded while the host renders: keep the audio block out of the change.
+            const juce::ScopedLock sl (getFrameLock());
+            loadPreset (nullptr, *preset, nullptr, 0);
+        }
+
+        releasePreparedPreset();
     }
 }

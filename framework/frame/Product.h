@@ -65,7 +65,8 @@ class Product : public virtual XmlAble,
     std::unique_ptr<Preset> createPreset (PresetListBase* list, int flags) override;
 
     /** Applies a preset: host parameters, UI state (when the preset has one), the OpenGL switch,
-        then the product's own attributes, all read from the preset's element. */
+        then the product's own attributes, all read from the preset's element. Runs under the frame
+        lock after preparePreset, whose results it swaps in. */
     virtual void loadPreset (PresetListBase* list, const juce::XmlElement& preset, VraktHistory* history, int flags);
 
     /** The hosting frame, or null once it is gone. */

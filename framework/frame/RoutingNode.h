@@ -2,6 +2,7 @@
 
 #include "framework/frame/NodePort.h"
 #include "framework/frame/PositionBroadcaster.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/List.h"
 
 /** A list that groups routing nodes in a routing view; a group may ask its nodes to render in order. */
@@ -134,6 +135,7 @@ private:
     juce::Array<RoutingNode*> inputNodes;
     juce::Array<RoutingNode*> outputNodes;
     juce::CriticalSection nodeLock;
+    VRAKT_WATCH_AUDIO_LOCK (nodeLock)
     int renderCounter = 0;
     int orderCounter = 0;
     bool inOrder = false;

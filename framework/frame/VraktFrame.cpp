@@ -183,24 +183,28 @@ void VraktFrame::setStateFromXml (const juce::XmlElement& state)
     if (const auto instanceId = state.getStringAttribute ("instanceid"); isInstanceId (instanceId))
         setId (juce::Uuid (instanceId));
 
-    suspendProcessing (true);
-
     if (auto* first = state.getFirstChildElement())
         getKeyMappings()->restoreFromXml (*first);
 
+    // No suspension: blocks go on playing the old state until the new one, prepared aside, is
+    // swapped in under the frame lock.
     if (auto* presets = product != nullptr ? product->getPresetList() : nullptr)
     {
         presets->readXmlElement (state, 0, nullptr);
     }
-    else
+    else if (product == nullptr || product->preparePreset (nullptr, state, 0))
     {
-        pluginParameters.readFromXml (state, 0, nullptr);
+        {
+            const juce::ScopedLock sl (frameLock);
+            pluginParameters.readFromXml (state, 0, nullptr);
+
+            if (product != nullptr)
+                product->readAttributes (state, 0, nullptr);
+        }
 
         if (product != nullptr)
-            product->readAttributes (state, 0, nullptr);
+            product->releasePreparedPreset();
     }
-
-    suspendProcessing (false);
 
     history.clearHistory();
     sendChangeMessage();

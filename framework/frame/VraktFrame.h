@@ -3,6 +3,7 @@
 #include "framework/frame/AudioProcessorLight.h"
 #include "framework/frame/LayoutStore.h"
 #include "framework/frame/Product.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/ContextEditorManager.h"
 #include "framework/model/IdObject.h"
 #include "framework/model/OnOffParameter.h"
@@ -36,6 +37,9 @@ public:
     Product* getProduct() const noexcept { return product.get(); }
 
     VraktHistory* getHistory() noexcept { return &history; }
+
+    /** The render lock: every block renders under it, and so under it only bounded work runs, swaps
+        of what was made beforehand (see AudioThreadLocks). Applies prepare first and take it last. */
     juce::CriticalSection& getLock() noexcept { return frameLock; }
 
     OnOffParameter& getPowerParameter() noexcept { return power; }
@@ -96,6 +100,7 @@ private:
     ContextEditorManager contextEditorManager;
     ContextEditorManagerScene frameScene { &contextEditorManager };
     juce::CriticalSection frameLock;
+    VRAKT_WATCH_AUDIO_LOCK (frameLock)
     VraktHistory history { &frameLock };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (VraktFrame)

@@ -14,14 +14,6 @@ namespace
 {
 juce::String sharedText (const char* key) { return Translate::getInstance()->getText ("shared", key); }
 
-/** Lets the buffer hold numFrames without allocating later; its frames in use stay as they are. */
-void reserve (SSE2Buffer& buffer, int numFrames)
-{
-    const auto used = buffer.getSize();
-    buffer.setSizeKeepingContents (std::max (numFrames, used));
-    buffer.setSize (used);
-}
-
 void multiply (SSE2Buffer& frames, double gain) noexcept
 {
     const TwoLane factor (gain);
@@ -146,17 +138,40 @@ void MultiFXChainElement::sizeBuffers()
 {
     const auto frames = maximumBlockSize * getActiveOverSampler().getEffectiveSampler()->getFactor();
 
-    for (auto* buffers : { &oversampledBuffers, &hostFrames })
-        for (auto* buffer : *buffers)
-            reserve (*buffer, frames);
+    std::vector<SSE2Buffer*> buffers { &dryBuffer, &workBuffer, &stereoBuffer };
 
-    for (auto* buffer : { &dryBuffer, &workBuffer, &stereoBuffer })
-        reserve (*buffer, frames);
+    for (auto* owned : { &oversampledBuffers, &hostFrames })
+        buffers.insert (buffers.end(), owned->begin(), owned->end());
+
+    {
+        // Blocks exchange arrays among these, so even their sizes are read under the locks.
+        const ScopedSamplerLocks locks (*this);
+
+        if (std::all_of (buffers.begin(), buffers.end(), [frames] (const SSE2Buffer* b) { return b->getCapacity() >= frames; }))
+            return;
+    }
+
+    // The memory comes aside; under the samplers' locks the blocks' arrays only change places with it.
+    std::vector<SSE2Buffer> roomy;
+    roomy.reserve (buffers.size());
+
+    for (size_t i = 0; i < buffers.size(); ++i)
+        roomy.push_back (SSE2Buffer::withRoomFor (frames));
+
+    {
+        const ScopedSamplerLocks locks (*this);
+
+        for (size_t i = 0; i < buffers.size(); ++i)
+            buffers[i]->takeRoomFrom (roomy[i]);
+    }
 }
 
 void MultiFXChainElement::SamplerFollower::oversampledRateChanged (double rate)
 {
     element.sizeBuffers();
+
+    // What an element derives from the rate is a few values that its blocks read: set between blocks.
+    const ScopedSamplerLocks locks (element);
     element.oversampledRateChanged (rate);
 }
 
@@ -328,10 +343,12 @@ void MultiFXChainElement::fillModulationBuffers (int numSamples, bool relative)
         const auto adds = target.doesModulationAdd();
         const auto top = target.getDisplayTop();
 
-        // By index: getConnections copies the array, which the audio thread must not.
-        for (int c = target.getNumConnections(); --c >= 0;)
+        // The published copy: the message thread may add and remove links meanwhile.
+        const ModulationNode::LinkReader links (target);
+
+        for (int c = links.size(); --c >= 0;)
         {
-            auto* connection = dynamic_cast<ModulationConnection*> (target.getConnection (c));
+            auto* connection = dynamic_cast<ModulationConnection*> (links[c]);
 
             if (connection == nullptr)
                 continue;
@@ -376,8 +393,8 @@ void MultiFXChainElement::clearState (TwoLane* state)
 //==============================================================================
 void MultiFXChainElement::setOfflineMode (bool offline)
 {
-    const ScopedSamplerLocks locks (*this);
-
+    // No sampler lock here: the renderers keep the design they have until the live sampler's
+    // notification has them make its own aside and swap it in under its lock.
     if (offline == offlineMode)
         return;
 

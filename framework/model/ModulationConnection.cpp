@@ -72,6 +72,8 @@ void ModulationConnection::removeFromContext (VraktHistory* history)
     if (auto* context = getParentList())
         context->removeItem (this);
 
+    // Left before the destructors start, so that no block still walks a link that is half gone.
+    registerAtEnds (false);
     delete this;
 }
 

@@ -42,8 +42,9 @@ class ModulationConnection : public AudioItem,
     int getLinkIndex() const { return linkIndex; }
     bool isConnectionActive() const { return connectionActive; }
 
-    double getAmount() const { return amount; }
-    void setAmount (double newAmount) { amount = newAmount; }
+    /** Read by the audio thread while the message thread may set it. */
+    double getAmount() const { return amount.load (std::memory_order_relaxed); }
+    void setAmount (double newAmount) { amount.store (newAmount, std::memory_order_relaxed); }
 
     /** The item (effect element) the source belongs to, when the source says so. */
     AudioItem* getSourceElement() const { return sourceElement.get(); }
@@ -63,7 +64,7 @@ private:
     juce::WeakReference<ModulationTarget> target;
     int linkIndex;
     bool connectionActive = false;
-    double amount = 0.0;
+    std::atomic<double> amount { 0.0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ModulationConnection)
 };

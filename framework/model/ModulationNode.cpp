@@ -75,6 +75,10 @@ ModulationNode::ModulationNode (bool nodeIsTarget)
 ModulationNode::~ModulationNode()
 {
     masterReference.clear();
+    readableLinks.store (nullptr);
+
+    while (linkReaders.load() != 0)
+        juce::Thread::yield();
 }
 
 juce::String ModulationNode::getOwnerName() const
@@ -110,13 +114,53 @@ bool ModulationNode::isAnyConnectionHighlighted() const
 
 void ModulationNode::addConnection (ModulationLink* link)
 {
-    if (link != nullptr)
-        connections.addIfNotAlreadyThere (link);
+    if (link != nullptr && connections.addIfNotAlreadyThere (link))
+        publishConnections();
 }
 
 void ModulationNode::removeConnection (ModulationLink* link)
 {
-    connections.removeAllInstancesOf (link);
+    if (connections.removeAllInstancesOf (link) > 0)
+        publishConnections();
+}
+
+void ModulationNode::publishConnections()
+{
+    std::unique_ptr<const std::vector<ModulationLink*>> fresh;
+
+    if (! connections.isEmpty())
+        fresh = std::make_unique<const std::vector<ModulationLink*>> (connections.begin(), connections.end());
+
+    readableLinks.store (fresh.get());
+    std::swap (publishedLinks, fresh);
+
+    // A reader that came before the store may still walk the old copy, and its links: wait it out.
+    // Readers keep a copy for one walk of a block, so this is short, and it is never the audio thread.
+    while (linkReaders.load() != 0)
+        juce::Thread::yield();
+}
+
+ModulationNode::LinkReader::LinkReader (const ModulationNode& n) noexcept
+    : node (n)
+{
+    // Counted before the copy is taken, so that a publisher who finds no reader knows none holds it.
+    node.linkReaders.fetch_add (1);
+    links = node.readableLinks.load();
+}
+
+ModulationNode::LinkReader::~LinkReader() noexcept
+{
+    node.linkReaders.fetch_sub (1);
+}
+
+int ModulationNode::LinkReader::size() const noexcept
+{
+    return links != nullptr ? (int) links->size() : 0;
+}
+
+ModulationLink* ModulationNode::LinkReader::operator[] (int index) const noexcept
+{
+    return links != nullptr && juce::isPositiveAndBelow (index, (int) links->size()) ? (*links)[(size_t) index] : nullptr;
 }
 
 void ModulationNode::removeAllConnections (VraktHistory* history)
@@ -126,6 +170,7 @@ void ModulationNode::removeAllConnections (VraktHistory* history)
         // Taken out first: a link may delete itself as it leaves, and one that stays registered
         // must not keep this loop going.
         auto* link = connections.removeAndReturn (connections.size() - 1);
+        publishConnections();
         link->removeFromContext (history);
     }
 }

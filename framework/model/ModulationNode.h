@@ -6,6 +6,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+#include <vector>
+
 class ModulationNode;
 class ModulationSource;
 class ModulationSourceFactory;
@@ -158,13 +161,34 @@ public:
     void setConnectionsHighlighted (bool shouldBeHighlighted);
     bool isAnyConnectionHighlighted() const;
 
+    /** The message thread's view of the links; the audio thread reads them through a LinkReader. */
     juce::Array<ModulationLink*> getConnections() const { return connections; }
     int getNumConnections() const { return connections.size(); }
     ModulationLink* getConnection (int index) const { return connections[index]; }
 
-    /** Links register here at both of their ends. */
+    /** Links register here at both of their ends. Each change publishes a new copy of the links for
+        the audio thread; a link leaves only once no reader can still see it, so that it may then be
+        deleted. Message thread. */
     void addConnection (ModulationLink* link);
     void removeConnection (ModulationLink* link);
+
+    /** The links as the audio thread reads them: the copy published last, which stays in place for
+        as long as the reader lives. Takes no lock and allocates nothing; keep it for one walk. */
+    class LinkReader final
+    {
+    public:
+        explicit LinkReader (const ModulationNode& node) noexcept;
+        ~LinkReader() noexcept;
+
+        int size() const noexcept;
+        ModulationLink* operator[] (int index) const noexcept;
+
+    private:
+        const ModulationNode& node;
+        const std::vector<ModulationLink*>* links;
+
+        JUCE_DECLARE_NON_COPYABLE (LinkReader)
+    };
 
     /** Every link leaves its context, last first, undoably when a history is given. */
     void removeAllConnections (VraktHistory* history);
@@ -190,8 +214,14 @@ private:
     int bufferCapacity = 0;
     juce::HeapBlock<double> buffer;
     juce::WeakReference<NamedObject> owner;
+    /** Swaps in a copy of the connections and waits until no reader can hold the old one. */
+    void publishConnections();
+
     juce::CriticalSection lock;
     juce::Array<ModulationLink*> connections;
+    std::unique_ptr<const std::vector<ModulationLink*>> publishedLinks;
+    std::atomic<const std::vector<ModulationLink*>*> readableLinks { nullptr };
+    mutable std::atomic<int> linkReaders { 0 };
     bool active = false;
     const bool isTarget;
 

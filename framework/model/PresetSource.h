@@ -27,6 +27,15 @@ public:
         readAttributes; any other listener ignores it. */
     virtual void presetLoaded (PresetListBase* list, const juce::XmlElement& content, VraktHistory* history, int flags);
 
+    /** The first of an apply's two phases, outside the render lock: does the heavy work the content
+        asks for (files loaded, designs made) and keeps the results for presetLoaded, which runs
+        under the lock and only swaps them in. Answers false when the content cannot be applied (a
+        sample that does not load): then nothing is applied, and the list tells no listener. */
+    virtual bool preparePreset (PresetListBase*, const juce::XmlElement& /* content */, int /* flags */) { return true; }
+
+    /** After the apply, or in place of it, outside the lock: lets go of what preparePreset kept. */
+    virtual void releasePreparedPreset() {}
+
     /** Lists hand their elements only to listeners that answer true. */
     virtual bool acceptsPresets() { return true; }
 };

@@ -2,6 +2,7 @@
 
 #include "framework/dsp/TwoLane.h"
 #include "framework/fx/DeZipper.h"
+#include "framework/model/AudioThreadLocks.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -65,6 +66,7 @@ public:
 
 private:
     juce::CriticalSection lock;
+    VRAKT_WATCH_AUDIO_LOCK (lock)
     juce::AudioBuffer<float> window;
     std::array<DeZipper, numNeedleStages> needleStages;
     DeZipper gainSmoother;

@@ -14,6 +14,12 @@ double gainSpeedFor (double gateTime)
     return 0.1 - 0.099995 * std::pow (juce::jlimit (0.0, 1.0, gateTime), 0.1);
 }
 
+// A path from a document: anything but an absolute path names no file.
+juce::File fileFromPath (const juce::String& path)
+{
+    return juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
+}
+
 template <typename T>
 void performOrApply (T& target, const T& after, juce::Component* source, const juce::String& transactionName)
 {
@@ -71,6 +77,13 @@ void Scratcher::recalculate (Parameter&)
 
 void Scratcher::grabWindow (bool whenNoData)
 {
+    // Inside an apply the render lock is held: the window is built once the apply lets go of it.
+    if (applying)
+    {
+        windowStale = true;
+        return;
+    }
+
     // The sample's part changes only under the sample's lock, so holding it keeps the samples in place
     // while the window is built aside. The audio thread never takes this lock.
     const juce::ScopedLock sampleLock (sample.getLock());
@@ -189,7 +202,65 @@ void Scratcher::readAttributes (const juce::XmlElement& element, int flags, Vrak
 
     if (auto* audioloop = element.getChildByName (AudioPart::getXmlTypeName()))
     {
-        sample.readFromXml (*audioloop);
+        const auto* client = audioloop->getChildByName ("audiodataclient");
+
+        // Loaded aside by prepareAttributes: the cache hands it over without a file being touched.
+        if (preparedSample != nullptr && client != nullptr && preparedSample->getPart() != nullptr
+            && fileFromPath (client->getStringAttribute ("path")) == preparedSample->getFile())
+            sample.takeFileOf (*preparedSample);
+        else
+            sample.readFromXml (*audioloop);
+
         sample.getResource (true);
     }
+}
+
+bool Scratcher::prepareAttributes (const juce::XmlElement& element, int flags)
+{
+    releasePreparedAttributes();
+
+    // From here until the release the window waits, so that it is built outside the render lock.
+    applying = prepareSample (element, flags);
+    return applying;
+}
+
+bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
+{
+    const auto* audioloop = element.getChildByName (AudioPart::getXmlTypeName());
+    const auto* client = audioloop != nullptr ? audioloop->getChildByName ("audiodataclient") : nullptr;
+
+    if (client == nullptr || ! client->hasAttribute ("path"))
+        return true;
+
+    const auto file = fileFromPath (client->getStringAttribute ("path"));
+
+    // The empty path clears the sample, and the sample in use needs nothing loaded.
+    if (file == juce::File() || (file == sample.getFile() && sample.getPart() != nullptr))
+        return true;
+
+    if (! file.existsAsFile())
+    {
+        if (flags == 0)
+            return true;
+
+        juce::Logger::writeToLog ("the preset's sample is missing: " + file.getFullPathName());
+        return false;
+    }
+
+    auto loaded = std::make_unique<AudioPart>();
+
+    // Reads, checks and hashes the file and waits for its samples, all before the lock is taken.
+    if (! loaded->setFile (file, true, true) || loaded->getPart() == nullptr)
+        return false;
+
+    preparedSample = std::move (loaded);
+    return true;
+}
+
+void Scratcher::releasePreparedAttributes()
+{
+    preparedSample.reset();
+
+    if (std::exchange (applying, false) && std::exchange (windowStale, false))
+        grabWindow (true);
 }

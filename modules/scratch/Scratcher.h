@@ -75,7 +75,19 @@ class Scratcher final : public ClassMessageListener,
     void regionSelected (juce::Component* source, double start, double end) override;
 
     void writeAttributes (juce::XmlElement& element, int flags) const override;
+
+    /** Takes the sample prepared for the element, when there is one, instead of reading it here. */
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    /** The first phase of an apply, outside the render lock: loads the sample the element names into
+        the cache, held by a client of its own until readAttributes takes it. False, and nothing
+        kept, when the file cannot be decoded, or is missing from a preset (flags other than 0); a
+        host state (flags 0) with a missing file is read as before, with the file left for relocation. */
+    bool prepareAttributes (const juce::XmlElement& element, int flags);
+
+    /** Lets go of the prepared sample (a part nobody took goes with it) and builds the window the
+        apply asked for: both outside the lock. */
+    void releasePreparedAttributes();
 
     //==============================================================================
     SimpleParameter time { "time", 0.01, 1.0, 0.185 };
@@ -95,8 +107,13 @@ private:
         is none and whenNoData is set. */
     void grabWindow (bool whenNoData);
 
+    /** Loads the element's sample aside when it needs loading; false when it cannot be had. */
+    bool prepareSample (const juce::XmlElement& element, int flags);
+
     ScratchWindow window;
     SampleData sampleData;
+    std::unique_ptr<AudioPart> preparedSample;
+    bool applying = false, windowStale = false;
     std::atomic<int> sampleGeneration { 0 };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scratcher)

@@ -36,15 +36,32 @@ void ScratcherModule::readAttributes (const juce::XmlElement& element, int flags
     overSampler->readXmlElement (element, flags, history);
 }
 
-void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
+bool ScratcherModule::prepareAttributes (const juce::XmlElement& element, int flags)
 {
+    if (auto* own = scratcher.findXmlChild (element))
+        if (! scratcher.prepareAttributes (*own, flags))
+            return false;
+
+    if (auto* own = overSampler->findXmlChild (element))
     {
-        const juce::ScopedLock sl (overSampler->getLock());
-        maximumBlockSize = juce::jmax (0, maximumBlock);
-        renderer->prepare (maximumBlockSize);
-        reserveFrames();
+        const auto settings = overSampler->getSettingsFor (*own);
+        reserveFrames (settings.factor);
+        renderer->prepareDesign (settings);
     }
 
+    return true;
+}
+
+void ScratcherModule::releasePreparedAttributes()
+{
+    scratcher.releasePreparedAttributes();
+}
+
+void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
+{
+    maximumBlockSize = juce::jmax (0, maximumBlock);
+    renderer->prepare (maximumBlockSize);
+    reserveFrames (overSampler->getFactor());
     overSampler->setSampleRate (sampleRate);
 }
 
@@ -89,26 +106,33 @@ void ScratcherModule::setSampleRate (double oversampledRate)
     if (overSampler->isHostRateRefused())
         return;
 
-    reserveFrames();
+    reserveFrames (overSampler->getFactor());
     scratcher.prepare (0, oversampledRate);
 }
 
-void ScratcherModule::reserveFrames()
+void ScratcherModule::reserveFrames (int factor)
 {
-    const juce::ScopedLock sl (overSampler->getLock());
-    const int factor = juce::jmax (1, overSampler->getFactor());
+    factor = juce::jmax (1, factor);
 
     if (! MultiOverSampler::fitsFrameBound (maximumBlockSize, factor))
         return;
 
     const int frames = maximumBlockSize * factor;
 
-    for (auto* buffer : { &overFrames, &hostFrames })
     {
-        const int used = buffer->getSize();
-        buffer->setSize (juce::jmax (used, frames));
-        buffer->setSize (used);
+        // Blocks exchange the two arrays, so even their sizes are read under the lock.
+        const juce::ScopedLock sl (overSampler->getLock());
+
+        if (overFrames.getCapacity() >= frames && hostFrames.getCapacity() >= frames)
+            return;
     }
+
+    auto roomyOver = SSE2Buffer::withRoomFor (frames);
+    auto roomyHost = SSE2Buffer::withRoomFor (frames);
+
+    const juce::ScopedLock sl (overSampler->getLock());
+    overFrames.takeRoomFrom (roomyOver);
+    hostFrames.takeRoomFrom (roomyHost);
 }
 
 juce::Array<juce::PropertyComponent*> ScratcherModule::getPropertyComponents()
@@ -127,7 +151,7 @@ void ScratcherModule::processBlock()
 {
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
-    const int factor = juce::jmax (1, overSampler->getFactor());
+    const int factor = juce::jmax (1, renderer->getFactor());
 
     if (! canRender (numFrames, factor))
         return writeSilence (numFrames);

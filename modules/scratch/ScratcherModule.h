@@ -21,6 +21,12 @@ class ScratcherModule : public AudioNode,
     void writeAttributes (juce::XmlElement& element, int flags) const override;
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
 
+    /** Outside the render lock: loads the sample the element names and makes the oversampling design
+        and frame arrays it asks for, so that readAttributes only swaps. False when the sample cannot
+        be had (see Scratcher::prepareAttributes). */
+    bool prepareAttributes (const juce::XmlElement& element, int flags);
+    void releasePreparedAttributes();
+
     /** Sizes the work for blocks of up to blockSize and gives the oversampler the host rate, which
         then tells the node its oversampled rate. */
     void prepareToPlay (double sampleRate, int blockSize) override;
@@ -82,8 +88,9 @@ protected:
     std::unique_ptr<MultiOverSampler::Renderer> renderer;
 
 private:
-    /** Both frame arrays hold the largest block at the current factor, so blocks allocate nothing. */
-    void reserveFrames();
+    /** Both frame arrays hold the largest block at the factor, so blocks allocate nothing; they grow
+        aside and are swapped in under the sampler's lock. */
+    void reserveFrames (int factor);
 
     /** Logs why the node will be silent, once for each new reason. */
     void explainSilence();

@@ -17,7 +17,7 @@ void ScratcherModuleExtended::processBlock()
 {
     const int numFrames = getBlockSize();
     const juce::ScopedLock sl (overSampler->getLock());
-    const int factor = juce::jmax (1, overSampler->getFactor());
+    const int factor = juce::jmax (1, renderer->getFactor());
 
     if (! canRender (numFrames, factor))
         return writeSilence (numFrames);

@@ -108,6 +108,26 @@ void Tarnvel::writeAttributes (juce::XmlElement& element, int flags) const
     element.addChildElement (own.release());
 }
 
+const juce::XmlElement& Tarnvel::findNodeElement (const juce::XmlElement& element) const
+{
+    if (element.getTagName() != getTagName())
+        if (auto* own = findXmlChild (element))
+            return *own;
+
+    return element;
+}
+
+bool Tarnvel::preparePreset (PresetListBase*, const juce::XmlElement& content, int flags)
+{
+    return module == nullptr || module->prepareAttributes (findNodeElement (content), flags);
+}
+
+void Tarnvel::releasePreparedPreset()
+{
+    if (module != nullptr)
+        module->releasePreparedAttributes();
+}
+
 void Tarnvel::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
 {
     if (element.getTagName() != getTagName() && findXmlChild (element) != nullptr)

@@ -37,10 +37,17 @@ class Tarnvel : public SimpleProduct<Preset>,
     /** From the product's own element where the given one holds it, else from the given one. */
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
 
+    /** Loads the element's sample and designs its oversampling aside, for readAttributes to swap in. */
+    bool preparePreset (PresetListBase* list, const juce::XmlElement& content, int flags) override;
+    void releasePreparedPreset() override;
+
     double getPreparedSampleRate() const noexcept { return sampleRate; }
     int getPreparedBlockSize() const noexcept { return blockSize; }
 
 private:
+    /** The element readAttributes takes the node's attributes from. */
+    const juce::XmlElement& findNodeElement (const juce::XmlElement& element) const;
+
     std::unique_ptr<ScratcherModule> module;
     double sampleRate = 0.0;
     int blockSize = 0;

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -394,6 +396,57 @@ TEST_F (ModulatedElement, MutedOrEmptySourcesContributeNothingAndShortOnesOnlyWh
 
     EXPECT_NEAR (sampleOf (*additive, 3), 3.0, 1.0e-6);
     EXPECT_NEAR (sampleOf (*additive, 4), 2.0, 1.0e-6);
+}
+
+// The audio thread walks the links while the message thread adds them, undoes and redoes them and
+// deletes them: it reads the published copies, allocating nothing, and no link goes while it can
+// still be seen (which AddressSanitizer and ThreadSanitizer would report).
+TEST_F (ModulatedElement, ConcurrentLinkEditsLeaveTheBlocksAWholeSetOfLinks)
+{
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> allocations { 0 };
+    link (up, *additive, 0.5);
+
+    std::thread audio ([&]
+                       {
+                           SSE2Buffer frames (16);
+
+                           while (running.load())
+                           {
+                               frames.clear();
+                               ScopedAllocationCounter counter;
+                               element.processModulated (frames);
+
+                               // One link or two, never a half-made set: 2 + 0.5, or 2 + 0.5 - 0.25.
+                               const auto value = sampleOf (*additive, 0);
+                               EXPECT_TRUE (std::abs (value - 2.5) < 1.0e-6 || std::abs (value - 2.25) < 1.0e-6) << value;
+                               allocations += counter.getCount();
+                               ++blocks;
+                           }
+                       });
+
+    VraktHistory history;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        history.startTransaction ("add modulation");
+        auto* made = dynamic_cast<ModulationConnection*> (context.connectSource (&down, *additive, 0, &history));
+        ASSERT_NE (made, nullptr);
+        made->setAmount (0.25);
+        history.undo();
+        history.redo();
+        made->removeFromContext (nullptr);
+
+        for (const int seen = blocks.load(); blocks.load() == seen;)
+            std::this_thread::yield();
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 100);
+    EXPECT_EQ (allocations.load(), 0u);
+    EXPECT_EQ (additive->getNumConnections(), 1);
 }
 
 //==============================================================================
