@@ -108,6 +108,7 @@ std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::openCheckedReader
 
 std::unique_ptr<juce::AudioFormatReader> AudioFormatManagerEx::openCheckedReaderByContent (const juce::File& file, juce::String& error)
 {
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("opening an audio file");
     error.clear();
 
     if (! file.existsAsFile())

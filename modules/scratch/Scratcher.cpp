@@ -249,9 +249,10 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
 
     auto loaded = std::make_unique<AudioPart>();
 
-    // Reads, checks and hashes the file and waits for its samples, all before the lock is taken.
+    // Reads, checks and hashes the file and waits for its samples, all before the lock is taken. A host's
+    // project still names a sample that cannot be read, as it names a missing one; a preset is refused.
     if (! loaded->setFile (file, true, true) || loaded->getPart() == nullptr)
-        return false;
+        return flags == 0;
 
     preparedSample = std::move (loaded);
     return true;
