@@ -3,26 +3,11 @@
 #include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
 
-namespace
-{
-Product::HelpTexts* currentHelpTexts = nullptr;
-}
-
-Product::HelpTexts* Product::HelpTexts::getCurrent()
-{
-    return currentHelpTexts;
-}
-
-Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
-{
-    return std::exchange (currentHelpTexts, store);
-}
-
-//==============================================================================
 Product::Product (VraktFrame* frame, const juce::String& name)
     : hostFrame (frame)
 {
@@ -30,7 +15,7 @@ Product::Product (VraktFrame* frame, const juce::String& name)
     PresetListBase::installMaker();
     setName (name);
 
-    if (auto* helpTexts = HelpTexts::getCurrent())
+    if (auto* helpTexts = EditorServices::find<HelpTexts>())
         helpTexts->loadForProduct (*this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");

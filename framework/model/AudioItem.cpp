@@ -1,17 +1,9 @@
 #include "framework/model/AudioItem.h"
 
 #include "framework/model/AudioItemList.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/VraktHistory.h"
-
-namespace
-{
-AudioItem::ListComponentFactory& listComponentFactory()
-{
-    static AudioItem::ListComponentFactory factory;
-    return factory;
-}
-} // namespace
 
 const juce::String& AudioItemClient::getStaticTypeName()
 {
@@ -190,8 +182,8 @@ void AudioItem::itemsDropped (int, int, HalvornTreeItemDragAndDropComponent* dra
 
 std::unique_ptr<juce::Component> AudioItem::createListComponent()
 {
-    if (auto& makeRow = listComponentFactory())
-        return makeRow (*this);
+    if (auto* factory = EditorServices::find<ListComponentFactory>())
+        return factory->createListComponent (*this);
 
     return nullptr;
 }
@@ -247,7 +239,3 @@ void AudioItem::addClient (AudioItemClient* client)
     client->followedItem = this;
 }
 
-void AudioItem::setListComponentFactory (ListComponentFactory factory)
-{
-    listComponentFactory() = std::move (factory);
-}

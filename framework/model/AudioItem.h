@@ -153,9 +153,14 @@ class AudioItem : public virtual XmlAbleFactoryProduct,
     void addClient (AudioItemClient* client);
     void removeClient (AudioItemClient* client) { clients.removeAllInstancesOf (client); }
 
-    /** How the editor framework makes the row component of an item. */
-    using ListComponentFactory = std::function<std::unique_ptr<juce::Component> (AudioItem&)>;
-    static void setListComponentFactory (ListComponentFactory factory);
+    /** How the editor framework makes the row component of an item; it installs one in the
+        EditorServices registry, and until it does, items make no rows. */
+    class ListComponentFactory
+    {
+    public:
+        virtual ~ListComponentFactory() = default;
+        virtual std::unique_ptr<juce::Component> createListComponent (AudioItem& item) = 0;
+    };
 
 private:
     std::unique_ptr<OnOffParameter> lockParameter;

@@ -1,6 +1,7 @@
 #include "framework/model/Parameter.h"
 
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/ParameterChangeHistoryItem.h"
 #include "framework/model/ParameterEditorServices.h"
@@ -210,7 +211,7 @@ void Parameter::setName (const juce::String& newName)
 
 juce::String Parameter::getDisplayName() const
 {
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
     {
         const auto title = services->getHelpTitle (getHelpKey());
 
@@ -253,7 +254,7 @@ void Parameter::setIconName (const juce::String& newIconName)
 
 std::unique_ptr<juce::Component> Parameter::createEditor()
 {
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         return services->createParameterEditor (*this);
 
     return nullptr;

@@ -5,7 +5,7 @@
 class Parameter;
 
 /** What parameters ask of the editor framework, which lives in a layer above this one and installs
-    itself here. Until it does, parameters make no widget and have no documentation titles. */
+    itself in the EditorServices registry. Until it does, parameters make no widget and have no documentation titles. */
 class ParameterEditorServices
 {
 public:
@@ -19,10 +19,4 @@ public:
 
     /** The title of the documentation entry with that key, or an empty string. */
     virtual juce::String getHelpTitle (const juce::String& key) = 0;
-
-    /** The installed services, or null. */
-    static ParameterEditorServices* getCurrent();
-
-    /** Installs the services (null removes them) and answers the ones they replaced. */
-    static ParameterEditorServices* setCurrent (ParameterEditorServices* services);
 };

@@ -1,6 +1,7 @@
 #include "PresetTestProduct.h"
 #include "TestProduct.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
 #include "support/MessageLoopFixture.h"
@@ -27,16 +28,12 @@ protected:
 
 struct RecordingHelpTexts final : public Product::HelpTexts
 {
-    RecordingHelpTexts()
-        : previous (setCurrent (this))
-    {
-    }
-    ~RecordingHelpTexts() override { setCurrent (previous); }
+    RecordingHelpTexts() { scope.provide<HelpTexts> (*this); }
 
     void loadForProduct (Product& product) override { names.add (product.getName()); }
 
-    HelpTexts* previous;
     juce::StringArray names;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 } // namespace
 
