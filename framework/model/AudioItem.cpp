@@ -40,9 +40,13 @@ AudioItem::AudioItem (const juce::String& name)
 AudioItem::~AudioItem()
 {
     masterReference.clear();
+    aboutToBeDeleted();
+}
 
-    for (int i = clients.size(); --i >= 0;)
-        if (auto* client = clients[i])
+void AudioItem::aboutToBeDeleted()
+{
+    while (! clients.isEmpty())
+        if (auto* client = clients.removeAndReturn (clients.size() - 1))
             client->itemIsBeingDestroyed();
 }
 

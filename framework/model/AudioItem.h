@@ -150,6 +150,9 @@ class AudioItem : public virtual XmlAbleFactoryProduct,
 
     bool wasSelectedWhenTrashed() const { return wasSelected; }
 
+    /** Tells the clients, which then let go, while every part of the item is still there. */
+    void aboutToBeDeleted() override;
+
     void addClient (AudioItemClient* client);
     void removeClient (AudioItemClient* client) { clients.removeAllInstancesOf (client); }
 

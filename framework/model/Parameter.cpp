@@ -38,6 +38,10 @@ Parameter::Parameter (const juce::String& parameterName)
 Parameter::~Parameter()
 {
     masterReference.clear();
+
+    // A listener may remove itself (or another) while it hears of it.
+    while (! interactionListeners.isEmpty())
+        interactionListeners.removeAndReturn (interactionListeners.size() - 1)->parameterDeleted (this);
 }
 
 double Parameter::roundHalfToEven (double v) noexcept
@@ -402,6 +406,11 @@ void Parameter::addInteractionListener (ParameterInteractionListener* listener)
 {
     if (listener != nullptr)
         interactionListeners.add (listener);
+}
+
+void Parameter::removeInteractionListener (ParameterInteractionListener* listener)
+{
+    interactionListeners.removeAllInstancesOf (listener);
 }
 
 //==============================================================================
