@@ -4,6 +4,7 @@
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
@@ -14,6 +15,10 @@ Product::Product (VraktFrame* frame, const juce::String& name)
     // The product's nodes and chains make their preset lists while it is being built.
     PresetListBase::installMaker();
     setName (name);
+
+    // The titles name the host parameters: read here, not by the editor, so that hosts see the
+    // same names whether an editor was ever opened.
+    HelpTitles::getInstance().loadForProduct (getDataFolder());
 
     if (auto* helpTexts = EditorServices::find<HelpTexts>())
         helpTexts->loadForProduct (*this);

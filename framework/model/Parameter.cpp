@@ -2,6 +2,7 @@
 
 #include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/ParameterChangeHistoryItem.h"
 #include "framework/model/ParameterEditorServices.h"
@@ -215,13 +216,10 @@ void Parameter::setName (const juce::String& newName)
 
 juce::String Parameter::getDisplayName() const
 {
-    if (auto* services = EditorServices::find<ParameterEditorServices>())
-    {
-        const auto title = services->getHelpTitle (getHelpKey());
+    const auto title = HelpTitles::getInstance().getTitle (getHelpKey());
 
-        if (title.isNotEmpty())
-            return title;
-    }
+    if (title.isNotEmpty())
+        return title;
 
     return description.isNotEmpty() ? description : getName();
 }

@@ -180,7 +180,6 @@ struct RowMaker final : public ParameterEditorServices
 
     std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
     std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override { return std::make_unique<Row> (p); }
-    juce::String getHelpTitle (const juce::String&) override { return {}; }
 
     EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };

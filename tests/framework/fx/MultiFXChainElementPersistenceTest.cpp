@@ -333,7 +333,6 @@ struct RowServices final : public ParameterEditorServices
     RowServices() { scope.provide<ParameterEditorServices> (*this); }
 
     std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-    juce::String getHelpTitle (const juce::String&) override { return {}; }
 
     std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
     {
