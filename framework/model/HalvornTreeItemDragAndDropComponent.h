@@ -13,8 +13,7 @@ class VraktHistory;
     DragDescriptions::source.
 
     Its contents stay readable after a drag ends, until the next getClearedInstance or clear. */
-class HalvornTreeItemDragAndDropComponent final : public juce::Component,
-                                                  private juce::DeletedAtShutdown
+class HalvornTreeItemDragAndDropComponent final : private juce::DeletedAtShutdown
 {
 public:
     ~HalvornTreeItemDragAndDropComponent() override;
