@@ -6,10 +6,9 @@ namespace
 {
 EditorServices& processRegistry()
 {
-    // Never destroyed: static destructors run in no set order at unload, and an instance closing
-    // late must still find the services it was made with.
-    static auto* registry = new EditorServices();
-    return *registry;
+    // Ends with the process (or the plug-in's unloading), after every instance has gone.
+    static EditorServices registry;
+    return registry;
 }
 
 std::atomic<EditorServices*> overridden { nullptr };
@@ -47,7 +46,7 @@ void* EditorServices::lookUp (const std::type_info& hook) const
 void* EditorServices::store (const std::type_info& hook, void* service, void (*destroy) (void*))
 {
     if (service == nullptr)
-        return nullptr;
+        return lookUp (hook);
 
     {
         const std::lock_guard<std::mutex> sl (lock);

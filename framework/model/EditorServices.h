@@ -13,9 +13,9 @@
 
     The registry belongs to the process, not to a plug-in instance: the editor layer fills it once,
     from the one explicit install call of the plug-in and standalone entries, and every instance
-    shares what is in it until the process ends. Nothing is ever taken out of it again, so one
-    instance closing cannot leave another without its services. Until a hook is filled, find answers
-    null and the lower layers do without it.
+    shares what is in it until the process ends (or unloads the plug-in). Nothing is taken out of it
+    before then, so one instance closing cannot leave another without its services. Until a hook
+    is filled, find answers null and the lower layers do without it.
 
     Tests replace the whole registry for a scope with a ScopedOverride, which starts empty and puts
     the previous one back when it ends. */
