@@ -2,9 +2,9 @@
 
 #include "framework/fx/MultiFXChain.h"
 #include "framework/fx/MultiFXEditorServices.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/ModulationConnection.h"
-#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"

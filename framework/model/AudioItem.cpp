@@ -242,4 +242,3 @@ void AudioItem::addClient (AudioItemClient* client)
     clients.addIfNotAlreadyThere (client);
     client->followedItem = this;
 }
-

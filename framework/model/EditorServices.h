@@ -58,7 +58,8 @@ public:
     Service* install (std::unique_ptr<typename Named<Service>::type> service)
     {
         auto* raw = service.get();
-        auto* kept = store (typeid (Service), raw, [] (void* p) { delete static_cast<Service*> (p); });
+        auto* kept = store (typeid (Service), raw, [] (void* p)
+                            { delete static_cast<Service*> (p); });
 
         if (kept == raw)
             service.release();
@@ -115,10 +116,16 @@ public:
     EditorServices& registry() noexcept { return replacement; }
 
     template <typename Service>
-    Service* install (std::unique_ptr<typename Named<Service>::type> service) { return replacement.install<Service> (std::move (service)); }
+    Service* install (std::unique_ptr<typename Named<Service>::type> service)
+    {
+        return replacement.install<Service> (std::move (service));
+    }
 
     template <typename Service>
-    Service* provide (typename Named<Service>::type& service) { return replacement.provide<Service> (service); }
+    Service* provide (typename Named<Service>::type& service)
+    {
+        return replacement.provide<Service> (service);
+    }
 
 private:
     EditorServices replacement;

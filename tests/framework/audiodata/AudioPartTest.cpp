@@ -167,7 +167,8 @@ TEST_F (AudioPartTest, ConcurrentSwitchesWhileRenderingFreeTheOldParts)
 
     for (int n = 0; n < switches; ++n)
         files.add (writeWav (folder.getFile ("take" + juce::String (n) + ".wav"),
-                             makeBuffer (1, length, [n] (int, int i) { return (float) ((i + n) % 100) * 0.001f; }),
+                             makeBuffer (1, length, [n] (int, int i)
+                                         { return (float) ((i + n) % 100) * 0.001f; }),
                              48000.0));
 
     AudioPart slot;

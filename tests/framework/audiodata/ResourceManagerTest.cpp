@@ -130,7 +130,8 @@ TEST_F (ResourceManagerTest, ResourceIsFreedWhenItsLastClientSwitchesReleasesOrG
               EXPECT_EQ (c->getCurrentResource(), nullptr);
               EXPECT_EQ (c->offered.getLast(), nullptr) << "told that it has no resource";
           } },
-        { "deletion", [] (std::unique_ptr<KeyedClient>& c) { c.reset(); } },
+        { "deletion", [] (std::unique_ptr<KeyedClient>& c)
+          { c.reset(); } },
     };
 
     for (const auto& [way, leave] : ways)
