@@ -95,17 +95,20 @@ TEST_F (AudioPartTest, ClearThenUndoLoadsTheSampleAgain)
     AudioPart slot;
 
     ASSERT_TRUE (LoadFileToSound::loadUndoably (slot, file, &history));
-    auto* loaded = slot.getPart();
-    ASSERT_NE (loaded, nullptr);
+    ASSERT_NE (slot.getPart(), nullptr);
+    const auto length = slot.getTotalLength();
 
     ASSERT_TRUE (LoadFileToSound::loadUndoably (slot, juce::File(), &history, "clear sample"));
     EXPECT_EQ (slot.getPart(), nullptr);
     EXPECT_EQ (slot.getTotalLength(), 0);
     EXPECT_EQ (history.getUndoDescription(), "clear sample");
 
+    // The cleared part went with its last client; the undo reads the file again.
+    EXPECT_EQ (slot.getManager()->getNumCachedResources(), 0);
     ASSERT_TRUE (history.undo());
-    EXPECT_EQ (slot.getPart(), loaded) << "the cleared part was still cached";
+    ASSERT_NE (slot.getPart(), nullptr);
     EXPECT_EQ (slot.getFile(), file);
+    EXPECT_EQ (slot.getTotalLength(), length);
 }
 
 TEST_F (AudioPartTest, TheAudioloopElementRestoresTheSampleAtTheNextPrepare)
