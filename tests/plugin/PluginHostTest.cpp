@@ -37,7 +37,13 @@ public:
         XSync (display, False);
     }
 
-    // The connection stays open: atoms last as long as the server has a client.
+    void TearDown() override
+    {
+        if (display != nullptr)
+            XCloseDisplay (std::exchange (display, nullptr));
+    }
+
+    // The connection stays open through the tests: atoms last as long as the server has a client.
     Display* display = nullptr;
 };
 
