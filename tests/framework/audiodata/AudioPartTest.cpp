@@ -179,7 +179,7 @@ TEST_F (AudioPartTest, ConcurrentSwitchesWhileRenderingFreeTheOldParts)
     auto* cache = slot.getManager();
     cache->getCachedResource (0)->setLocked (true);
     ASSERT_TRUE (slot.setFile (files[1], true, true));
-    const auto afterFirstLoad = residentBytes();
+    [[maybe_unused]] const auto afterFirstLoad = residentBytes();
 
     std::atomic<bool> rendering { true };
     std::atomic<int> blocks { 0 };
