@@ -28,11 +28,18 @@ function (vrakt_add_layer name folder)
     endif()
 endfunction()
 
-# One test program per folder of tests/, linking the layer it checks and the shared test support.
+# One test program per folder of tests/, linking the layer it checks and the shared test support;
+# EXCLUDE:<sub-folder> leaves out the tests of a target of its own, as for a layer.
 function (vrakt_add_test_program name folder)
     file (GLOB_RECURSE sources CONFIGURE_DEPENDS
         "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.h")
+    foreach (excluded IN LISTS ARGN)
+        if (excluded MATCHES "^EXCLUDE:(.*)$")
+            list (FILTER sources EXCLUDE REGEX "/${folder}/${CMAKE_MATCH_1}/")
+        endif()
+    endforeach()
+    list (FILTER ARGN EXCLUDE REGEX "^EXCLUDE:")
     set (cpp ${sources})
     list (FILTER cpp INCLUDE REGEX "\\.cpp$")
     if (NOT cpp)

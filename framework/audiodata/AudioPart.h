@@ -17,7 +17,8 @@ public:
     /** Loads the sample (waiting for it) when there is none yet, then works out the rate ratio. */
     void prepareToPlay (int samplesPerBlockExpected, double sampleRate) override;
 
-    /** Lets go of the part, which stays cached for the next prepare. */
+    /** Lets go of the part: freed unless another client uses it or it is locked; the next prepare
+        finds it again or reads the file afresh. */
     void releaseResources() override { releaseResource(); }
 
     void getNextAudioBlock (const juce::AudioSourceChannelInfo&) override {}

@@ -23,7 +23,7 @@ class Product : public virtual XmlAble,
     VRAKT_XMLABLE (Product)
 
     /** What the product asks of the help-text store, which lives in the editor layer and installs
-        itself here; until it does, products load no help texts. */
+        itself in the EditorServices registry; until it does, products load no help texts. */
     class HelpTexts
     {
     public:
@@ -31,11 +31,6 @@ class Product : public virtual XmlAble,
 
         /** Loads the help texts of the product (its "help.txt" files). */
         virtual void loadForProduct (Product& product) = 0;
-
-        static HelpTexts* getCurrent();
-
-        /** Installs the store (null removes it) and answers the one it replaced. */
-        static HelpTexts* setCurrent (HelpTexts* store);
     };
 
     /** The version text of this build, which products and presets store as a number. */

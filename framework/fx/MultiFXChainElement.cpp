@@ -2,6 +2,7 @@
 
 #include "framework/fx/MultiFXChain.h"
 #include "framework/fx/MultiFXEditorServices.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/ModulationConnection.h"
 #include "framework/model/ParameterEditorServices.h"
@@ -591,7 +592,7 @@ juce::Array<juce::PropertyComponent*> MultiFXChainElement::getPropertyComponents
 {
     juce::Array<juce::PropertyComponent*> rows;
 
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         if (auto row = services->createPropertyComponent (mono))
             rows.add (row.release());
 
@@ -613,7 +614,7 @@ void MultiFXChainElement::toggleShowProperties()
 
 std::unique_ptr<juce::Component> MultiFXChainElement::createListComponent()
 {
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createElementRow (*this);
 
     return nullptr;
@@ -621,7 +622,7 @@ std::unique_ptr<juce::Component> MultiFXChainElement::createListComponent()
 
 juce::Component* MultiFXChainElement::createContextEditor()
 {
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createFullEditor (*this, createParameterEditor (nullptr)).release();
 
     return nullptr;
@@ -631,7 +632,7 @@ std::unique_ptr<juce::Component> MultiFXChainElement::createCompactGUI (std::uni
 {
     previous.reset();
 
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createCompactPanel (*this);
 
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
+#include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
 
@@ -9,8 +10,47 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <X11/Xlib.h>
+#undef Bool
+#undef None
+#undef Status
+#undef Success
+#undef KeyPress
+#undef Always
+
 namespace
 {
+/** Xvfb runs no window manager, so the atoms one would make do not exist, and JUCE's peers (the test
+    host's and the plug-in's own) ask for window properties under atom 0. Making them before any
+    display is opened gives both sides real ones. */
+class WindowManagerAtoms final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        display = XOpenDisplay (nullptr);
+
+        if (display == nullptr)
+            return;
+
+        for (auto* name : { "WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING", "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN" })
+            XInternAtom (display, name, False);
+
+        XSync (display, False);
+    }
+
+    void TearDown() override
+    {
+        if (display != nullptr)
+            XCloseDisplay (std::exchange (display, nullptr));
+    }
+
+    // The connection stays open through the tests: atoms last as long as the server has a client.
+    Display* display = nullptr;
+};
+
+[[maybe_unused]] auto* const windowManagerAtoms = ::testing::AddGlobalTestEnvironment (new WindowManagerAtoms());
+
 struct HostedFormat
 {
     const char* name;
@@ -528,6 +568,70 @@ TEST_P (TarnvelProHost, BrokenMidiEventsAreNeitherLearnedNorPlayedAndRealOnesSti
     EXPECT_EQ (rendered.peakWhileBroken, 0.0f);
     EXPECT_GT (rendered.peak, 0.05f) << "the gate and the needle still play";
     EXPECT_EQ (stateOf (*plugin), before) << "no number was learned";
+}
+
+namespace
+{
+juce::StringArray parameterNames (juce::AudioPluginInstance& instance)
+{
+    juce::StringArray names;
+
+    for (auto* parameter : instance.getParameters())
+        names.add (parameter->getName (128));
+
+    return names;
+}
+
+/** Shows the instance's editor on the desktop, as a host's window would. */
+std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstance& instance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        vrakt::test::pumpPendingMessages();
+    }
+
+    return editor;
+}
+} // namespace
+
+// Whatever the editor layer installs is the process's and every instance's: one instance closing,
+// editor and all, leaves the other with a working editor and the same host names.
+TEST_P (TarnvelProHost, TwoInstancesKeepTheirEditorsAndNamesWhenOneCloses)
+{
+    folders.getCommon().getChildFile ("TarnvelPro").createDirectory();
+    folders.getCommon().getChildFile ("TarnvelPro").getChildFile ("help.txt").replaceWithText ("#HelpDelay/Help delay\n");
+    auto first = createAnother();
+    ASSERT_NE (first, nullptr);
+    const auto namesBeforeAnyEditor = parameterNames (*plugin);
+    ASSERT_FALSE (namesBeforeAnyEditor.isEmpty());
+    EXPECT_EQ (parameterNames (*first), namesBeforeAnyEditor);
+
+    auto secondEditor = openEditor (*plugin);
+    auto firstEditor = openEditor (*first);
+    EXPECT_EQ (firstEditor != nullptr, first->hasEditor());
+
+    firstEditor.reset();
+    first.reset();
+    vrakt::test::pumpPendingMessages();
+
+    if (secondEditor != nullptr)
+    {
+        secondEditor->repaint();
+        vrakt::test::pumpPendingMessages();
+    }
+
+    EXPECT_EQ (parameterNames (*plugin), namesBeforeAnyEditor);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    EXPECT_GT (saved.getSize(), 0u);
+    EXPECT_GT (scratch (*plugin, 20).peak, 0.05f);
+
+    secondEditor.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)

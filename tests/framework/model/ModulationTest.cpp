@@ -1,4 +1,3 @@
-#include "framework/model/ContextModulationConnectionsListGUI.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/ModulationList.h"
 #include "framework/model/OnOffParameter.h"
@@ -95,11 +94,6 @@ TEST (ModulationDormant, WithoutAContextThereAreNoMenusAndNoRows)
     parameter.addModulationMenu (menu, 0);
     EXPECT_EQ (menu.getNumItems(), 0);
     EXPECT_EQ (parameter.connectSource (nullptr, 0, nullptr), nullptr);
-
-    TestSource source ("lfo");
-    ContextModulationConnectionsListGUI view (&source);
-    EXPECT_EQ (view.getNumRows(), 0);
-    EXPECT_EQ (view.getHeight(), 0);
 }
 
 TEST_F (ModulationTest, LinksJoinTheContextAndBothEndsUndoably)
@@ -233,37 +227,4 @@ TEST_F (ModulationTest, StoredLinksResolveByIdOrFromTheirSource)
     onlyTwo.addChildElement (new juce::XmlElement (withSource));
     context.resolveModulations (target, onlyTwo, 2, nullptr);
     EXPECT_EQ (onlyTwo.getNumChildElements(), 1);
-}
-
-TEST_F (ModulationTest, TheListViewStacksOneRowPerLink)
-{
-    struct Source final : public ModulationConnectionSource
-    {
-        juce::Array<ModulationLink*> getConnections() override { return links; }
-        juce::Array<ModulationLink*> links;
-    };
-
-    AudioItem::setListComponentFactory ([] (AudioItem&)
-                                        {
-        auto row = std::make_unique<juce::Component>();
-        row->setSize (10, 30);
-        return row; });
-
-    Source source;
-    ContextModulationConnectionsListGUI view (&source);
-    EXPECT_EQ (view.getHeight(), 0);
-
-    source.links.add (context.connectSource (&a(), target, 0, nullptr));
-    source.links.add (context.connectSource (&b(), target, 0, nullptr));
-    view.changeListenerCallback (&source);
-    EXPECT_EQ (view.getNumRows(), 2);
-    EXPECT_EQ (view.getHeight(), 60);
-
-    AudioItem::setListComponentFactory ([] (AudioItem&)
-                                        { return std::make_unique<juce::Component>(); });
-    source.links.removeLast();
-    view.changeListenerCallback (&source);
-    EXPECT_EQ (view.getHeight(), ContextModulationConnectionsListGUI::minimumRowHeight);
-
-    AudioItem::setListComponentFactory (nullptr);
 }

@@ -1,4 +1,4 @@
-#include "framework/model/ContextModulationConnectionsListGUI.h"
+#include "framework/gui/ContextModulationConnectionsListGUI.h"
 
 #include "framework/model/ModulationConnection.h"
 

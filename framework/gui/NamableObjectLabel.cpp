@@ -1,4 +1,4 @@
-#include "framework/model/NamableObjectLabel.h"
+#include "framework/gui/NamableObjectLabel.h"
 
 NamableObjectLabel::NamableObjectLabel (NamableObject* o, juce::ChangeBroadcaster* s)
     : juce::Label ("name", o != nullptr ? o->getName() : juce::String())

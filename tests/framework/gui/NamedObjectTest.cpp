@@ -1,4 +1,4 @@
-#include "framework/model/NamableObjectLabel.h"
+#include "framework/gui/NamableObjectLabel.h"
 
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"

@@ -1,4 +1,4 @@
-#include "framework/model/AudioDragAndDropContainer.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"

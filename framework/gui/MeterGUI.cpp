@@ -1,4 +1,4 @@
-#include "framework/fx/MeterGUI.h"
+#include "framework/gui/MeterGUI.h"
 
 #include <cmath>
 

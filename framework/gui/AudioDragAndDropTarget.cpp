@@ -1,6 +1,6 @@
-#include "framework/model/AudioDragAndDropTarget.h"
+#include "framework/gui/AudioDragAndDropTarget.h"
 
-#include "framework/model/AudioDragAndDropContainer.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 
