@@ -10,7 +10,8 @@
 namespace
 {
 Product::HelpTexts* currentHelpTexts = nullptr;
-}
+Product::EditorPieces* currentEditorPieces = nullptr;
+} // namespace
 
 Product::HelpTexts* Product::HelpTexts::getCurrent()
 {
@@ -20,6 +21,16 @@ Product::HelpTexts* Product::HelpTexts::getCurrent()
 Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
 {
     return std::exchange (currentHelpTexts, store);
+}
+
+Product::EditorPieces* Product::EditorPieces::getCurrent()
+{
+    return currentEditorPieces;
+}
+
+Product::EditorPieces* Product::EditorPieces::setCurrent (EditorPieces* pieces)
+{
+    return std::exchange (currentEditorPieces, pieces);
 }
 
 //==============================================================================
@@ -89,6 +100,31 @@ juce::File Product::getDataFolder() const
 juce::File Product::getDefaultFile() const
 {
     return getUserVraktFolder().getChildFile (getName()).getChildFile ("default.xml");
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> Product::createEditor()
+{
+    auto* pieces = EditorPieces::getCurrent();
+    return pieces != nullptr ? pieces->createEditor (*this) : nullptr;
+}
+
+std::unique_ptr<juce::Component> Product::createStatusBar()
+{
+    auto* pieces = EditorPieces::getCurrent();
+    return pieces != nullptr ? pieces->createStatusBar (*this) : nullptr;
+}
+
+juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
+{
+    auto* pieces = EditorPieces::getCurrent();
+    return pieces != nullptr ? pieces->getGlobalSettingsComponents (*this) : juce::Array<juce::PropertyComponent*>();
+}
+
+std::unique_ptr<juce::Component> Product::createToolbar()
+{
+    auto* pieces = EditorPieces::getCurrent();
+    return pieces != nullptr ? pieces->createToolbar (*this) : nullptr;
 }
 
 //==============================================================================

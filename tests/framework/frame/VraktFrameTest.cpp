@@ -264,7 +264,7 @@ TEST_F (VraktFrameTest, StateFromOutsideIsCheckedWhereItEnters)
     frame.setStateFromXml (state);
 
     EXPECT_EQ (frame.getId(), id);
-    EXPECT_EQ (frame.getEditorWidth(), 8192);
+    EXPECT_EQ (frame.getEditorWidth(), frame.getLargestEditorSize().getWidth());
     EXPECT_EQ (frame.getEditorHeight(), 1);
 
     frame.setStateFromXml (juce::XmlElement ("Elsewhere")); // nothing to read: everything stays
