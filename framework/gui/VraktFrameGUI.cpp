@@ -60,8 +60,12 @@ VraktFrameGUI::~VraktFrameGUI()
 //==============================================================================
 int VraktFrameGUI::getHelpBarHeight() const
 {
+    return getHelpBarHeightFor (productEditor != nullptr ? productEditor->getWidth() : getWidth());
+}
+
+int VraktFrameGUI::getHelpBarHeightFor (int width)
+{
     const auto iconSize = DrommelLook::getInstance()->iconSize;
-    const auto width = productEditor != nullptr ? productEditor->getWidth() : getWidth();
     const auto least = 1.2 * iconSize;
 
     if (width <= 0)
@@ -132,7 +136,9 @@ void VraktFrameGUI::resized()
 
     if (helpBar != nullptr)
     {
-        const auto barHeight = getHelpBarHeight();
+        // Sized for the width the product editor is about to get, not the one it leaves: with its
+        // old width a resize would show last layout's bar until the next one.
+        const auto barHeight = getHelpBarHeightFor (productEditor != nullptr ? width : getWidth());
         helpBar->setBounds (0, height - barHeight, width, barHeight);
 
         if (auto* first = helpBar->getChildComponent (0))

@@ -33,6 +33,7 @@ public:
     /** The help bar's height for the product editor's width (the editor's own while there is none):
         whole icon sizes of 600 / width, at least 1.2 icon sizes. */
     int getHelpBarHeight() const;
+    static int getHelpBarHeightFor (int productWidth);
 
     void updateConstrainer();
 
