@@ -26,12 +26,13 @@ struct Connection
 
 juce::Rectangle<int> findIn (Display* display, Window window, const juce::String& name)
 {
-    char* windowName = nullptr;
+    // The name may be UTF-8 rather than a plain string, which XFetchName would not answer.
+    XTextProperty windowName {};
 
-    if (XFetchName (display, window, &windowName) != 0 && windowName != nullptr)
+    if (XGetWMName (display, window, &windowName) != 0 && windowName.value != nullptr)
     {
-        const auto matches = name == windowName;
-        XFree (windowName);
+        const auto matches = name == juce::String::fromUTF8 ((const char*) windowName.value, (int) windowName.nitems);
+        XFree (windowName.value);
         XWindowAttributes attributes;
 
         if (matches && XGetWindowAttributes (display, window, &attributes) != 0 && attributes.map_state == IsViewable)
