@@ -3,37 +3,12 @@
 #include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
 
-namespace
-{
-Product::HelpTexts* currentHelpTexts = nullptr;
-Product::EditorPieces* currentEditorPieces = nullptr;
-} // namespace
-
-Product::HelpTexts* Product::HelpTexts::getCurrent()
-{
-    return currentHelpTexts;
-}
-
-Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
-{
-    return std::exchange (currentHelpTexts, store);
-}
-
-Product::EditorPieces* Product::EditorPieces::getCurrent()
-{
-    return currentEditorPieces;
-}
-
-Product::EditorPieces* Product::EditorPieces::setCurrent (EditorPieces* pieces)
-{
-    return std::exchange (currentEditorPieces, pieces);
-}
-
-//==============================================================================
 Product::Product (VraktFrame* frame, const juce::String& name)
     : hostFrame (frame)
 {
@@ -41,7 +16,11 @@ Product::Product (VraktFrame* frame, const juce::String& name)
     PresetListBase::installMaker();
     setName (name);
 
-    if (auto* helpTexts = HelpTexts::getCurrent())
+    // The titles name the host parameters: read here, not by the editor, so that hosts see the
+    // same names whether an editor was ever opened.
+    HelpTitles::getInstance().loadForProduct (getDataFolder());
+
+    if (auto* helpTexts = EditorServices::find<HelpTexts>())
         helpTexts->loadForProduct (*this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");
@@ -105,25 +84,25 @@ juce::File Product::getDefaultFile() const
 //==============================================================================
 std::unique_ptr<juce::Component> Product::createEditor()
 {
-    auto* pieces = EditorPieces::getCurrent();
+    auto* pieces = EditorServices::find<EditorPieces>();
     return pieces != nullptr ? pieces->createEditor (*this) : nullptr;
 }
 
 std::unique_ptr<juce::Component> Product::createStatusBar()
 {
-    auto* pieces = EditorPieces::getCurrent();
+    auto* pieces = EditorServices::find<EditorPieces>();
     return pieces != nullptr ? pieces->createStatusBar (*this) : nullptr;
 }
 
 juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
 {
-    auto* pieces = EditorPieces::getCurrent();
+    auto* pieces = EditorServices::find<EditorPieces>();
     return pieces != nullptr ? pieces->getGlobalSettingsComponents (*this) : juce::Array<juce::PropertyComponent*>();
 }
 
 std::unique_ptr<juce::Component> Product::createToolbar()
 {
-    auto* pieces = EditorPieces::getCurrent();
+    auto* pieces = EditorServices::find<EditorPieces>();
     return pieces != nullptr ? pieces->createToolbar (*this) : nullptr;
 }
 

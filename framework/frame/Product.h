@@ -23,7 +23,7 @@ class Product : public virtual XmlAble,
     VRAKT_XMLABLE (Product)
 
     /** What the product asks of the help-text store, which lives in the editor layer and installs
-        itself here; until it does, products load no help texts. */
+        itself in the EditorServices registry; until it does, products load no help texts. */
     class HelpTexts
     {
     public:
@@ -31,15 +31,10 @@ class Product : public virtual XmlAble,
 
         /** Loads the help texts of the product (its "help.txt" files). */
         virtual void loadForProduct (Product& product) = 0;
-
-        static HelpTexts* getCurrent();
-
-        /** Installs the store (null removes it) and answers the one it replaced. */
-        static HelpTexts* setCurrent (HelpTexts* store);
     };
 
     /** The base behaviour of the product's editor pieces, which lives in the editor layer and
-        installs itself here; until it does, a product makes no editor pieces at all. */
+        installs itself in the EditorServices registry; until it does, a product makes none. */
     class EditorPieces
     {
     public:
@@ -49,11 +44,6 @@ class Product : public virtual XmlAble,
         virtual std::unique_ptr<juce::Component> createStatusBar (Product& product) = 0;
         virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) = 0;
         virtual std::unique_ptr<juce::Component> createToolbar (Product& product) = 0;
-
-        static EditorPieces* getCurrent();
-
-        /** Installs the pieces (null removes them) and answers the ones they replaced. */
-        static EditorPieces* setCurrent (EditorPieces* pieces);
     };
 
     /** The version text of this build, which products and presets store as a number. */

@@ -1,6 +1,7 @@
 #include "VraktFrame.h"
 
 #include "framework/frame/PresetListBase.h"
+#include "framework/model/EditorServices.h"
 
 namespace
 {
@@ -28,18 +29,7 @@ bool isInstanceId (const juce::String& text)
     return text.length() == 32 && text.containsOnly ("0123456789abcdefABCDEF");
 }
 
-VraktFrame::EditorFactory* currentEditorFactory = nullptr;
 } // namespace
-
-VraktFrame::EditorFactory* VraktFrame::EditorFactory::getCurrent()
-{
-    return currentEditorFactory;
-}
-
-VraktFrame::EditorFactory* VraktFrame::EditorFactory::setCurrent (EditorFactory* factory)
-{
-    return std::exchange (currentEditorFactory, factory);
-}
 
 //==============================================================================
 VraktFrame::VraktFrame()
@@ -142,7 +132,7 @@ void VraktFrame::releaseResources()
 
 juce::AudioProcessorEditor* VraktFrame::createEditor()
 {
-    if (auto* factory = EditorFactory::getCurrent())
+    if (auto* factory = EditorServices::find<EditorFactory>())
         if (auto* editor = factory->createEditor (*this))
             return editor;
 

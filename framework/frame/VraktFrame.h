@@ -25,18 +25,13 @@ public:
     /** The accepted bus layouts: configurations "inputs_outputs" separated by "__". */
     static constexpr const char* busLayouts = "2_2__1_1";
 
-    /** Makes the frame's own editor; the editor layer installs it, and until it does hosts get
-        JUCE's generic editor. */
+    /** Makes the frame's own editor; the editor layer installs it in the EditorServices registry,
+        and until it does hosts get JUCE's generic editor. */
     class EditorFactory
     {
     public:
         virtual ~EditorFactory() = default;
         virtual juce::AudioProcessorEditor* createEditor (VraktFrame& frame) = 0;
-
-        static EditorFactory* getCurrent();
-
-        /** Installs the factory (null removes it) and answers the one it replaced. */
-        static EditorFactory* setCurrent (EditorFactory* factory);
     };
 
     static constexpr int defaultEditorWidth = 900;

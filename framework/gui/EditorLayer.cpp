@@ -3,6 +3,7 @@
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/SVGIcon.h"
 #include "framework/gui/VraktFrameGUI.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
 
 namespace
@@ -35,11 +36,9 @@ struct FrameEditors final : public VraktFrame::EditorFactory
 
 void EditorLayer::install()
 {
-    static SheetIcons icons;
-    static BaseEditorPieces pieces;
-    static FrameEditors editors;
-
-    IconProvider::setCurrent (&icons);
-    Product::EditorPieces::setCurrent (&pieces);
-    VraktFrame::EditorFactory::setCurrent (&editors);
+    // The registry keeps the first service of each hook, so every instance's entry may call this.
+    auto& services = EditorServices::get();
+    services.install<IconProvider> (std::make_unique<SheetIcons>());
+    services.install<Product::EditorPieces> (std::make_unique<BaseEditorPieces>());
+    services.install<VraktFrame::EditorFactory> (std::make_unique<FrameEditors>());
 }
