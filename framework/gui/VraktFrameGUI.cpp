@@ -195,19 +195,21 @@ void VraktFrameGUI::updateConstrainer()
 //==============================================================================
 void VraktFrameGUI::parentHierarchyChanged()
 {
-    if (window != nullptr)
+    // JUCE's standalone window puts the editor inside a content component of its own, so the
+    // window is the nearest enclosing one rather than the direct parent. A window the editor has
+    // left keeps no key listener of a frame it no longer shows.
+    auto* enclosing = findParentComponentOfClass<juce::DocumentWindow>();
+
+    if (enclosing == window.getComponent())
         return;
 
     forgetWindow();
-
-    // JUCE's standalone window puts the editor inside a content component of its own, so the
-    // window is the nearest enclosing one rather than the direct parent.
-    window = findParentComponentOfClass<juce::DocumentWindow>();
     auto* f = frame.get();
 
-    if (window == nullptr || f == nullptr)
+    if (enclosing == nullptr || f == nullptr)
         return;
 
+    window = enclosing;
     window->addComponentListener (this);
     windowKeys = f->getKeyMappings();
     window->addKeyListener (windowKeys);

@@ -238,18 +238,37 @@ TEST_F (VraktFrameGUITest, TheEnclosingWindowGetsTheKeyMappingsUntilTheEditorGoe
     ASSERT_NE (peer, nullptr);
     const juce::KeyPress ctrlK ('k', juce::ModifierKeys::ctrlModifier, 0);
 
+    // A press goes to the focused component when there is one, whichever window's peer takes it:
+    // with none, it goes to that window.
+    const auto press = [&ctrlK] (juce::ComponentPeer* p)
+    {
+        juce::Component::unfocusAllComponents();
+        return p->handleKeyPress (ctrlK);
+    };
+
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
     content.addAndMakeVisible (*editor);
     EXPECT_EQ (editor->getWindow(), &window);
 
-    EXPECT_TRUE (peer->handleKeyPress (ctrlK));
+    EXPECT_TRUE (press (peer));
     EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return target.count == 1; }));
 
+    // Moved into another window, the editor takes its key mappings along.
+    juce::DocumentWindow other ("other", juce::Colours::black, juce::DocumentWindow::allButtons, true);
+    other.setContentNonOwned (editor.get(), true);
+    other.setVisible (true);
+    EXPECT_EQ (editor->getWindow(), &other);
+    EXPECT_FALSE (press (peer));
+    ASSERT_NE (other.getPeer(), nullptr);
+    EXPECT_TRUE (press (other.getPeer()));
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return target.count == 2; }));
+
+    auto* otherPeer = other.getPeer();
     editor.reset();
-    EXPECT_FALSE (peer->handleKeyPress (ctrlK)) << "the window no longer listens with the frame's mappings";
+    EXPECT_FALSE (press (otherPeer)) << "the window no longer listens with the frame's mappings";
     vrakt::test::pumpPendingMessages();
-    EXPECT_EQ (target.count, 1);
+    EXPECT_EQ (target.count, 2);
 
     frame.setFirstCommandTarget (nullptr);
 }
