@@ -100,11 +100,9 @@ juce::Font DrommelLook::getFontForHeight (float height) const
     return juce::Font (juce::jmin (0.8f * h, 12.0f), juce::Font::plain);
 }
 
-void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification,
-                                 float minimumHorizontalScale, float fontHeight) const
+void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, float minimumHorizontalScale, float fontHeight) const
 {
-    const juce::Rectangle<float> inner (area.getX() + 2.0f, area.getY() + 2.0f,
-                                        juce::jmax (0.0f, area.getWidth() - 4.0f), juce::jmax (0.0f, area.getHeight() - 4.0f));
+    const juce::Rectangle<float> inner (area.getX() + 2.0f, area.getY() + 2.0f, juce::jmax (0.0f, area.getWidth() - 4.0f), juce::jmax (0.0f, area.getHeight() - 4.0f));
 
     if (minimumHorizontalScale != 1.0f)
         g.setFont (getFontForHeight (juce::jmin (inner.getWidth(), inner.getHeight())));
@@ -126,15 +124,13 @@ void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, ju
 
     const auto lineHeight = minimumHorizontalScale == 1.0f ? g.getCurrentFont().getHeight() : (float) iconSize;
     const auto lines = juce::roundToInt (inner.getHeight() / lineHeight);
-    const auto box = juce::Rectangle<float>::leftTopRightBottom (std::floor (inner.getX()), std::floor (inner.getY()),
-                                                                 std::ceil (inner.getRight()), std::ceil (inner.getBottom()))
+    const auto box = juce::Rectangle<float>::leftTopRightBottom (std::floor (inner.getX()), std::floor (inner.getY()), std::ceil (inner.getRight()), std::ceil (inner.getBottom()))
                          .toNearestInt();
     g.drawFittedText (text, box, justification, lines, minimumHorizontalScale);
 }
 
 //==============================================================================
-void DrommelLook::drawScrollbarButton (juce::Graphics& g, juce::ScrollBar&, int width, int height, int buttonDirection,
-                                       bool, bool isMouseOverButton, bool isButtonDown)
+void DrommelLook::drawScrollbarButton (juce::Graphics& g, juce::ScrollBar&, int width, int height, int buttonDirection, bool, bool isMouseOverButton, bool isButtonDown)
 {
     const auto w = (float) width, h = (float) height;
     juce::Path triangle;
@@ -159,8 +155,7 @@ void DrommelLook::drawScrollbarButton (juce::Graphics& g, juce::ScrollBar&, int 
     drawBevel (g, { w, h }, 10.0f);
 }
 
-void DrommelLook::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical,
-                                 int thumbStartPosition, int thumbSize, bool, bool)
+void DrommelLook::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int y, int width, int height, bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool, bool)
 {
     const auto track = juce::Rectangle<int> (x, y, width, height).toFloat();
     g.setColour (baseColour.darker (0.4f));
@@ -279,8 +274,7 @@ void DrommelLook::drawMenuBarBackground (juce::Graphics& g, int width, int heigh
     g.fillRect (0, 0, width, height);
 }
 
-void DrommelLook::drawMenuBarItem (juce::Graphics& g, int width, int height, int, const juce::String& itemText,
-                                   bool isMouseOverItem, bool isMenuOpen, bool, juce::MenuBarComponent&)
+void DrommelLook::drawMenuBarItem (juce::Graphics& g, int width, int height, int, const juce::String& itemText, bool isMouseOverItem, bool isMenuOpen, bool, juce::MenuBarComponent&)
 {
     {
         const juce::Graphics::ScopedSaveState keep (g);
@@ -292,8 +286,7 @@ void DrommelLook::drawMenuBarItem (juce::Graphics& g, int width, int height, int
     g.drawRect (0, 0, width, height, 1);
 }
 
-void DrommelLook::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown,
-                                int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
+void DrommelLook::drawComboBox (juce::Graphics& g, int width, int height, bool isButtonDown, int buttonX, int buttonY, int buttonW, int buttonH, juce::ComboBox& box)
 {
     const auto button = juce::Rectangle<int> (buttonX, buttonY, buttonW, buttonH).toFloat();
     auto arrow = arrowPath;
@@ -398,7 +391,8 @@ juce::Button* DrommelLook::createDocumentWindowButton (int buttonType)
 
 void DrommelLook::drawStretchableLayoutResizerBar (juce::Graphics& g, int w, int h, bool, bool isMouseOver, bool isMouseDragging)
 {
-    const auto colour = isMouseDragging ? accentColour : isMouseOver ? accentDownColour : baseColour;
+    const auto colour = isMouseDragging ? accentColour : isMouseOver ? accentDownColour
+                                                                     : baseColour;
     fillRoundedRect (g, colour, 0.0f, 0.0f, (float) w, (float) h, 5.0f);
     drawBevel (g, { (float) w, (float) h }, 10.0f);
 }
@@ -415,8 +409,7 @@ void DrommelLook::drawTabButton (juce::TabBarButton& button, juce::Graphics& g, 
     drawBevel (g, area, 10.0f);
 }
 
-void DrommelLook::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&, const juce::String& columnName, int,
-                                         int width, int height, bool, bool, int)
+void DrommelLook::drawTableHeaderColumn (juce::Graphics& g, juce::TableHeaderComponent&, const juce::String& columnName, int, int width, int height, bool, bool, int)
 {
     g.drawFittedText (columnName, 0, 0, width, height, juce::Justification::centredLeft, 1);
 }

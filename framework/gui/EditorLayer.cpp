@@ -1,7 +1,7 @@
 #include "framework/gui/EditorLayer.h"
 
-#include "framework/gui/StatusBar.h"
 #include "framework/gui/SVGIcon.h"
+#include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"

@@ -7,8 +7,8 @@ IconButton::IconButton (const juce::String& id, const juce::String& name)
     : juce::ShapeButton (name.isEmpty() ? id : name,
                          DrommelLook::getInstance()->textColour,
                          DrommelLook::getInstance()->highlightColour,
-                         DrommelLook::getInstance()->blackColour),
-      iconId (id)
+                         DrommelLook::getInstance()->blackColour)
+    , iconId (id)
 {
     applyShape();
     addListener (this);

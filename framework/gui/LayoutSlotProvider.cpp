@@ -84,9 +84,9 @@ void LayoutSlotProvider::ModalBackdrop::componentBeingDeleted (juce::Component& 
 
 //==============================================================================
 LayoutSlotProvider::LayoutSlotProvider (LayoutStore* s, juce::Component* ownerComponent)
-    : owner (ownerComponent),
-      store (s),
-      backdrop (*this)
+    : owner (ownerComponent)
+    , store (s)
+    , backdrop (*this)
 {
     if (owner != nullptr)
     {

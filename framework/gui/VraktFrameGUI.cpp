@@ -3,14 +3,15 @@
 #include "framework/gui/DrommelLook.h"
 
 VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
-    : juce::AudioProcessorEditor (f),
-      LayoutSlotProvider (f, this),
-      frame (f)
+    : juce::AudioProcessorEditor (f)
+    , LayoutSlotProvider (f, this)
+    , frame (f)
 {
     setComponentID ("UI");
     juce::LookAndFeel::setDefaultLookAndFeel (DrommelLook::getInstance());
 
-    f->addChangeListener (this);
+    if (f != nullptr)
+        f->addChangeListener (this);
 
     addChildComponent (resizeBorder);
     resizeBorder.setAlwaysOnTop (true);
@@ -19,7 +20,7 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     setOpaque (true);
     setBufferedToImage (true);
 
-    auto* product = f->getProduct();
+    auto* product = getProduct();
 
     if (product != nullptr)
         helpBar = product->createStatusBar();
@@ -27,7 +28,9 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     if (helpBar != nullptr)
         addAndMakeVisible (*helpBar);
 
-    f->getPowerParameter().addChangeListener (this);
+    if (f != nullptr)
+        f->getPowerParameter().addChangeListener (this);
+
     changeListenerCallback (nullptr);
     setWantsKeyboardFocus (true);
 

@@ -12,7 +12,7 @@ namespace
 bool near (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     return std::abs (actual.getRed() - expected.getRed()) <= tolerance && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
-        && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+           && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
 }
 
 const juce::Colour baseGrey (82, 81, 80), darkEditor (41, 40, 40);
@@ -34,7 +34,7 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
 
     juce::Rectangle<int> window, editor;
     const auto shown = vrakt::test::pumpMessagesUntil ([&]
-    {
+                                                       {
         window = vrakt::test::findMappedWindow ("TarnvelPro");
 
         if (window.getWidth() < editorWidth || window.getHeight() < editorHeight)
@@ -43,8 +43,8 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
         // The window's border is as thick at the bottom as at the sides; the title bar is the rest.
         const auto border = (window.getWidth() - editorWidth) / 2;
         editor = { window.getX() + border, window.getBottom() - border - editorHeight, editorWidth, editorHeight };
-        return near (vrakt::test::captureScreen ({ editor.getCentreX(), editor.getCentreY(), 1, 1 }).getPixelAt (0, 0), darkEditor, 3);
-    }, 30000);
+        return near (vrakt::test::captureScreen ({ editor.getCentreX(), editor.getCentreY(), 1, 1 }).getPixelAt (0, 0), darkEditor, 3); },
+                                                       30000);
 
     const auto shot = vrakt::test::captureScreen (window);
     app.kill();
@@ -55,7 +55,8 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
     if (auto stream = shotFile.createOutputStream())
         juce::PNGImageFormat().writeImageToStream (shot, *stream);
 
-    const auto at = [&] (int x, int y) { return shot.getPixelAt (x - window.getX(), y - window.getY()); };
+    const auto at = [&] (int x, int y)
+    { return shot.getPixelAt (x - window.getX(), y - window.getY()); };
     // JUCE's title bar is 26 high inside the window's border; the wrapper's notice of muted input
     // may lie between it and the editor.
     const auto border = editor.getX() - window.getX();

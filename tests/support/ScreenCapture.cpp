@@ -3,8 +3,6 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-namespace vrakt::test
-{
 namespace
 {
 int ignoreError (Display*, XErrorEvent*)
@@ -14,7 +12,10 @@ int ignoreError (Display*, XErrorEvent*)
 
 struct Connection
 {
-    Connection() : display (XOpenDisplay (nullptr)) {}
+    Connection()
+        : display (XOpenDisplay (nullptr))
+    {
+    }
     ~Connection()
     {
         if (display != nullptr)
@@ -61,6 +62,8 @@ juce::Rectangle<int> findIn (Display* display, Window window, const juce::String
 }
 } // namespace
 
+namespace vrakt::test
+{
 void ignoreXErrors()
 {
     XSetErrorHandler (ignoreError);
@@ -73,8 +76,7 @@ juce::Image captureScreen (juce::Rectangle<int> area)
     if (connection.display == nullptr || area.isEmpty())
         return {};
 
-    auto* captured = XGetImage (connection.display, DefaultRootWindow (connection.display), area.getX(), area.getY(),
-                                (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    auto* captured = XGetImage (connection.display, DefaultRootWindow (connection.display), area.getX(), area.getY(), (unsigned int) area.getWidth(), (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
 
     if (captured == nullptr)
         return {};
@@ -86,9 +88,7 @@ juce::Image captureScreen (juce::Rectangle<int> area)
         for (int x = 0; x < area.getWidth(); ++x)
         {
             const auto pixel = XGetPixel (captured, x, y);
-            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel & captured->red_mask) >> 16),
-                                                  (juce::uint8) ((pixel & captured->green_mask) >> 8),
-                                                  (juce::uint8) (pixel & captured->blue_mask)));
+            image.setPixelAt (x, y, juce::Colour ((juce::uint8) ((pixel & captured->red_mask) >> 16), (juce::uint8) ((pixel & captured->green_mask) >> 8), (juce::uint8) (pixel & captured->blue_mask)));
         }
     }
 

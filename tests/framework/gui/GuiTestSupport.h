@@ -23,7 +23,8 @@ inline void saveCapture (const juce::Image& image, const juce::String& name)
 /** Whether two colours agree channel by channel within the tolerance (alpha ignored). */
 inline ::testing::AssertionResult coloursNear (juce::Colour actual, juce::Colour expected, int tolerance = 3)
 {
-    const auto near = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
+    const auto near = [tolerance] (int a, int b)
+    { return std::abs (a - b) <= tolerance; };
 
     if (near (actual.getRed(), expected.getRed()) && near (actual.getGreen(), expected.getGreen()) && near (actual.getBlue(), expected.getBlue()))
         return ::testing::AssertionSuccess();

@@ -35,7 +35,8 @@ protected:
     bool settle (Panel& panel, float alpha)
     {
         // Alpha is kept in 8 bits.
-        return vrakt::test::pumpMessagesUntil ([&] { return std::abs (panel.getBackdrop().getAlpha() - alpha) < 0.005f && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+        return vrakt::test::pumpMessagesUntil ([&]
+                                               { return std::abs (panel.getBackdrop().getAlpha() - alpha) < 0.005f && ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
     }
 
     LayoutStore store;
@@ -73,7 +74,8 @@ TEST_F (LayoutSlotProviderTest, InsetsWithinTheProductSlotAndTheSameOwnerHides)
     EXPECT_EQ (notTaken->getParentComponent(), nullptr);
     EXPECT_TRUE (backdrop.isVisible()) << "fading out";
     EXPECT_TRUE (settle (panel, 0.0f));
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return ! backdrop.isVisible(); }));
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return ! backdrop.isVisible(); }));
 }
 
 TEST_F (LayoutSlotProviderTest, InsetsOrTheComponentsOwnSizeCentred)

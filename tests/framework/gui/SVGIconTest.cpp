@@ -16,7 +16,8 @@ const juce::StringArray iconIds = juce::StringArray::fromTokens (
     "nt-freq gate attack veloToAttack clear play add offset release gainRange smooth fps listen saturation saturationBypass "
     "bypassCurve inputSaturation outputSaturation phaseFlip minphase linphase dynamicsBypass boostRatio eqlist graph viewCurve "
     "references eye eqgraph mirrorY ms ratio threshold knee makeup percentage refresh starFilter zero random tag flac wav aiff ogg mac",
-    " ", {});
+    " ",
+    {});
 
 /** A document of n square icons "i0" ... */
 juce::XmlElement* makeDocument (int n)

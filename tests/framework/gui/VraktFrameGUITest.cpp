@@ -109,7 +109,8 @@ TEST_F (VraktFrameGUITest, PowerOffVeilsTheProductUntilItComesBack)
 {
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
-    const auto productPixel = [&editor] { return vrakt::test::paintInto (*editor).getPixelAt (450, 250); };
+    const auto productPixel = [&editor]
+    { return vrakt::test::paintInto (*editor).getPixelAt (450, 250); };
 
     EXPECT_TRUE (coloursNear (productPixel(), look.baseColour, 6));
 
@@ -252,7 +253,8 @@ TEST_F (VraktFrameGUITest, TheEnclosingWindowGetsTheKeyMappingsUntilTheEditorGoe
     EXPECT_EQ (editor->getWindow(), &window);
 
     EXPECT_TRUE (press (peer));
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return target.count == 1; }));
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return target.count == 1; }));
 
     // Moved into another window, the editor takes its key mappings along.
     juce::DocumentWindow other ("other", juce::Colours::black, juce::DocumentWindow::allButtons, true);
@@ -262,7 +264,8 @@ TEST_F (VraktFrameGUITest, TheEnclosingWindowGetsTheKeyMappingsUntilTheEditorGoe
     EXPECT_FALSE (press (peer));
     ASSERT_NE (other.getPeer(), nullptr);
     EXPECT_TRUE (press (other.getPeer()));
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return target.count == 2; }));
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return target.count == 2; }));
 
     auto* otherPeer = other.getPeer();
     editor.reset();

@@ -31,11 +31,10 @@ struct Sheet final : public juce::Component
         : tickBoxes ([&look] (juce::Graphics& g, juce::Component& c)
                      {
                          look.drawTickBox (g, c, 5.0f, 0.0f, 24.0f, 24.0f, true, true, false, false);
-                         look.drawTickBox (g, c, 45.0f, 0.0f, 24.0f, 24.0f, false, true, false, false);
-                     }),
-          titleBar ([&look, this] (juce::Graphics& g, juce::Component& c)
-                    { look.drawDocumentWindowTitleBar (window, g, c.getWidth(), c.getHeight(), 0, c.getWidth(), nullptr, false); }),
-          tabs (juce::TabbedButtonBar::TabsAtTop)
+                         look.drawTickBox (g, c, 45.0f, 0.0f, 24.0f, 24.0f, false, true, false, false); })
+        , titleBar ([&look, this] (juce::Graphics& g, juce::Component& c)
+                    { look.drawDocumentWindowTitleBar (window, g, c.getWidth(), c.getHeight(), 0, c.getWidth(), nullptr, false); })
+        , tabs (juce::TabbedButtonBar::TabsAtTop)
     {
         setLookAndFeel (&look);
         setSize (520, 420);
