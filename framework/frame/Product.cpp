@@ -99,6 +99,31 @@ juce::File Product::getDefaultFile() const
 }
 
 //==============================================================================
+std::unique_ptr<juce::Component> Product::createEditor()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createEditor (*this) : nullptr;
+}
+
+std::unique_ptr<juce::Component> Product::createStatusBar()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createStatusBar (*this) : nullptr;
+}
+
+juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->getGlobalSettingsComponents (*this) : juce::Array<juce::PropertyComponent*>();
+}
+
+std::unique_ptr<juce::Component> Product::createToolbar()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createToolbar (*this) : nullptr;
+}
+
+//==============================================================================
 std::unique_ptr<Preset> Product::createPreset (PresetListBase*, int flags)
 {
     auto preset = std::make_unique<Preset> (getName(), (double) getVersion());

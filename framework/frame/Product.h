@@ -33,6 +33,19 @@ class Product : public virtual XmlAble,
         virtual void loadForProduct (Product& product) = 0;
     };
 
+    /** The base behaviour of the product's editor pieces, which lives in the editor layer and
+        installs itself in the EditorServices registry; until it does, a product makes none. */
+    class EditorPieces
+    {
+    public:
+        virtual ~EditorPieces() = default;
+
+        virtual std::unique_ptr<juce::Component> createEditor (Product& product) = 0;
+        virtual std::unique_ptr<juce::Component> createStatusBar (Product& product) = 0;
+        virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) = 0;
+        virtual std::unique_ptr<juce::Component> createToolbar (Product& product) = 0;
+    };
+
     /** The version text of this build, which products and presets store as a number. */
     static constexpr const char* versionText = "1.1";
 
@@ -48,6 +61,18 @@ class Product : public virtual XmlAble,
 
     /** Brings the product back to its initial state; the frame clears the history around it. */
     virtual void reset() {}
+
+    /** The product's editor in the middle of the frame's editor; null while none is made. */
+    virtual std::unique_ptr<juce::Component> createEditor();
+
+    /** The inline help bar along the bottom of the frame's editor. */
+    virtual std::unique_ptr<juce::Component> createStatusBar();
+
+    /** The rows of the settings page, owned by whoever receives them. */
+    virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents();
+
+    /** The toolbar across the top of the frame's editor; null while none is made. */
+    virtual std::unique_ptr<juce::Component> createToolbar();
 
     virtual bool hasFixedEditorSize() const { return false; }
     virtual juce::Rectangle<float> getFixedEditorBounds() const { return {}; }

@@ -6,7 +6,8 @@ namespace
 {
 EditorServices& processRegistry()
 {
-    // Ends with the process (or the plug-in's unloading), after every instance has gone.
+    // Ends with the module: a plug-in's library is unloaded after its last instance has gone, and a
+    // registry left on the heap would then be lost memory at every reload of the library.
     static EditorServices registry;
     return registry;
 }
