@@ -4,7 +4,7 @@
 #include "framework/gui/LayoutSlotProvider.h"
 #include "framework/gui/ProductSource.h"
 #include "framework/gui/UIStateSource.h"
-#include "framework/model/AudioDragAndDropContainer.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/model/HelpRenderer.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/LockSource.h"
