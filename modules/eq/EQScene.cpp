@@ -162,7 +162,7 @@ void EQScene::rebuildActiveBands()
         activeBands.swapWith (fresh);
     }
 
-    if (auto* o = owner.get())
+    if (auto* o = owner)
         o->notifyElementListeners();
 }
 
@@ -229,7 +229,7 @@ EQSceneBand* EQScene::addBand (VraktHistory* history, int type, double frequency
 {
     const int t = juce::jlimit (0, (int) BandType::lowPass6dB, type);
     const auto keys = ModifierKeysSource::getCurrent();
-    auto* o = owner.get();
+    auto* o = owner;
 
     auto* band = createBand (true);
     band->resetToDefaults (history);
@@ -237,7 +237,7 @@ EQSceneBand* EQScene::addBand (VraktHistory* history, int type, double frequency
     band->getFrequencyParameter().setValue (frequency, history, {}, true);
 
     const double q = (t == (int) BandType::lowPass || t == (int) BandType::highPass)
-                         ? -std::log10 (0.15)
+                         ? 0.15
                          : (o != nullptr ? o->getDefaultQParameter().getValue() : band->getWidthParameter().getDefaultValue());
     band->getWidthParameter().setValue (q, history, {}, true);
 
@@ -295,7 +295,7 @@ void EQScene::stopMonitoring()
 //==============================================================================
 double EQScene::getFrequencySpan() const
 {
-    if (auto* o = owner.get())
+    if (auto* o = owner)
         return o->getFennoxSettings().queryAnalyserSettings();
 
     return 2205.0;
@@ -370,10 +370,10 @@ void EQScene::updateLinearPhaseGroups()
 
         auto* first = run.getFirst();
         first->getTransformer().updateResponse (*first);
-        first->getTransformer().setActive (true);
+        first->setTransformerActive (true);
 
         for (int i = 1; i < run.size(); ++i)
-            run.getUnchecked (i)->getTransformer().setActive (false);
+            run.getUnchecked (i)->setTransformerActive (false);
 
         run.clearQuick();
     };
@@ -391,7 +391,7 @@ void EQScene::updateLinearPhaseGroups()
 
     closeRun();
 
-    if (auto* o = owner.get())
+    if (auto* o = owner)
         o->notifyElementListeners();
 }
 

@@ -23,7 +23,7 @@ public:
     explicit EQScene (EQScenes* owner);
     ~EQScene() override;
 
-    EQScenes* getOwner() const { return owner.get(); }
+    EQScenes* getOwner() const { return owner; }
 
     //==============================================================================
     /** One oversampled block in place, on the audio thread inside the EQ's lock. */
@@ -126,7 +126,8 @@ public:
 private:
     void updateEnabledStates();
 
-    juce::WeakReference<EQScenes> owner;
+    // The owner holds the scene for its whole life, so a plain pointer never dangles.
+    EQScenes* const owner;
 
     OnOffParameter bypass { "bypass", true };
     SimpleParameter gaining { "gaining", 0.0, 1.0, 1.0 };

@@ -115,7 +115,19 @@ bool EQSceneBand::isInSceneList() const
 
 int EQSceneBand::getLatencySamples() const
 {
-    return (tail || isLinearPhase()) && transformer.isActive() ? transformer.getLatencySamples() : 0;
+    return (tail || isLinearPhase()) && isTransformerActive() ? transformer.getLatencySamples() : 0;
+}
+
+void EQSceneBand::setTransformerActive (bool on)
+{
+    // Off first, so that the audio thread stops using the ring before the transformer resets.
+    if (! on)
+        transformerOn.store (false, std::memory_order_release);
+
+    transformer.setActive (on);
+
+    if (on)
+        transformerOn.store (true, std::memory_order_release);
 }
 
 void EQSceneBand::setShown (bool shouldBeShown)
@@ -241,6 +253,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
 
     channelChoice = juce::jlimit (0, 4, (int) Parameter::roundHalfToEven (getChannelParameter().getValue()));
     EQBand::recalculate();
+    processingType = getCurrentType();
 
     if (isInSceneList())
         sendChangeMessage();
@@ -265,7 +278,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             }
         }
     }
-    else if (! transformer.isActive())
+    else if (! isTransformerActive())
     {
         // A transformer still running its tail keeps its delay line intact: clearing it would
         // drop the delayed signal.
@@ -280,11 +293,11 @@ void EQSceneBand::recalculateFor (Parameter* changed)
         if (isLinearPhase())
         {
             tail = false;
-            transformer.setActive (true);
+            setTransformerActive (true);
         }
         else
         {
-            tail = transformer.isActive();
+            tail = isTransformerActive();
         }
 
         if (auto* s = scene.get())
@@ -430,7 +443,7 @@ void EQSceneBand::setBandRate (double rate)
     transformer.setBlockSize (blockSize);
     transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
     transformer.reset();
-    transformer.setActive (isLinearPhase());
+    setTransformerActive (isLinearPhase());
 
     if (isDesignType (getCurrentType()))
         rebuildDesign();
@@ -491,9 +504,9 @@ void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
         out.copyFrom (in);
     }
 
-    if (isDesignType (getCurrentType()))
+    if (isDesignType (processingType))
     {
-        if (design != nullptr && designType == getCurrentType())
+        if (design != nullptr && designType == processingType)
         {
             TwoLane* channels[] = { dst };
             design->processStereoFrames (n, channels);
@@ -538,7 +551,7 @@ void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
 void EQSceneBand::filterInline (SSE2Buffer& frames) noexcept
 {
     const auto& section = getSectionForProcessing();
-    const int type = getCurrentType();
+    const int type = processingType;
     const double a = filterState.targetWeight, b = filterState.previousWeight;
     auto* data = frames.getData();
     const int n = frames.getSize();
@@ -590,7 +603,7 @@ void EQSceneBand::processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept
     out.setSize (in.getSize());
     out.copyFrom (in);
 
-    if (! transformer.isActive())
+    if (! isTransformerActive())
         return;
 
     transformer.process (out);
@@ -653,7 +666,7 @@ void EQSceneBand::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& 
 
         for (auto* band : run)
         {
-            auto& slot = g[band->channelChoice];
+            auto& slot = g[band->channelChoice.load()];
             slot *= band->getMagnitudeAt (f);
 
             if (std::isnan (slot))

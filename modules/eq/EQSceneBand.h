@@ -13,7 +13,8 @@ class EQScene;
 /** One band of an EQ scene: the EQ band with minimum- or linear-phase filtering, channel modes,
     the Butterworth designs for types 8 to 10 and an optional band-pass detector band. */
 class EQSceneBand : public EQBand,
-                    public SpectralTransformer::Source
+                    public SpectralTransformer::Source,
+                    public ParameterTextReader
 {
 public:
     explicit EQSceneBand (bool withBandPassDetector);
@@ -61,7 +62,7 @@ public:
     /** The band's curve in graph units at a horizontal graph position. */
     double getDisplayResponse (double position, bool withDynamics) const;
     /** The gain text is in dB: a fraction of the scene's gain range. */
-    double getValueFromText (const Parameter& p, const juce::String& text) const;
+    double getValueFromText (const Parameter& p, const juce::String& text) const override;
 
     //==============================================================================
     double getEffectiveQ() const override;
@@ -107,6 +108,9 @@ public:
     SimpleParameter& getBoostRatioParameter() noexcept { return boostRatio; }
     DBParameter& getRangeParameter() noexcept { return range; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
+    /** Switches the own transformer; the audio thread reads the state from a flag of the band's. */
+    void setTransformerActive (bool on);
+    bool isTransformerActive() const noexcept { return transformerOn.load (std::memory_order_acquire); }
     const SSE2Buffer& getDryDelayRing() const noexcept { return dryRing; }
 
     /** The last dynamic weight, (1, 1) until the dynamics ran. */
@@ -129,8 +133,9 @@ private:
     SimpleParameter boostRatio { "boostRatio", -2.0, 2.0, 0.0 };
     DBParameter range { "range", -50.0, 50.0, 0.0 };
 
-    bool shown = true, auxiliary = false, tail = false;
-    int channelChoice = 0;
+    bool shown = true;
+    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
+    std::atomic<int> channelChoice { 0 }, processingType { 0 };
     int designType = -1;
 
     SpectralTransformer transformer { 13 };
