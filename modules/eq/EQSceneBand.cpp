@@ -120,14 +120,16 @@ int EQSceneBand::getLatencySamples() const
 
 void EQSceneBand::setTransformerActive (bool on)
 {
-    // Off first, so that the audio thread stops using the ring before the transformer resets.
-    if (! on)
-        transformerOn.store (false, std::memory_order_release);
+    // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
+    const juce::ScopedLock sl (getBandLock());
 
-    transformer.setActive (on);
+    if (transformer.isActive() != on)
+    {
+        transformer.setActive (on);
+        fedInHop = 0;
+    }
 
-    if (on)
-        transformerOn.store (true, std::memory_order_release);
+    transformerOn.store (on, std::memory_order_release);
 }
 
 void EQSceneBand::setShown (bool shouldBeShown)
@@ -282,8 +284,9 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     {
         // A transformer still running its tail keeps its delay line intact: clearing it would
         // drop the delayed signal.
-        transformer.reset();
         const juce::ScopedLock sl (getBandLock());
+        transformer.reset();
+        fedInHop = 0;
         dryRing.clear();
         dryIndex = 0;
     }
@@ -428,21 +431,28 @@ void EQSceneBand::setBandRate (double rate)
     if (detector != nullptr)
         detector->setBandRate (rate);
 
-    int order = 13, blockSize = 0;
+    int order = 13;
 
     if (s != nullptr)
     {
         if (auto* owner = s->getOwner())
         {
+            // The same time span as the EQ's transformer at the frames' rate.
             const int factor = juce::jmax (1, owner->getFrameFactor());
             order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) factor));
-            blockSize = owner->getTransformer().getBlockSize() * factor;
         }
     }
 
-    transformer.setBlockSize (blockSize);
-    transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
-    transformer.reset();
+    {
+        const juce::ScopedLock sl (getBandLock());
+        // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
+        // exactly its latency for a block size of 1, whatever the blocks' lengths.
+        transformer.setBlockSize (1);
+        transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+        transformer.reset();
+        fedInHop = 0;
+    }
+
     setTransformerActive (isLinearPhase());
 
     if (isDesignType (getCurrentType()))
@@ -454,9 +464,12 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
-    const int used = filtered.getSize();
-    filtered.setSize (juce::jmax (numFrames, used));
-    filtered.setSize (used);
+    for (auto* buffer : { &filtered, &chunk })
+    {
+        const int used = buffer->getSize();
+        buffer->setSize (juce::jmax (numFrames, used));
+        buffer->setSize (used);
+    }
 
     if (detector != nullptr)
         detector->reserveFrames (numFrames);
@@ -606,7 +619,22 @@ void EQSceneBand::processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept
     if (! isTransformerActive())
         return;
 
-    transformer.process (out);
+    const int hop = transformer.getConstantBlockSize();
+    auto* wet = out.getData();
+
+    for (int pos = 0, n = out.getSize(); pos < n;)
+    {
+        const int toBoundary = hop - fedInHop;
+        const int length = toBoundary > 1 ? juce::jmin (toBoundary - 1, n - pos) : 1;
+
+        chunk.setSize (length);
+        std::copy (wet + pos, wet + pos + length, chunk.getData());
+        transformer.process (chunk);
+        std::copy (chunk.getData(), chunk.getData() + length, wet + pos);
+
+        fedInHop = (fedInHop + length) % hop;
+        pos += length;
+    }
 
     const int ringSize = dryRing.getSize();
 

@@ -146,6 +146,10 @@ private:
 
     SSE2Buffer dryRing;
     int dryIndex = 0;
+    // Frames fed to the transformer since its last hop boundary: the frame that completes a hop is
+    // always fed alone, so the delay never depends on where a block boundary falls.
+    int fedInHop = 0;
+    SSE2Buffer chunk;
     SSE2Buffer filtered;
     TwoLane weight { 1.0 };
     double bandRate = 0.0;
