@@ -1,29 +1,37 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "modules/analyser/ChannelSwitches.h"
 
-class VraktHistory;
-
-/** The scene's three channel switch sets, "proc", "view" and "listen", as the scene and its bands
-    ask them: by the band's channel choice (0 all, 1 left, 2 right, 3 mid, 4 side). */
+/** The scene's three channel switch sets, "proc", "view" and "listen", with the questions the scene
+    and its bands ask of them by a band's channel choice (0 all, 1 left, 2 right, 3 mid, 4 side). */
 class EQSceneSwitches final
 {
 public:
     EQSceneSwitches();
     ~EQSceneSwitches();
 
-    bool isProcessed (int bandChannel) const;
-    bool isViewed (int bandChannel) const;
+    bool isProcessed (int bandChannel) const { return isOn (proc, bandChannel); }
+    bool isViewed (int bandChannel) const { return isOn (view, bandChannel); }
 
     /** The channel a new band takes from the listen switches: mid, side, left, right, else all. */
     int getListenChannelForNewBand() const;
 
-    /** Turns a two-channel block into the listened channel, on the audio thread. */
-    void renderListenChannel (juce::AudioBuffer<float>& block) const noexcept;
+    /** Audio thread: the listened channel of a two-channel block. */
+    void renderListenChannel (juce::AudioBuffer<float>& block) const noexcept { listen.renderListenChannel (block); }
 
+    /** "proc", "view", "listen", each as its own element. */
     void writeXml (juce::XmlElement& parent, int flags) const;
     void readXml (const juce::XmlElement& parent, int flags, VraktHistory* history);
 
+    /** The band's channel option names, by channel choice. */
+    static const char* getBandChannelName (int bandChannel);
+
+    ChannelSwitches proc { "proc", true, false };
+    ChannelSwitches view { "view", true, false };
+    ChannelSwitches listen { "listen", false, true };
+
 private:
+    static bool isOn (const ChannelSwitches& set, int bandChannel);
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQSceneSwitches)
 };
