@@ -17,6 +17,12 @@ EQSceneSwitches::EQSceneSwitches()
     view.radioMode.setExtraText (translations->getText ("Xentrulio", "radioView"));
 
     listen.all.setValue (1.0, nullptr, {}, false);
+
+    for (int c = 0; c < 5; ++c)
+    {
+        procByBandChannel[c] = proc.getSwitch (getBandChannelName (c));
+        viewByBandChannel[c] = view.getSwitch (getBandChannelName (c));
+    }
 }
 
 EQSceneSwitches::~EQSceneSwitches() = default;
@@ -27,9 +33,9 @@ const char* EQSceneSwitches::getBandChannelName (int bandChannel)
     return juce::isPositiveAndBelow (bandChannel, 5) ? names[bandChannel] : names[0];
 }
 
-bool EQSceneSwitches::isOn (const ChannelSwitches& set, int bandChannel)
+bool EQSceneSwitches::isOn (OnOffParameter* const* byBandChannel, int bandChannel) noexcept
 {
-    const auto* s = set.getSwitch (getBandChannelName (bandChannel));
+    const auto* s = juce::isPositiveAndBelow (bandChannel, 5) ? byBandChannel[bandChannel] : byBandChannel[0];
     return s == nullptr || s->isOn();
 }
 

@@ -10,8 +10,9 @@ public:
     EQSceneSwitches();
     ~EQSceneSwitches();
 
-    bool isProcessed (int bandChannel) const { return isOn (proc, bandChannel); }
-    bool isViewed (int bandChannel) const { return isOn (view, bandChannel); }
+    /** Audio thread too: no lookup by name there. */
+    bool isProcessed (int bandChannel) const noexcept { return isOn (procByBandChannel, bandChannel); }
+    bool isViewed (int bandChannel) const noexcept { return isOn (viewByBandChannel, bandChannel); }
 
     /** The channel a new band takes from the listen switches: mid, side, left, right, else all. */
     int getListenChannelForNewBand() const;
@@ -31,7 +32,10 @@ public:
     ChannelSwitches listen { "listen", false, true };
 
 private:
-    static bool isOn (const ChannelSwitches& set, int bandChannel);
+    static bool isOn (OnOffParameter* const* byBandChannel, int bandChannel) noexcept;
+
+    OnOffParameter* procByBandChannel[5] {};
+    OnOffParameter* viewByBandChannel[5] {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQSceneSwitches)
 };
