@@ -42,8 +42,7 @@ EQScene::EQScene (EQScenes* ownerToUse)
     parameterChanged (&saturation, nullptr);
     parameterChanged (&bypassEq, nullptr);
 
-    for (Parameter* p : { (Parameter*) &drive, (Parameter*) &saturation, (Parameter*) &bypassEq, (Parameter*) &bypass, (Parameter*) &scale,
-                          (Parameter*) &inputSaturation.getMixParameter(), (Parameter*) &outputSaturation.getMixParameter() })
+    for (Parameter* p : { (Parameter*) &drive, (Parameter*) &saturation, (Parameter*) &bypassEq, (Parameter*) &bypass, (Parameter*) &scale, (Parameter*) &inputSaturation.getMixParameter(), (Parameter*) &outputSaturation.getMixParameter() })
         masterParameters.add (p);
 
     monitorBand = std::make_unique<EQSceneBand> (true);

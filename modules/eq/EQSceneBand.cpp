@@ -68,6 +68,8 @@ EQSceneBand::EQSceneBand (bool withBandPassDetector)
 
 EQSceneBand::~EQSceneBand()
 {
+    // The band's own parameters die before the base's list lets go of them.
+    getParameterList().releaseAll();
     getGainParameter().setTextReader (nullptr);
     masterReference.clear();
 }
@@ -387,16 +389,14 @@ void EQSceneBand::setDesignParameters()
 void EQSceneBand::prepareToPlay (double sampleRate, int blockSize)
 {
     EQBand::prepareToPlay (sampleRate, blockSize);
-
-    if (sampleRate != bandRate)
-        setBandRate (sampleRate);
+    setBandRate (sampleRate);
 }
 
 void EQSceneBand::oversampledRateChanged (double)
 {
-    // The band's own samplers never run: the scene's frames are already at its rate.
-    if (getSampleRate() > 0.0)
-        setBandRate (getSampleRate());
+    // The band's own samplers never run: the scene's frames are already at its rate, which comes
+    // with prepareToPlay. (Their notifications also arrive under their locks, which must never be
+    // held while the scene lock is taken.)
 }
 
 void EQSceneBand::setBandRate (double rate)

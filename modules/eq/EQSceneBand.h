@@ -78,7 +78,8 @@ public:
     void recalculate (Parameter& changed) override { recalculateFor (&changed); }
     void recalculate() override { recalculateFor (nullptr); }
 
-    /** The element's rate is the rate of the scene's frames, whatever the band's own samplers say. */
+    /** The element's rate is the rate of the scene's frames, whatever the band's own samplers say:
+        their notifications are ignored. */
     void prepareToPlay (double sampleRate, int blockSize) override;
     void oversampledRateChanged (double oversampledRate) override;
     /** The rate change proper: state, design, transformer sizes, then a recalculation. */

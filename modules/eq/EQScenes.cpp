@@ -247,11 +247,7 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
     MultiFXChainElement::writeAttributes (element, flags);
     holder.getScene().writeXmlElement (element, flags);
 
-    for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup,
-                                (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order,
-                                (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate,
-                                (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase,
-                                (const Parameter*) &boostRatio })
+    for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup, (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order, (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate, (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase, (const Parameter*) &boostRatio })
         p->writeToXml (element, flags, {});
 
     auto* views = element.createNewChildElement ("fennoxio");
@@ -281,8 +277,7 @@ void EQScenes::readAttributes (const juce::XmlElement& element, int flags, Vrakt
     {
         lockParameter.readXmlElement (element, flags, history);
 
-        for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode,
-                              (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
+        for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode, (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
             p->readFromXml (element, flags, history, {});
 
         if (auto* views = element.getChildByName ("fennoxio"))

@@ -31,14 +31,17 @@ int impulseDelay (EQScenes& eq, int length)
 {
     int peakAt = -1;
     double peak = 0.0;
-    run (eq, length, [] (int n) { return TwoLane (n == 0 ? 1.0 : 0.0); }, [&] (int n, TwoLane y)
-         {
-             if (std::abs (y.lane1()) > peak)
-             {
-                 peak = std::abs (y.lane1());
-                 peakAt = n;
-             }
-         });
+    run (
+        eq, length, [] (int n)
+        { return TwoLane (n == 0 ? 1.0 : 0.0); },
+        [&] (int n, TwoLane y)
+        {
+            if (std::abs (y.lane1()) > peak)
+            {
+                peak = std::abs (y.lane1());
+                peakAt = n;
+            }
+        });
     return peakAt;
 }
 

@@ -13,10 +13,8 @@ struct BandSpec
 };
 
 // Eight bands per scene, every type at least once; frequencies kept apart from the test tones.
-const std::vector<BandSpec> cookbookScene = { { 0, 1000, 0.6 }, { 1, 200, 0.4 }, { 2, 6000, -0.5 }, { 3, 2500, 0.3 },
-                                              { 4, 15000, 0.1 }, { 5, 40, -0.2 }, { 6, 9000, 0.5 }, { 7, 1000, -0.3 } };
-const std::vector<BandSpec> butterworthScene = { { 8, 60, 0.0 }, { 9, 30, 0.0 }, { 10, 16000, 0.0 }, { 0, 3000, -0.8 },
-                                                 { 1, 120, 0.7 }, { 2, 9000, 0.2 }, { 0, 500, 0.3 }, { 7, 100, 0.2 } };
+const std::vector<BandSpec> cookbookScene = { { 0, 1000, 0.6 }, { 1, 200, 0.4 }, { 2, 6000, -0.5 }, { 3, 2500, 0.3 }, { 4, 15000, 0.1 }, { 5, 40, -0.2 }, { 6, 9000, 0.5 }, { 7, 1000, -0.3 } };
+const std::vector<BandSpec> butterworthScene = { { 8, 60, 0.0 }, { 9, 30, 0.0 }, { 10, 16000, 0.0 }, { 0, 3000, -0.8 }, { 1, 120, 0.7 }, { 2, 9000, 0.2 }, { 0, 500, 0.3 }, { 7, 100, 0.2 } };
 const double testTones[] = { 90.0, 700.0, 3300.0, 11000.0 };
 
 struct ResponseCase
@@ -65,15 +63,10 @@ TEST_P (EQSceneBandResponse, SinesComeOutScaledByTheProductOfIndependentSections
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Scenes, EQSceneBandResponse,
-                          ::testing::Values (ResponseCase { "cookbook all", &cookbookScene, 0 }, ResponseCase { "cookbook left", &cookbookScene, 1 },
-                                             ResponseCase { "cookbook mid", &cookbookScene, 3 }, ResponseCase { "butterworth all", &butterworthScene, 0 },
-                                             ResponseCase { "butterworth left", &butterworthScene, 1 }, ResponseCase { "butterworth mid", &butterworthScene, 3 }),
-                          [] (const auto& info)
+INSTANTIATE_TEST_SUITE_P (Scenes, EQSceneBandResponse, ::testing::Values (ResponseCase { "cookbook all", &cookbookScene, 0 }, ResponseCase { "cookbook left", &cookbookScene, 1 }, ResponseCase { "cookbook mid", &cookbookScene, 3 }, ResponseCase { "butterworth all", &butterworthScene, 0 }, ResponseCase { "butterworth left", &butterworthScene, 1 }, ResponseCase { "butterworth mid", &butterworthScene, 3 }), [] (const auto& info)
                           {
                               auto name = juce::String (info.param.name).replace (" ", "_");
-                              return std::string (name.toRawUTF8());
-                          });
+                              return std::string (name.toRawUTF8()); });
 
 TEST (EQSceneBand, ASideBandPassesEqualChannelsUnchanged)
 {

@@ -60,10 +60,14 @@ TEST (EQScene, SwitchesThatPassTheBlock)
     };
 
     const Case cases[] = {
-        { "power off", [] (EQScene& s) { s.getBypassParameter().setValue (0.0, nullptr, {}, true); } },
-        { "bypassEq", [] (EQScene& s) { s.getBypassEqParameter().setValue (1.0, nullptr, {}, true); } },
-        { "scale 0", [] (EQScene& s) { s.getScaleParameter().setValue (0.0, nullptr, {}, true); } },
-        { "proc off for the bands' channel", [] (EQScene& s) { s.getSwitches().proc.all.setValue (0.0, nullptr, {}, true); } },
+        { "power off", [] (EQScene& s)
+          { s.getBypassParameter().setValue (0.0, nullptr, {}, true); } },
+        { "bypassEq", [] (EQScene& s)
+          { s.getBypassEqParameter().setValue (1.0, nullptr, {}, true); } },
+        { "scale 0", [] (EQScene& s)
+          { s.getScaleParameter().setValue (0.0, nullptr, {}, true); } },
+        { "proc off for the bands' channel", [] (EQScene& s)
+          { s.getSwitches().proc.all.setValue (0.0, nullptr, {}, true); } },
     };
 
     for (const auto& c : cases)
@@ -136,9 +140,24 @@ TEST (EQScene, AddBandRules)
         { "Shift makes it linear", 0, shift, false, noSwitch, 0, 0, defaultQ, true },
         { "linear by default", 0, none, true, noSwitch, 0, 0, defaultQ, true },
         { "Shift reverses the default", 0, shift, true, noSwitch, 0, 0, defaultQ, false },
-        { "listening to side", 1, none, false, [] (EQSceneSwitches& s) { s.listen.side.setValue (1.0, nullptr, {}, true); }, 1, 4, defaultQ, false },
-        { "listening to mid", 1, none, false, [] (EQSceneSwitches& s) { s.listen.mid.setValue (1.0, nullptr, {}, true); }, 1, 3, defaultQ, false },
-        { "listening to left", 1, none, false, [] (EQSceneSwitches& s) { s.listen.left.setValue (1.0, nullptr, {}, true); }, 1, 1, defaultQ, false },
+        { "listening to side", 1, none, false, [] (EQSceneSwitches& s)
+          { s.listen.side.setValue (1.0, nullptr, {}, true); },
+          1,
+          4,
+          defaultQ,
+          false },
+        { "listening to mid", 1, none, false, [] (EQSceneSwitches& s)
+          { s.listen.mid.setValue (1.0, nullptr, {}, true); },
+          1,
+          3,
+          defaultQ,
+          false },
+        { "listening to left", 1, none, false, [] (EQSceneSwitches& s)
+          { s.listen.left.setValue (1.0, nullptr, {}, true); },
+          1,
+          1,
+          defaultQ,
+          false },
     };
 
     for (const auto& c : cases)

@@ -48,12 +48,14 @@ inline void run (EQScenes& eq, int numFrames, const std::function<TwoLane (int)>
         for (int i = 0; i < n; ++i)
             sink (done + i, block[i]);
     }
-
 }
 
 inline void runSilence (EQScenes& eq, int numFrames)
 {
-    run (eq, numFrames, [] (int) { return TwoLane (0.0); }, [] (int, TwoLane) {});
+    run (
+        eq, numFrames, [] (int)
+        { return TwoLane (0.0); },
+        [] (int, TwoLane) {});
 }
 
 /** Amplitude and phase of the least-squares sine of frequency f through the samples. */
@@ -100,8 +102,7 @@ inline std::pair<SineFit, SineFit> measure (EQScenes& eq, double f, bool sideOnl
              {
                  right.push_back (y.lane0());
                  left.push_back (y.lane1());
-             }
-         });
+             } });
 
     auto r = fitSine (right, settle, f);
     auto l = fitSine (left, settle, f);
@@ -133,21 +134,67 @@ inline Complex cookbookResponse (int type, double f0, double gainDb, double q, d
 
     switch (type)
     {
-        case 0: b0 = 1 + alpha * a; b1 = -2 * c; b2 = 1 - alpha * a; a0 = 1 + alpha / a; a1 = -2 * c; a2 = 1 - alpha / a; break;
+        case 0:
+            b0 = 1 + alpha * a;
+            b1 = -2 * c;
+            b2 = 1 - alpha * a;
+            a0 = 1 + alpha / a;
+            a1 = -2 * c;
+            a2 = 1 - alpha / a;
+            break;
         case 1:
-            b0 = a * ((a + 1) - (a - 1) * c + twoRootAAlpha); b1 = 2 * a * ((a - 1) - (a + 1) * c); b2 = a * ((a + 1) - (a - 1) * c - twoRootAAlpha);
-            a0 = (a + 1) + (a - 1) * c + twoRootAAlpha; a1 = -2 * ((a - 1) + (a + 1) * c); a2 = (a + 1) + (a - 1) * c - twoRootAAlpha;
+            b0 = a * ((a + 1) - (a - 1) * c + twoRootAAlpha);
+            b1 = 2 * a * ((a - 1) - (a + 1) * c);
+            b2 = a * ((a + 1) - (a - 1) * c - twoRootAAlpha);
+            a0 = (a + 1) + (a - 1) * c + twoRootAAlpha;
+            a1 = -2 * ((a - 1) + (a + 1) * c);
+            a2 = (a + 1) + (a - 1) * c - twoRootAAlpha;
             break;
         case 2:
-            b0 = a * ((a + 1) + (a - 1) * c + twoRootAAlpha); b1 = -2 * a * ((a - 1) + (a + 1) * c); b2 = a * ((a + 1) + (a - 1) * c - twoRootAAlpha);
-            a0 = (a + 1) - (a - 1) * c + twoRootAAlpha; a1 = 2 * ((a - 1) - (a + 1) * c); a2 = (a + 1) - (a - 1) * c - twoRootAAlpha;
+            b0 = a * ((a + 1) + (a - 1) * c + twoRootAAlpha);
+            b1 = -2 * a * ((a - 1) + (a + 1) * c);
+            b2 = a * ((a + 1) + (a - 1) * c - twoRootAAlpha);
+            a0 = (a + 1) - (a - 1) * c + twoRootAAlpha;
+            a1 = 2 * ((a - 1) - (a + 1) * c);
+            a2 = (a + 1) - (a - 1) * c - twoRootAAlpha;
             break;
-        case 3: b0 = alpha; b1 = 0; b2 = -alpha; a0 = 1 + alpha; a1 = -2 * c; a2 = 1 - alpha; break;
-        case 4: b0 = (1 - c) / 2; b1 = 1 - c; b2 = (1 - c) / 2; a0 = 1 + alpha; a1 = -2 * c; a2 = 1 - alpha; break;
-        case 5: b0 = (1 + c) / 2; b1 = -(1 + c); b2 = (1 + c) / 2; a0 = 1 + alpha; a1 = -2 * c; a2 = 1 - alpha; break;
-        case 6: b0 = 1; b1 = -2 * c; b2 = 1; a0 = 1 + alpha; a1 = -2 * c; a2 = 1 - alpha; break;
-        case 7: b0 = a; break;
-        default: break;
+        case 3:
+            b0 = alpha;
+            b1 = 0;
+            b2 = -alpha;
+            a0 = 1 + alpha;
+            a1 = -2 * c;
+            a2 = 1 - alpha;
+            break;
+        case 4:
+            b0 = (1 - c) / 2;
+            b1 = 1 - c;
+            b2 = (1 - c) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * c;
+            a2 = 1 - alpha;
+            break;
+        case 5:
+            b0 = (1 + c) / 2;
+            b1 = -(1 + c);
+            b2 = (1 + c) / 2;
+            a0 = 1 + alpha;
+            a1 = -2 * c;
+            a2 = 1 - alpha;
+            break;
+        case 6:
+            b0 = 1;
+            b1 = -2 * c;
+            b2 = 1;
+            a0 = 1 + alpha;
+            a1 = -2 * c;
+            a2 = 1 - alpha;
+            break;
+        case 7:
+            b0 = a;
+            break;
+        default:
+            break;
     }
 
     const Complex z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / rate);

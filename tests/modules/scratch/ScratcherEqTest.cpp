@@ -115,7 +115,8 @@ TEST_F (ScratcherEqTest, APeakMakesTheOneShotLouderAtItsFrequency)
 TEST_F (ScratcherEqTest, ALinearPhaseBandDelaysTheOutputByTheLatencyTheFrameReports)
 {
     juce::Random random (11);
-    const auto noise = scratchtest::makeBuffer (2, 88200, [&random] (int, int) { return random.nextDouble() - 0.5; });
+    const auto noise = scratchtest::makeBuffer (2, 88200, [&random] (int, int)
+                                                { return random.nextDouble() - 0.5; });
     auto plain = makeInstance (noise);
     auto delayed = makeInstance (noise);
     const int before = delayed->getLatencySamples();
@@ -187,8 +188,7 @@ TEST_F (ScratcherEqTest, ConcurrentEditsWhilePlaying)
     std::thread audio ([&]
                        {
                            while (! stop.load())
-                               runner.run();
-                       });
+                               runner.run(); });
 
     for (int i = 0; i < 60; ++i)
     {
