@@ -26,29 +26,43 @@ public:
             auto [entry, isNew] = bestTimes.emplace (name, time);
             if (! isNew && time < entry->second)
                 entry->second = time;
+
+            // Work done on other threads too (a transformer's workers) shows in this counter.
+            if (const auto counter = run.counters.find ("cpuPerAudioSecond"); counter != run.counters.end())
+            {
+                auto [total, isNewTotal] = bestTotals.emplace (name, counter->second.value);
+                if (! isNewTotal && counter->second.value < total->second)
+                    total->second = counter->second.value;
+            }
         }
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        printRatios (bestTimes, "time ratio (ours / reference)");
+        printRatios (bestTotals, "CPU of all threads (ours / reference)");
+    }
 
+private:
+    static void printRatios (const std::map<std::string, double>& values, const char* title)
+    {
         const std::string ours = "_Ours/", reference = "_Reference/";
         bool headerShown = false;
 
-        for (auto& [name, referenceTime] : bestTimes)
+        for (auto& [name, referenceTime] : values)
         {
             const auto at = name.find (reference);
             if (at == std::string::npos)
                 continue;
 
             const auto oursName = name.substr (0, at) + ours + name.substr (at + reference.size());
-            const auto found = bestTimes.find (oursName);
-            if (found == bestTimes.end() || referenceTime <= 0.0)
+            const auto found = values.find (oursName);
+            if (found == values.end() || referenceTime <= 0.0)
                 continue;
 
             if (! headerShown)
-                std::printf ("\n%-40s %12s\n", "time ratio (ours / reference)", "ratio");
+                std::printf ("\n%-40s %12s\n", title, "ratio");
             headerShown = true;
 
             const auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
@@ -56,8 +70,7 @@ public:
         }
     }
 
-private:
-    std::map<std::string, double> bestTimes;
+    std::map<std::string, double> bestTimes, bestTotals;
 };
 } // namespace
 

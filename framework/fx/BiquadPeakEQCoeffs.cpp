@@ -96,65 +96,34 @@ void BiquadPeakEQCoeffs::recalculate()
     const double q = getQ();
     updateParameterIcons();
     const double gainDb = getGainDb();
-
     const double w0 = frequencyParameter.getAngularFrequency();
-    const double cs = std::cos (w0);
-    const double sn = std::sin (w0);
-    const double alpha = sn / (2.0 * q);
 
-    auto targets = latest;
-    targets.angularFrequency = w0;
-    targets.width = q;
+    double gainFactor = latest.gainFactor;
+    double width = q;
 
     switch ((BandType) currentType)
     {
         case BandType::peak:
-        {
-            const double a = targets.gainFactor = amplitudeOf (gainDb);
-            latest = divideByA0 (1.0 + alpha / a, -2.0 * cs, 1.0 - alpha / a, 1.0 + alpha * a, -2.0 * cs, 1.0 - alpha * a, targets);
+            gainFactor = amplitudeOf (gainDb);
             break;
-        }
 
         case BandType::lowShelf:
         case BandType::highShelf:
         {
-            const double a = targets.gainFactor = amplitudeOf (gainDb);
-            // beta x sin (w0) is the cookbook's 2 sqrt (A) alpha.
-            const double beta = targets.width = std::sqrt (juce::jmax (0.0, (a * a + 1.0) / shelfSlope (q) - (a - 1.0) * (a - 1.0)));
-            const double sq = beta * sn;
-            const double s = currentType == (int) BandType::lowShelf ? 1.0 : -1.0;
-
-            latest = divideByA0 ((a + 1.0) + s * (a - 1.0) * cs + sq,
-                                 -2.0 * s * ((a - 1.0) + s * (a + 1.0) * cs),
-                                 (a + 1.0) + s * (a - 1.0) * cs - sq,
-                                 a * ((a + 1.0) - s * (a - 1.0) * cs + sq),
-                                 2.0 * s * a * ((a - 1.0) - s * (a + 1.0) * cs),
-                                 a * ((a + 1.0) - s * (a - 1.0) * cs - sq),
-                                 targets);
+            const double a = gainFactor = amplitudeOf (gainDb);
+            // The shelf's width term: beta x sin (w0) is the cookbook's 2 sqrt (A) alpha.
+            width = std::sqrt (juce::jmax (0.0, (a * a + 1.0) / shelfSlope (q) - (a - 1.0) * (a - 1.0)));
             break;
         }
 
         case BandType::gain:
-        {
-            const double a = targets.gainFactor = std::pow (10.0, gainDb / 20.0);
-            latest = divideByA0 (1.0, 0.0, 0.0, a, 0.0, 0.0, targets);
+            gainFactor = std::pow (10.0, gainDb / 20.0);
             break;
-        }
 
         case BandType::bandPass:
-            latest = divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, alpha, 0.0, -alpha, targets);
-            break;
-
         case BandType::lowPass:
-            latest = divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, targets);
-            break;
-
         case BandType::highPass:
-            latest = divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, targets);
-            break;
-
         case BandType::notch:
-            latest = divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, 1.0, -2.0 * cs, 1.0, targets);
             break;
 
         case BandType::highPass18dB:
@@ -165,7 +134,62 @@ void BiquadPeakEQCoeffs::recalculate()
             return;
     }
 
+    latest = designSection (currentType, gainFactor, w0, width);
     exchange.publish (latest);
+}
+
+BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, double width) noexcept
+{
+    BiquadSection targets;
+    targets.gainFactor = a;
+    targets.angularFrequency = w0;
+    targets.width = width;
+
+    const double cs = std::cos (w0);
+    const double sn = std::sin (w0);
+    const double alpha = sn / (2.0 * width);
+
+    switch ((BandType) type)
+    {
+        case BandType::peak:
+            return divideByA0 (1.0 + alpha / a, -2.0 * cs, 1.0 - alpha / a, 1.0 + alpha * a, -2.0 * cs, 1.0 - alpha * a, targets);
+
+        case BandType::lowShelf:
+        case BandType::highShelf:
+        {
+            const double sq = width * sn;
+            const double s = type == (int) BandType::lowShelf ? 1.0 : -1.0;
+
+            return divideByA0 ((a + 1.0) + s * (a - 1.0) * cs + sq,
+                               -2.0 * s * ((a - 1.0) + s * (a + 1.0) * cs),
+                               (a + 1.0) + s * (a - 1.0) * cs - sq,
+                               a * ((a + 1.0) - s * (a - 1.0) * cs + sq),
+                               2.0 * s * a * ((a - 1.0) - s * (a + 1.0) * cs),
+                               a * ((a + 1.0) - s * (a - 1.0) * cs - sq),
+                               targets);
+        }
+
+        case BandType::gain:
+            return divideByA0 (1.0, 0.0, 0.0, a, 0.0, 0.0, targets);
+
+        case BandType::bandPass:
+            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, alpha, 0.0, -alpha, targets);
+
+        case BandType::lowPass:
+            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, targets);
+
+        case BandType::highPass:
+            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, targets);
+
+        case BandType::notch:
+            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, 1.0, -2.0 * cs, 1.0, targets);
+
+        case BandType::highPass18dB:
+        case BandType::highPass6dB:
+        case BandType::lowPass6dB:
+        default:
+            return targets;
+    }
 }
 
 double BiquadPeakEQCoeffs::getMagnitudeAt (double hz) const

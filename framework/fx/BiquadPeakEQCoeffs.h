@@ -48,6 +48,10 @@ public:
     void setType (int type, juce::UndoManager* undoManager);
     int getCurrentType() const noexcept { return currentType; }
 
+    /** The cookbook section of a type 0-7 from its gain factor A, angle and width term (the Q, or
+        for the shelves the term whose product with sin w is 2 sqrt (A) alpha), divided by a0. */
+    static BiquadSection designSection (int type, double gainFactor, double angularFrequency, double width) noexcept;
+
     /** 20 log10 of a linear value; -1000 for anything below 9e-51. */
     static double toDecibels (double linear);
 

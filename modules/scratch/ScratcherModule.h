@@ -67,6 +67,9 @@ protected:
     /** One run of frames between events: the engine's sound. */
     virtual void renderSegment (TwoLane* frames, int numFrames) noexcept;
 
+    /** The largest host block the node is prepared for. */
+    int getMaximumBlockSize() const noexcept { return maximumBlockSize; }
+
     /** The host frames go back to the output port's two channels, which count as fed. */
     void writeOutput (int numFrames) noexcept;
 

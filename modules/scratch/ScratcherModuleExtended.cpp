@@ -1,6 +1,9 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 
-ScratcherModuleExtended::ScratcherModuleExtended() = default;
+ScratcherModuleExtended::ScratcherModuleExtended()
+{
+    eq.setOwnerChain (&effectChain);
+}
 
 ScratcherModuleExtended::~ScratcherModuleExtended()
 {
@@ -48,11 +51,38 @@ void ScratcherModuleExtended::processBlock()
         renderSplitAtEvents (oversampled, factor, scratcher.getSampleData().isPlayable(), ScratchControllers::Rows::all);
     }
 
-    // The EQ processes the oversampled frames here once it joins the node.
+    overFrames.setSize (oversampled);
+    eq.processOversampled (overFrames);
 
     hostFrames.setSize (numFrames);
     renderer->downsample (overFrames, hostFrames);
     writeOutput (numFrames);
+}
+
+void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int flags) const
+{
+    ScratcherModule::writeAttributes (element, flags);
+    eq.writeXmlElement (element, flags);
+}
+
+void ScratcherModuleExtended::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+{
+    ScratcherModule::readAttributes (element, flags, history);
+    eq.readXmlElement (element, flags, history);
+}
+
+int ScratcherModuleExtended::getLatency() const
+{
+    const int factor = juce::jmax (1, overSampler->getFactor());
+    return ScratcherModule::getLatency() + eq.getSceneLatency() / factor;
+}
+
+void ScratcherModuleExtended::setSampleRate (double oversampledRate)
+{
+    ScratcherModule::setSampleRate (oversampledRate);
+
+    const int factor = juce::jmax (1, overSampler->getFactor());
+    eq.prepareForFrames (oversampledRate / factor, factor, getMaximumBlockSize() * factor);
 }
 
 void ScratcherModuleExtended::renderSegment (TwoLane* frames, int numFrames) noexcept

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "framework/fx/MultiFXChain.h"
+#include "modules/eq/EQScenes.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TriggerVoice.h"
 
 /** The node the product plays: the scratch node with the trigger one-shot over the playback region,
-    and the product's audio block from the oversampling to the way back to the host rate. */
+    the EQ over the oversampled frames, and the product's audio block from the oversampling to the
+    way back to the host rate. */
 class ScratcherModuleExtended final : public ScratcherModule
 {
 public:
@@ -12,6 +15,19 @@ public:
     ~ScratcherModuleExtended() override;
 
     void processBlock() override;
+
+    /** The engine's element, the oversampler's, then the EQ's. */
+    void writeAttributes (juce::XmlElement& element, int flags) const override;
+    void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    /** The oversampler's round trip and the EQ's delay, in host samples. */
+    int getLatency() const override;
+
+    /** The engine and the EQ work at the oversampled rate; the EQ's buffers are sized for the
+        largest oversampled block here, never on the audio thread. */
+    void setSampleRate (double oversampledRate) override;
+
+    EQScenes& getEq() noexcept { return eq; }
 
     /** The base's section, then those of the parts the node holds. */
     void getPropertySections (juce::PropertyPanel& panel) override;
@@ -25,6 +41,9 @@ protected:
     void releaseTrigger() override { voice.release(); }
 
 private:
+    // Never rendered: it only owns the EQ, which switches on the EQ's gain and listen rendering.
+    MultiFXChain effectChain;
+    EQScenes eq { false };
     TriggerVoice voice;
     int voiceGeneration = 0;
 

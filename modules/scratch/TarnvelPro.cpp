@@ -15,13 +15,17 @@ TarnvelPro::TarnvelPro (VraktStudioFrame* frame)
     loadDefault();
 
     node->getOverSampler().addListener (this);
+    node->getEq().getElementChanges().addChangeListener (this);
     oversampledRateChanged (node->getOverSampler().getOversampledRate());
 }
 
 TarnvelPro::~TarnvelPro()
 {
     if (auto* node = extended.get())
+    {
         node->getOverSampler().removeListener (this);
+        node->getEq().getElementChanges().removeChangeListener (this);
+    }
 
     extended = nullptr;
 }

@@ -7,7 +7,8 @@
 /** The shipped instrument: the scratch product playing the extended scratch node, with the host told
     the node's latency whenever the oversampling changes. */
 class TarnvelPro final : public Tarnvel,
-                         public MultiOverSampler::Listener
+                         public MultiOverSampler::Listener,
+                         private juce::ChangeListener
 {
 public:
     explicit TarnvelPro (VraktStudioFrame* frame);
@@ -21,6 +22,9 @@ public:
     static juce::Rectangle<int> getEditorSizeFor (const juce::Displays::Display* display);
 
 private:
+    /** The EQ's latency may have changed. */
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { oversampledRateChanged (0.0); }
+
     juce::WeakReference<ScratcherModuleExtended> extended;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnvelPro)

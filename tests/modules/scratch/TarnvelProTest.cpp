@@ -265,7 +265,7 @@ TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
     juce::StringArray tags;
     for (auto* child : preset->getChildIterator())
         tags.add (child->getTagName());
-    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler" }));
+    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "eqscenes" }));
 
     auto other = makeInstance();
     productOf (*other).loadPreset (nullptr, *preset, nullptr, 0);

@@ -1,0 +1,867 @@
+#include "modules/eq/EQSceneBand.h"
+
+#include "framework/dsp/filters/Butterworth.h"
+#include "framework/dsp/filters/FilterDesign.h"
+#include "framework/fx/DeZipper.h"
+#include "modules/eq/EQScene.h"
+#include "modules/eq/EQScenes.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr double convergence = 1e-8;
+
+using HighPass3 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<3>, 1>;
+using HighPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<1>, 1>;
+using LowPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<1>, 1>;
+
+std::unique_ptr<Dsp::Filter> makeDesign (int type, double rate)
+{
+    const int transition = (int) (rate * 0.01);
+
+    switch ((BandType) type)
+    {
+        case BandType::highPass18dB:
+            return std::make_unique<HighPass3> (transition);
+        case BandType::highPass6dB:
+            return std::make_unique<HighPass1> (transition);
+        case BandType::lowPass6dB:
+            return std::make_unique<LowPass1> (transition);
+        default:
+            return nullptr;
+    }
+}
+
+bool isDesignType (int type) noexcept { return type >= (int) BandType::highPass18dB && type <= (int) BandType::lowPass6dB; }
+
+} // namespace
+
+EQSceneBand::EQSceneBand (bool withBandPassDetector)
+{
+    linearPhase.setDescription ("linear phase");
+    linearPhase.setIconName ("phaseFlip");
+    linearPhase.addOption (new ParameterOption ("minimal phase", "minphase", 0.0));
+    linearPhase.addOption (new ParameterOption ("linear phase", "linphase", 1.0));
+    bypassDynamics.setIconName ("dynamicsBypass");
+    boostRatio.setDescription ("boost ratio");
+    boostRatio.setIconName ("boostRatio");
+
+    for (Parameter* p : { (Parameter*) &linearPhase, (Parameter*) &bypassDynamics, (Parameter*) &ratio, (Parameter*) &boostRatio, (Parameter*) &range })
+        p->setRecalculator (this);
+
+    getGainParameter().setTextReader (this);
+
+    // The compressor's parameters join this list once the dynamics strip exists.
+    auto& list = getParameterList();
+    list.addParameter (&linearPhase);
+    list.addParameter (&bypassDynamics);
+    list.addParameter (&boostRatio);
+    list.addParameter (&ratio);
+    list.addParameter (&range);
+
+    filterState.setBand (this);
+
+    if (withBandPassDetector)
+        setBandPassDetector (true);
+}
+
+EQSceneBand::~EQSceneBand()
+{
+    // The band's own parameters die before the base's list lets go of them.
+    getParameterList().releaseAll();
+    getGainParameter().setTextReader (nullptr);
+    masterReference.clear();
+}
+
+void EQSceneBand::resetToDefaults (VraktHistory* history)
+{
+    EQSceneBand defaults (true);
+    copyAttributesFrom (defaults, history, 1);
+}
+
+//==============================================================================
+void EQSceneBand::attachToScene (EQScene* newScene)
+{
+    auto params = getParameterList().getParameters();
+
+    if (auto* old = scene.get())
+        for (int i = params.size(); --i >= 0;)
+            params.getUnchecked (i)->removeListener (old);
+
+    scene = newScene;
+
+    if (newScene != nullptr)
+    {
+        if (detector != nullptr)
+            detector->attachToScene (newScene);
+
+        for (int i = params.size(); --i >= 0;)
+            params.getUnchecked (i)->addListener (newScene);
+    }
+}
+
+juce::CriticalSection& EQSceneBand::getBandLock() const
+{
+    if (auto* s = scene.get())
+        return s->getLock();
+
+    return localLock;
+}
+
+bool EQSceneBand::isInSceneList() const
+{
+    auto* s = scene.get();
+    return s != nullptr && getParentList() == static_cast<List*> (s);
+}
+
+int EQSceneBand::getLatencySamples() const
+{
+    return (tail || isLinearPhase()) && isTransformerActive() ? transformer.getLatencySamples() : 0;
+}
+
+void EQSceneBand::setTransformerActive (bool on)
+{
+    // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
+    const juce::ScopedLock sl (getBandLock());
+
+    if (transformer.isActive() != on)
+    {
+        transformer.setActive (on);
+        fedInHop = 0;
+    }
+
+    transformerOn.store (on, std::memory_order_release);
+}
+
+void EQSceneBand::setShown (bool shouldBeShown)
+{
+    shown = shouldBeShown;
+    sendChangeMessage();
+}
+
+void EQSceneBand::setAuxiliary (bool shouldBeAuxiliary)
+{
+    auxiliary = shouldBeAuxiliary;
+    sendChangeMessage();
+}
+
+//==============================================================================
+double EQSceneBand::getEffectiveQ() const
+{
+    double q = EQBand::getEffectiveQ();
+    const int type = getCurrentType();
+    const double gainDb = getGainDb();
+
+    if (type >= (int) BandType::bandPass)
+    {
+        // On these types the gain sets the resonance, 0.01 to 100 over the full range.
+        const double gainRange = getGainRange();
+        q = gainRange == 0.0 ? 1.0 : std::pow (100.0, gainDb / gainRange);
+    }
+
+    if (auto* s = scene.get())
+        q *= std::pow (0.1, s->getScaleQParameter().getValue());
+
+    if (type == (int) BandType::peak)
+    {
+        const double boost = std::pow (10.0, -boostRatio.getValue());
+        q = gainDb > 0.0 ? q * boost : q / boost;
+    }
+
+    return q;
+}
+
+double EQSceneBand::getGainRange() const
+{
+    if (auto* s = scene.get())
+        return s->getGainRange();
+
+    return 15.0;
+}
+
+double EQSceneBand::getMinFrequency() const
+{
+    if (auto* s = scene.get())
+        return s->getBottomFrequency();
+
+    return EQBand::getMinFrequency();
+}
+
+double EQSceneBand::getMaxFrequency() const
+{
+    if (auto* s = scene.get())
+        return s->getTopFrequency();
+
+    return EQBand::getMaxFrequency();
+}
+
+bool EQSceneBand::isAudible() const
+{
+    auto* s = scene.get();
+
+    if (s == nullptr)
+        return MuteSoloItem::isAudible();
+
+    if (s->getGainRange() == 0.0)
+        return false;
+
+    if (! auxiliary && ! isInSceneList())
+        return false;
+
+    if (isMuted() || ! MuteSoloItem::isAudible())
+        return false;
+
+    if (! s->isChannelProcessed (channelChoice))
+        return false;
+
+    return s->isPowerOn() && ! s->getBypassEqParameter().isOn();
+}
+
+bool EQSceneBand::isShownInView() const
+{
+    if (! shown)
+        return false;
+
+    auto* s = scene.get();
+    return s == nullptr || s->isChannelViewed (channelChoice);
+}
+
+void EQSceneBand::audibilityChanged()
+{
+    if (auto* s = scene.get())
+        if (! s->isActiveBand (this) && isAudible())
+            s->rebuildActiveBands();
+}
+
+//==============================================================================
+void EQSceneBand::recalculateFor (Parameter* changed)
+{
+    const bool typeChanged = changed == &getTypeParameter();
+
+    // The recalculation must not reach the scene while the band itself is being built.
+    if (typeChanged)
+    {
+        rebuildDesign();
+    }
+
+    const bool dynamic = isDynamicActive();
+
+    for (Parameter* p : { (Parameter*) &ratio, (Parameter*) &bypassDynamics })
+        p->setEnabled (dynamic);
+
+    const int type = (int) Parameter::roundHalfToEven ((float) getTypeParameter().getValue());
+    getWidthParameter().setEnabled (type != 3 && type != 4 && type != 5 && type != 6);
+    getGainQInteractionParameter().setEnabled (type == (int) BandType::peak);
+    boostRatio.setEnabled (getGainQInteractionParameter().isEnabled());
+
+    channelChoice = juce::jlimit (0, 4, (int) Parameter::roundHalfToEven (getChannelParameter().getValue()));
+    EQBand::recalculate();
+    processingType = getCurrentType();
+
+    if (isInSceneList())
+        sendChangeMessage();
+
+    if (isLinearPhase())
+    {
+        if (isDynamicActive())
+            transformer.updateResponse (*this);
+
+        const int latency = transformer.getLatencySamples();
+
+        if (dryRing.getSize() != latency)
+        {
+            // Made aside: the audio thread only ever sees a whole ring.
+            SSE2Buffer fresh (latency);
+            fresh.clear();
+
+            {
+                const juce::ScopedLock sl (getBandLock());
+                dryRing.swapWith (fresh);
+                dryIndex = 0;
+            }
+        }
+    }
+    else if (! isTransformerActive())
+    {
+        // A transformer still running its tail keeps its delay line intact: clearing it would
+        // drop the delayed signal.
+        const juce::ScopedLock sl (getBandLock());
+        transformer.reset();
+        fedInHop = 0;
+        dryRing.clear();
+        dryIndex = 0;
+    }
+
+    if (changed == &linearPhase)
+    {
+        if (isLinearPhase())
+        {
+            tail = false;
+            setTransformerActive (true);
+        }
+        else
+        {
+            tail = isTransformerActive();
+        }
+
+        if (auto* s = scene.get())
+            if (auto* owner = s->getOwner())
+                owner->notifyElementListeners();
+    }
+
+    if (isDynamicActive() && detector != nullptr)
+    {
+        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+    }
+
+    if (auto* s = scene.get())
+        s->updateLinearPhaseGroups();
+
+    if (bandRate > 0.0)
+    {
+        if (design == nullptr && isDesignType (getCurrentType()))
+            rebuildDesign();
+        else
+            setDesignParameters();
+    }
+
+    if (auto* s = scene.get())
+    {
+        if (auto* monitor = s->getMonitorBand(); monitor != nullptr && monitor != this && ! auxiliary)
+        {
+            monitor->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+            monitor->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+        }
+    }
+}
+
+void EQSceneBand::rebuildDesign()
+{
+    const int type = (int) Parameter::roundHalfToEven ((float) getTypeParameter().getValue());
+
+    // Types above 10 keep whatever design there is.
+    if (type > (int) BandType::lowPass6dB || bandRate <= 0.0)
+        return;
+
+    std::unique_ptr<Dsp::Filter> fresh = makeDesign (type, bandRate);
+
+    if (fresh != nullptr)
+    {
+        Dsp::FilterParams p;
+        p[0] = bandRate;
+        p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
+        p[2] = getFrequencyParameter().getFrequencyHz();
+
+        if (std::isfinite (p[2]) && p[2] > 0.0)
+            fresh->setParams (p);
+    }
+
+    {
+        const juce::ScopedLock sl (getBandLock());
+        design.swap (fresh);
+        designType = type;
+    }
+    // The old design goes here, on this thread, once the audio thread can no longer see it.
+}
+
+void EQSceneBand::setDesignParameters()
+{
+    if (design == nullptr || ! isDesignType (designType))
+        return;
+
+    const double cutoff = getFrequencyParameter().getFrequencyHz();
+
+    if (! std::isfinite (cutoff) || cutoff <= 0.0)
+        return;
+
+    Dsp::FilterParams p;
+    p[0] = bandRate;
+    p[1] = designType == (int) BandType::highPass18dB ? 3.0 : 1.0;
+    p[2] = juce::jmin (cutoff, bandRate * 0.499);
+
+    const juce::ScopedLock sl (getBandLock());
+    design->setParams (p);
+}
+
+//==============================================================================
+void EQSceneBand::prepareToPlay (double sampleRate, int blockSize)
+{
+    EQBand::prepareToPlay (sampleRate, blockSize);
+    setBandRate (sampleRate);
+}
+
+void EQSceneBand::oversampledRateChanged (double)
+{
+    // The band's own samplers never run: the scene's frames are already at its rate, which comes
+    // with prepareToPlay. (Their notifications also arrive under their locks, which must never be
+    // held while the scene lock is taken.)
+}
+
+void EQSceneBand::setBandRate (double rate)
+{
+    if (! (rate > 0.0) || ! std::isfinite (rate))
+        return;
+
+    auto* s = scene.get();
+
+    if (s != nullptr && ! isInSceneList() && s->isActiveBand (this) && ! auxiliary)
+        return;
+
+    if (s != nullptr && rate == bandRate && s->getLoadState() != XmlAble::idleLoadState)
+        return;
+
+    tail = false;
+    bandRate = rate;
+    setSampleRate (rate);
+
+    {
+        const juce::ScopedLock sl (getBandLock());
+        filterState.targetWeight = juce::jlimit (0.0, 1.0, 44.1 / rate);
+        filterState.previousWeight = 1.0 - filterState.targetWeight;
+        filterState.reset();
+        x1 = x2 = y1 = y2 = TwoLane (0.0);
+        const auto& section = getSection();
+        smoothedA = section.gainFactor;
+        smoothedW = section.angularFrequency;
+        smoothedX = section.width;
+    }
+
+    if (detector != nullptr)
+        detector->setBandRate (rate);
+
+    int order = 13;
+
+    if (s != nullptr)
+    {
+        if (auto* owner = s->getOwner())
+        {
+            // The same time span as the EQ's transformer at the frames' rate.
+            const int factor = juce::jmax (1, owner->getFrameFactor());
+            order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) factor));
+        }
+    }
+
+    {
+        const juce::ScopedLock sl (getBandLock());
+        // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
+        // exactly its latency for a block size of 1, whatever the blocks' lengths.
+        transformer.setBlockSize (1);
+        transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+        transformer.reset();
+        fedInHop = 0;
+    }
+
+    setTransformerActive (isLinearPhase());
+
+    if (isDesignType (getCurrentType()))
+        rebuildDesign();
+
+    recalculateFor (nullptr);
+}
+
+//==============================================================================
+void EQSceneBand::reserveFrames (int numFrames)
+{
+    for (auto* buffer : { &filtered, &chunk })
+    {
+        const int used = buffer->getSize();
+        buffer->setSize (juce::jmax (numFrames, used));
+        buffer->setSize (used);
+    }
+
+    if (detector != nullptr)
+        detector->reserveFrames (numFrames);
+}
+
+void EQSceneBand::processSceneBlock (SSE2Buffer& block) noexcept
+{
+    const bool audible = isAudible();
+    const bool linear = isLinearPhase();
+    filtered.setSize (block.getSize());
+
+    if ((tail && ! linear) || (linear && ! audible))
+        processLinearPhase (block, filtered);
+
+    if (! audible)
+        return;
+
+    filterBlock (block, filtered);
+
+    // The dynamic mix joins here with the detection; until then a band filters statically.
+    block.swapWith (filtered);
+}
+
+void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
+{
+    if (isLinearPhase())
+    {
+        processLinearPhase (in, out);
+        return;
+    }
+
+    const int n = in.getSize();
+    out.setSize (n);
+    const auto* src = in.getData();
+    auto* dst = out.getData();
+    const int chan = channelChoice;
+
+    if (chan == 3 || chan == 4)
+    {
+        for (int i = 0; i < n; ++i)
+            dst[i] = TwoLane (src[i].lane0() - src[i].lane1(), src[i].lane0() + src[i].lane1());
+    }
+    else
+    {
+        out.copyFrom (in);
+    }
+
+    if (isDesignType (processingType))
+    {
+        if (design != nullptr && designType == processingType)
+        {
+            TwoLane* channels[] = { dst };
+            design->processStereoFrames (n, channels);
+        }
+    }
+    else
+    {
+        filterInline (out);
+    }
+
+    switch (chan)
+    {
+        case 1:
+            for (int i = 0; i < n; ++i)
+                dst[i] = TwoLane (src[i].lane0(), dst[i].lane1());
+            break;
+        case 2:
+            for (int i = 0; i < n; ++i)
+                dst[i] = TwoLane (dst[i].lane0(), src[i].lane1());
+            break;
+        case 3:
+            for (int i = 0; i < n; ++i)
+            {
+                const double s = src[i].lane0() - src[i].lane1();
+                const double m = dst[i].lane1();
+                dst[i] = TwoLane ((m + s) * 0.5, (m - s) * 0.5);
+            }
+            break;
+        case 4:
+            for (int i = 0; i < n; ++i)
+            {
+                const double m = src[i].lane0() + src[i].lane1();
+                const double s = dst[i].lane0();
+                dst[i] = TwoLane ((m + s) * 0.5, (m - s) * 0.5);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void EQSceneBand::filterInline (SSE2Buffer& frames) noexcept
+{
+    const auto& section = getSectionForProcessing();
+    const int type = processingType;
+    const double a = filterState.targetWeight, b = filterState.previousWeight;
+    auto* data = frames.getData();
+    const int n = frames.getSize();
+
+    TwoLane c0 (section.b0), c1 (section.b1), c2 (section.b2), d1 (section.a1), d2 (section.a2);
+    bool gliding = false;
+
+    for (int i = 0; i < n; ++i)
+    {
+        if (std::abs (smoothedA - section.gainFactor) > convergence || std::abs (smoothedW - section.angularFrequency) > convergence
+            || std::abs (smoothedX - section.width) > convergence)
+        {
+            smoothedA = DeZipper::step (smoothedA, section.gainFactor, a, b);
+            smoothedW = DeZipper::step (smoothedW, section.angularFrequency, a, b);
+            smoothedX = DeZipper::step (smoothedX, section.width, a, b);
+            const auto s = BiquadPeakEQCoeffs::designSection (type, smoothedA, smoothedW, smoothedX);
+            c0 = TwoLane (s.b0);
+            c1 = TwoLane (s.b1);
+            c2 = TwoLane (s.b2);
+            d1 = TwoLane (s.a1);
+            d2 = TwoLane (s.a2);
+            gliding = true;
+        }
+        else if (gliding)
+        {
+            smoothedA = section.gainFactor;
+            smoothedW = section.angularFrequency;
+            smoothedX = section.width;
+            c0 = TwoLane (section.b0);
+            c1 = TwoLane (section.b1);
+            c2 = TwoLane (section.b2);
+            d1 = TwoLane (section.a1);
+            d2 = TwoLane (section.a2);
+            gliding = false;
+        }
+
+        const TwoLane x = data[i];
+        const TwoLane y = c0 * x + c1 * x1 + c2 * x2 - (d1 * y1 + d2 * y2);
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        data[i] = y;
+    }
+}
+
+void EQSceneBand::processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept
+{
+    out.setSize (in.getSize());
+    out.copyFrom (in);
+
+    if (! isTransformerActive())
+        return;
+
+    const int hop = transformer.getConstantBlockSize();
+    auto* wet = out.getData();
+
+    for (int pos = 0, n = out.getSize(); pos < n;)
+    {
+        const int toBoundary = hop - fedInHop;
+        const int length = toBoundary > 1 ? juce::jmin (toBoundary - 1, n - pos) : 1;
+
+        chunk.setSize (length);
+        std::copy (wet + pos, wet + pos + length, chunk.getData());
+        transformer.process (chunk);
+        std::copy (chunk.getData(), chunk.getData() + length, wet + pos);
+
+        fedInHop = (fedInHop + length) % hop;
+        pos += length;
+    }
+
+    const int ringSize = dryRing.getSize();
+
+    if (ringSize == 0)
+        return;
+
+    auto* frames = in.getData();
+    auto* ring = dryRing.getData();
+
+    for (int i = 0; i < in.getSize(); ++i)
+    {
+        std::swap (frames[i], ring[dryIndex]);
+        dryIndex = dryIndex + 1 < ringSize ? dryIndex + 1 : 0;
+    }
+}
+
+//==============================================================================
+void EQSceneBand::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains)
+{
+    juce::Array<EQSceneBand*> run;
+
+    for (ListItem* item = this; item != nullptr; item = item->getItemAfter())
+    {
+        auto* band = dynamic_cast<EQSceneBand*> (item);
+
+        if (band == nullptr)
+            break;
+
+        if (! band->isAudible())
+            continue;
+
+        if (band->isDynamicActive())
+            break;
+
+        if (band->isLinearPhase())
+            run.add (band);
+
+        if (getParentList() == nullptr)
+            break;
+    }
+
+    if (isDynamicActive())
+        run.add (this);
+
+    const int n = juce::jmin (leftRightGains.getSize(), sideMidGains.getSize());
+
+    if (n < 2)
+        return;
+
+    const double rate = bandRate > 0.0 ? bandRate : 44100.0;
+    const double hostRate = getSampleRate() > 0.0 ? getSampleRate() : rate;
+    const int half = n / 2;
+
+    auto gainsAt = [&run] (double f, TwoLane& leftRight, TwoLane& sideMid)
+    {
+        double g[5] = { 1.0, 1.0, 1.0, 1.0, 1.0 };
+
+        for (auto* band : run)
+        {
+            auto& slot = g[band->channelChoice.load()];
+            slot *= band->getMagnitudeAt (f);
+
+            if (std::isnan (slot))
+                slot = 0.0;
+        }
+
+        leftRight = TwoLane (g[2] * g[0], g[1] * g[0]);
+        sideMid = TwoLane (g[4], g[3]);
+    };
+
+    auto* lr = leftRightGains.getData();
+    auto* ms = sideMidGains.getData();
+
+    for (int k = 0; k < half; ++k)
+        gainsAt (juce::jmax (k * rate / (n - 1), 10.0 / hostRate), lr[k], ms[k]);
+
+    // The packed spectrum holds the Nyquist bin's real part at N/2 and bin k's imaginary part at N/2 + k.
+    gainsAt (rate * 0.5, lr[half], ms[half]);
+
+    for (int k = 1; k < half; ++k)
+    {
+        lr[half + k] = lr[k];
+        ms[half + k] = ms[k];
+    }
+}
+
+double EQSceneBand::getMagnitudeAt (double hz) const
+{
+    if (isDesignType (getCurrentType()) && design != nullptr && bandRate > 0.0)
+        return std::abs (design->response (hz / bandRate));
+
+    return BiquadPeakEQCoeffs::getMagnitudeAt (hz);
+}
+
+double EQSceneBand::getDisplayResponse (double position, bool withDynamics) const
+{
+    auto* s = scene.get();
+
+    if (s == nullptr)
+        return 0.5;
+
+    double db = BiquadPeakEQCoeffs::toDecibels (getMagnitudeAt (s->positionToFrequency (position)));
+
+    if (withDynamics && isAudible() && isDynamicActive())
+    {
+        const double w = (double) (float) weight.lane0();
+        db *= ratio.getValue() > 0.0 ? w : 1.0 - w;
+    }
+
+    db += range.getValue();
+    return s->gainToPosition (db);
+}
+
+double EQSceneBand::getValueFromText (const Parameter& p, const juce::String& text) const
+{
+    auto* s = scene.get();
+
+    if (s == nullptr || s->getGainRange() == 0.0)
+        return 0.0;
+
+    const auto trimmed = text.trim();
+
+    if (trimmed.isEmpty() || ! (trimmed.containsOnly ("0123456789.-+eE dB")))
+        return p.getValue();
+
+    return trimmed.getDoubleValue() / s->getGainRange();
+}
+
+//==============================================================================
+void EQSceneBand::removeFromScene (VraktHistory* history)
+{
+    auto* s = scene.get();
+
+    if (s == nullptr)
+    {
+        ListItem::removeWithUndo (history);
+        return;
+    }
+
+    const juce::ScopedLock sl (s->getLock());
+    MultiFXChainElement::aboutToBeTrashed (history);
+    moveToList (&s->getTrash(), 0, history);
+
+    if (! tail)
+    {
+        tail = isLinearPhase();
+
+        if (! tail)
+            s->removeActiveBand (this);
+    }
+}
+
+//==============================================================================
+void EQSceneBand::setBandPassDetector (bool on)
+{
+    std::unique_ptr<EQSceneBand> old;
+
+    if (on && detector == nullptr)
+    {
+        auto fresh = std::make_unique<EQSceneBand> (false);
+        fresh->setAuxiliary (true);
+        fresh->attachToScene (scene.get());
+        fresh->setType ((int) BandType::bandPass, nullptr);
+
+        const juce::ScopedLock sl (getBandLock());
+        detector = std::move (fresh);
+    }
+    else if (! on && detector != nullptr)
+    {
+        const juce::ScopedLock sl (getBandLock());
+        old = std::move (detector);
+    }
+
+    if (on && bandRate > 0.0 && detector != nullptr)
+        detector->setBandRate (bandRate);
+}
+
+void EQSceneBand::setExternalSideChain (bool on)
+{
+    externalSideChain = on;
+    sendChangeMessage();
+}
+
+void EQSceneBand::setSideChainSourceName (const juce::String& name)
+{
+    sideChainSourceName = name;
+    hasSideChainSource = name.isNotEmpty();
+    sendChangeMessage();
+}
+
+void EQSceneBand::writeSubclassAttributes (juce::XmlElement& element, int flags) const
+{
+    element.setAttribute ("bandPassDetector", detector != nullptr ? 1 : 0);
+    element.setAttribute ("externalsidechain", externalSideChain ? 1 : 0);
+    element.setAttribute ("sidechainsource", sideChainSourceName);
+    ratio.writeToXml (element, flags, {});
+}
+
+void EQSceneBand::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+{
+    EQBand::readAttributes (element, flags, history);
+
+    setBandPassDetector (element.getBoolAttribute ("bandPassDetector", detector != nullptr));
+    setExternalSideChain (element.getBoolAttribute ("externalsidechain", externalSideChain));
+    setSideChainSourceName (element.getStringAttribute ("sidechainsource", sideChainSourceName));
+    ratio.readFromXml (element, flags, history, {});
+}
+
+//==============================================================================
+EQSceneBandFactory::EQSceneBandFactory()
+    : EQbandFactory ("eq")
+{
+}
+
+EQSceneBandFactory::~EQSceneBandFactory() = default;
+
+std::unique_ptr<XmlAbleFactoryProduct> EQSceneBandFactory::createNewProduct (const juce::XmlElement* state)
+{
+    return createBand (state != nullptr);
+}
+
+std::unique_ptr<EQSceneBand> EQSceneBandFactory::createBand (bool quiet)
+{
+    auto band = std::make_unique<EQSceneBand> (true);
+
+    if (! quiet)
+        band->getTypeParameter().showOptionsMenu (nullptr);
+
+    return band;
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "framework/dsp/SpectralTransformer.h"
+#include "framework/dsp/filters/Filter.h"
+#include "framework/fx/EQBand.h"
+#include "framework/fx/EQBandFilterState.h"
+#include "framework/fx/EQbandFactory.h"
+#include "framework/model/DBParameter.h"
+#include "framework/model/OnOffParameter.h"
+
+class EQScene;
+
+/** One band of an EQ scene: the EQ band with minimum- or linear-phase filtering, channel modes,
+    the Butterworth designs for types 8 to 10 and an optional band-pass detector band. */
+class EQSceneBand : public EQBand,
+                    public SpectralTransformer::Source,
+                    public ParameterTextReader
+{
+public:
+    explicit EQSceneBand (bool withBandPassDetector);
+    ~EQSceneBand() override;
+
+    /** Copies a default band's attributes into this one. */
+    void resetToDefaults (VraktHistory* history);
+
+    //==============================================================================
+    void attachToScene (EQScene* scene);
+    EQScene* getScene() const { return scene.get(); }
+
+    bool isLinearPhase() const noexcept { return linearPhase.getValue() != 0.0; }
+    bool isDynamicActive() const noexcept { return ratio.getValue() != 0.0 && ! bypassDynamics.isOn(); }
+    bool runsOwnTransformer() const noexcept { return (isLinearPhase() && isDynamicActive()) || tail; }
+    bool hasLinearPhaseTail() const noexcept { return tail; }
+
+    /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
+    int getLatencySamples() const;
+
+    void setShown (bool shouldBeShown);
+    bool isShown() const noexcept { return shown; }
+    void setAuxiliary (bool shouldBeAuxiliary);
+    bool isAuxiliary() const noexcept { return auxiliary; }
+
+    //==============================================================================
+    /** One oversampled block in place, on the audio thread under the scene lock. */
+    void processSceneBlock (SSE2Buffer& block) noexcept;
+
+    /** The band's filter from in into out (sized by the caller); linear phase takes the transformer. */
+    void filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept;
+
+    /** The transformer and the dry delay: out filtered, in replaced by itself delayed as much. */
+    void processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept;
+
+    /** Sizes the work buffer for blocks of up to numFrames, so that processing never allocates. */
+    void reserveFrames (int numFrames);
+
+    //==============================================================================
+    /** The response of this band and the static linear-phase bands after it in the list: the
+        run of bands that its transformer filters. */
+    void fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains) override;
+
+    double getMagnitudeAt (double hz) const override;
+    /** The band's curve in graph units at a horizontal graph position. */
+    double getDisplayResponse (double position, bool withDynamics) const;
+    /** The gain text is in dB: a fraction of the scene's gain range. */
+    double getValueFromText (const Parameter& p, const juce::String& text) const override;
+
+    //==============================================================================
+    double getEffectiveQ() const override;
+    double getGainRange() const override;
+    double getMinFrequency() const override;
+    double getMaxFrequency() const override;
+    bool isAudible() const override;
+    bool usesBiquadPath() const override { return getCurrentType() <= (int) BandType::gain; }
+    /** Whether the scene's "view" switch of the band's channel is on. */
+    bool isShownInView() const;
+    void audibilityChanged() override;
+
+    void recalculate (Parameter& changed) override { recalculateFor (&changed); }
+    void recalculate() override { recalculateFor (nullptr); }
+
+    /** The element's rate is the rate of the scene's frames, whatever the band's own samplers say:
+        their notifications are ignored. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void oversampledRateChanged (double oversampledRate) override;
+    /** The rate change proper: state, design, transformer sizes, then a recalculation. */
+    void setBandRate (double rate);
+    double getBandRate() const noexcept { return bandRate; }
+
+    /** Into the front of the scene's trash, where the scene's next new band comes from. */
+    void removeFromScene (VraktHistory* history);
+    void removeWithUndo (VraktHistory* history) override { removeFromScene (history); }
+
+    //==============================================================================
+    void setBandPassDetector (bool on);
+    bool hasBandPassDetector() const noexcept { return detector != nullptr; }
+    EQSceneBand* getBandPassDetector() const noexcept { return detector.get(); }
+    void setExternalSideChain (bool on);
+    bool usesExternalSideChain() const noexcept { return externalSideChain; }
+    void setSideChainSourceName (const juce::String& name);
+    const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
+
+    void writeSubclassAttributes (juce::XmlElement& element, int flags) const override;
+    void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    //==============================================================================
+    SimpleParameter& getLinearPhaseParameter() noexcept { return linearPhase; }
+    OnOffParameter& getBypassDynamicsParameter() noexcept { return bypassDynamics; }
+    PercentageParameter& getRatioParameter() noexcept { return ratio; }
+    SimpleParameter& getBoostRatioParameter() noexcept { return boostRatio; }
+    DBParameter& getRangeParameter() noexcept { return range; }
+    SpectralTransformer& getTransformer() noexcept { return transformer; }
+    /** Switches the own transformer; the audio thread reads the state from a flag of the band's. */
+    void setTransformerActive (bool on);
+    bool isTransformerActive() const noexcept { return transformerOn.load (std::memory_order_acquire); }
+    const SSE2Buffer& getDryDelayRing() const noexcept { return dryRing; }
+
+    /** The last dynamic weight, (1, 1) until the dynamics ran. */
+    TwoLane getDynamicWeight() const noexcept { return weight; }
+
+private:
+    void recalculateFor (Parameter* changed);
+    /** Builds the design for the current type aside and swaps it in under the lock. */
+    void rebuildDesign();
+    void setDesignParameters();
+    /** The scene's lock, or the band's own without a scene. */
+    juce::CriticalSection& getBandLock() const;
+    bool isInSceneList() const;
+
+    void filterInline (SSE2Buffer& frames) noexcept;
+
+    SimpleParameter linearPhase { "linearPhase", 0.0, 1.0, 0.0 };
+    OnOffParameter bypassDynamics { "bypassDynamics", false };
+    PercentageParameter ratio { "ratio", 0.0, -1.0, 1.0 };
+    SimpleParameter boostRatio { "boostRatio", -2.0, 2.0, 0.0 };
+    DBParameter range { "range", -50.0, 50.0, 0.0 };
+
+    bool shown = true;
+    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
+    std::atomic<int> channelChoice { 0 }, processingType { 0 };
+    int designType = -1;
+
+    SpectralTransformer transformer { 13 };
+    std::unique_ptr<Dsp::Filter> design;
+    EQBandFilterState filterState { nullptr };
+    TwoLane x1 { 0.0 }, x2 { 0.0 }, y1 { 0.0 }, y2 { 0.0 };
+    double smoothedA = 1.0, smoothedW = 0.0, smoothedX = 1.0;
+
+    SSE2Buffer dryRing;
+    int dryIndex = 0;
+    // Frames fed to the transformer since its last hop boundary: the frame that completes a hop is
+    // always fed alone, so the delay never depends on where a block boundary falls.
+    int fedInHop = 0;
+    SSE2Buffer chunk;
+    SSE2Buffer filtered;
+    TwoLane weight { 1.0 };
+    double bandRate = 0.0;
+
+    std::unique_ptr<EQSceneBand> detector;
+    bool externalSideChain = false;
+    juce::String sideChainSourceName;
+    bool hasSideChainSource = false;
+
+    juce::WeakReference<EQScene> scene;
+    mutable juce::CriticalSection localLock;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (EQSceneBand)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQSceneBand)
+};
+
+/** Makes the bands of a scene; a band made for the user asks for its type at once. */
+class EQSceneBandFactory : public EQbandFactory
+{
+public:
+    EQSceneBandFactory();
+    ~EQSceneBandFactory() override;
+
+    std::unique_ptr<XmlAbleFactoryProduct> createNewProduct (const juce::XmlElement* state) override;
+
+    /** A new band with its detector; unless quiet, the type menu is shown. */
+    std::unique_ptr<EQSceneBand> createBand (bool quiet);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQSceneBandFactory)
+};

@@ -1,0 +1,286 @@
+#include "modules/eq/EQScenes.h"
+
+#include "framework/fx/MultiFXChain.h"
+#include "framework/model/Translate.h"
+
+#include <cmath>
+
+namespace
+{
+void setHelp (Parameter& p, const char* label, const char* helpKey)
+{
+    if (label != nullptr)
+        p.setDescription (label);
+
+    if (helpKey != nullptr)
+        p.setExtraText (Translate::getInstance()->getText ("Xentrulio", helpKey));
+}
+
+void framesToScratch (const SSE2Buffer& frames, juce::AudioBuffer<float>& scratch, float gain) noexcept
+{
+    const int n = frames.getSize();
+    auto* left = scratch.getWritePointer (0);
+    auto* right = scratch.getWritePointer (1);
+    const auto* f = frames.getData();
+
+    for (int i = 0; i < n; ++i)
+    {
+        left[i] = (float) f[i].lane1() * gain;
+        right[i] = (float) f[i].lane0() * gain;
+    }
+}
+} // namespace
+
+EQScenes::EQScenes (bool registerInstance)
+    : MultiFXChainElement (0, "EQ")
+    , registered (registerInstance)
+{
+    setHelp (referenceGroup, "reference group", "groupOfRefenrences");
+    referenceGroup.addListener (this);
+    lockParameter.setIconName ("lock");
+
+    bandlist.setIconName ("eqlist");
+    setHelp (bandlist, nullptr, "listView");
+    linPhase.setIconName ("phaseFlip");
+    setHelp (linPhase, "default to linear phase", "defLinPhase");
+    setHelp (invertQWheel, "invert Q-wheel interaction", "invertWheelQ");
+    monitorFollowChannel.setIconName ("listen");
+    setHelp (gainQInteraction, "default gain-Q-interaction", "gainQ");
+    setHelp (defaultQ, "default Q", "defaultQ");
+    boostRatio.setName ("boostRatio");
+    setHelp (boostRatio, "default boost ratio", "boostRatio");
+    setHelp (dotScale, "scale of graph handles", nullptr);
+    setHelp (chooseOnCreate, "choose filter type on create", "chooseFilterOnCreate");
+    transformer.order.addListener (this);
+
+    setName ("EQ");
+
+    auto& scene = holder.getScene();
+    scene.getInputSaturation().getTypeParameter().setDescription ("input type");
+    scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
+    addModulationTarget (&scene.getBypassParameter());
+}
+
+EQScenes::~EQScenes()
+{
+    cancelPendingUpdate();
+    transformer.order.removeListener (this);
+    referenceGroup.removeListener (this);
+    masterReference.clear();
+}
+
+//==============================================================================
+void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
+{
+    const juce::ScopedLock sl (lock);
+    auto& scene = holder.getScene();
+    const bool owned = getOwnerChain() != nullptr;
+    const float g = (float) scene.getGainParameter().getLinearGain();
+    const int n = frames.getSize();
+
+    if (owned)
+    {
+        // Sized at preparation: this keeps the storage whenever the block is no longer.
+        scratch.setSize (2, n, false, false, true);
+        framesToScratch (frames, scratch, g);
+        // The "pre" analyser view takes this block once the views exist.
+    }
+
+    scene.renderBlock (frames);
+
+    if (scene.hasStaticLinearPhaseBands())
+        transformer.processFloatBlock (scratch);
+
+    if (owned)
+    {
+        framesToScratch (frames, scratch, g);
+        // The "post" analyser view takes this block once the views exist.
+        scene.getSwitches().renderListenChannel (scratch);
+        frames.setSize (scratch.getNumSamples());
+        frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
+    }
+}
+
+void EQScenes::prepareToPlay (double sampleRate, int blockSize)
+{
+    transformer.setBlockSize (blockSize);
+    MultiFXChainElement::prepareToPlay (sampleRate, blockSize);
+}
+
+void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
+{
+    frameFactor = juce::jmax (1, factor);
+
+    {
+        const juce::ScopedLock sl (lock);
+        const int frames = juce::jmax (maximumFrames, scratch.getNumSamples());
+        scratch.setSize (2, frames, false, false, true);
+        scratch.setSize (2, 0, false, false, true);
+        holder.getScene().reserveFrames (frames);
+    }
+
+    // Prepared at the host rate with the frames' factor on top, never the own samplers' ratio.
+    prepareToPlay (hostRate, 0);
+
+    if (hostRate * frameFactor != lastOversampledRate)
+        oversampledRateChanged (hostRate * frameFactor);
+}
+
+int EQScenes::getFrameFactor()
+{
+    return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
+}
+
+void EQScenes::oversampledRateChanged (double rate)
+{
+    // An owner that hands over frames of its own decides the rate, whatever the samplers say.
+    if (frameFactor > 0 && getSampleRate() > 0.0)
+        rate = getSampleRate() * frameFactor;
+
+    if (! (rate > 0.0))
+        return;
+
+    lastOversampledRate = rate;
+    fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
+    holder.setSampleRate (rate);
+    transformer.reset();
+    notifyElementListeners();
+}
+
+int EQScenes::getOversamplingLatency()
+{
+    return MultiFXChainElement::getOversamplingLatency() + getSceneLatency() / getFrameFactor();
+}
+
+//==============================================================================
+void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains)
+{
+    const int n = juce::jmin (leftRightGains.getSize(), sideMidGains.getSize());
+
+    if (n < 2)
+        return;
+
+    auto& scene = holder.getScene();
+    const juce::ScopedLock sl (scene.getLock());
+    const auto& bands = scene.getActiveBands();
+    const double rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
+    const int d = transformer.getSize();
+    const int half = n / 2;
+    auto* lr = leftRightGains.getData();
+    auto* ms = sideMidGains.getData();
+
+    auto gainsAt = [&] (double f, TwoLane& leftRight, TwoLane& sideMid)
+    {
+        double g[5] = { 1.0, 1.0, 1.0, 1.0, 1.0 };
+
+        for (int b = bands.size(); --b >= 0;)
+        {
+            auto* band = bands.getUnchecked (b);
+
+            if (band == nullptr || band->isDynamicActive() || ! band->isLinearPhase() || ! band->isAudible() || scene.getBypassParameter().getValue() == 0.0)
+                continue;
+
+            const int chan = juce::jlimit (0, 4, juce::roundToInt (band->getChannelParameter().getValue()));
+            g[chan] *= band->getMagnitudeAt (f);
+        }
+
+        leftRight = TwoLane (g[2] * g[0], g[1] * g[0]);
+        sideMid = TwoLane (g[4], g[3]);
+    };
+
+    for (int i = 0; i < half; ++i)
+        gainsAt (juce::jmax ((double) i / (d - 1) * rate, 10.0 / rate), lr[i], ms[i]);
+
+    // Entry N/2 is the Nyquist bin's real part; the imaginary parts of bin j follow at N/2 + j.
+    gainsAt (rate * 0.5, lr[half], ms[half]);
+
+    for (int j = 1; j < half; ++j)
+    {
+        lr[half + j] = lr[j];
+        ms[half + j] = ms[j];
+    }
+}
+
+void EQScenes::refreshLinearPhaseResponse()
+{
+    const juce::ScopedLock sl (lock);
+    transformer.updateResponse (*this);
+
+    const bool a = holder.getScene().hasStaticLinearPhaseBands();
+
+    if (a != transformer.isActive())
+        transformer.setActive (a);
+}
+
+void EQScenes::notifyElementListeners()
+{
+    elementChanges.sendChangeMessage();
+    triggerAsyncUpdate();
+}
+
+void EQScenes::parameterChanged (Parameter* source, juce::UndoManager*)
+{
+    if (source == &transformer.order && lastOversampledRate > 0.0)
+        oversampledRateChanged (lastOversampledRate);
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> EQScenes::createXmlElement() const
+{
+    return createTypedElement (getTagName(), getTypeName());
+}
+
+void EQScenes::writeXmlElement (juce::XmlElement& parent, int flags) const
+{
+    writeOwnElement (parent, createXmlElement(), flags, [this] (juce::XmlElement& e, int f)
+                     { writeAttributes (e, f); });
+}
+
+void EQScenes::readXmlElement (const juce::XmlElement& parent, int flags, VraktHistory* history)
+{
+    readOwnElement (parent, getTagName(), flags, history, [this] (const juce::XmlElement& e, int f, VraktHistory* h)
+                    { readAttributes (e, f, h); });
+}
+
+void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
+{
+    MultiFXChainElement::writeAttributes (element, flags);
+    holder.getScene().writeXmlElement (element, flags);
+
+    for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup, (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order, (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate, (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase, (const Parameter*) &boostRatio })
+        p->writeToXml (element, flags, {});
+
+    auto* views = element.createNewChildElement ("fennoxio");
+    views->setAttribute ("type", "fennoxio");
+    fennoxSettings.writeAttributes (*views, flags);
+
+    lockParameter.writeXmlElement (element, flags);
+    element.setAttribute ("name", getName());
+}
+
+void EQScenes::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (flags == 0)
+    {
+        setName (element.getStringAttribute ("name", getName()));
+        MultiFXChainElement::readAttributes (element, 0, history);
+    }
+
+    holder.getScene().readXmlElement (element, flags, history);
+
+    for (Parameter* p : { (Parameter*) &linPhase, (Parameter*) &gainQInteraction, (Parameter*) &defaultQ, (Parameter*) &transformer.order, (Parameter*) &boostRatio })
+        p->readFromXml (element, flags, history, {});
+
+    if (flags == 0)
+    {
+        lockParameter.readXmlElement (element, flags, history);
+
+        for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode, (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
+            p->readFromXml (element, flags, history, {});
+
+        if (auto* views = element.getChildByName ("fennoxio"))
+            fennoxSettings.readAttributes (*views, flags, history);
+    }
+}

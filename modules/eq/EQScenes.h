@@ -1,0 +1,115 @@
+#pragma once
+
+#include "framework/dsp/SpectralTransformer.h"
+#include "framework/fx/MultiFXChainElement.h"
+#include "framework/model/LockSource.h"
+#include "framework/model/SteppedParameter.h"
+#include "modules/eq/EQSceneHolder.h"
+#include "modules/eq/FennoxSettings.h"
+
+/** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
+    EQ's settings for new bands, and a spectral transformer that holds the combined response of
+    the static linear-phase bands and lends its order and block size to the bands' own. */
+class EQScenes : public MultiFXChainElement,
+                 public SpectralTransformer::Source,
+                 public LockSource,
+                 public ParameterListener,
+                 private juce::AsyncUpdater
+{
+public:
+    explicit EQScenes (bool registerInstance);
+    ~EQScenes() override;
+
+    //==============================================================================
+    /** The product's audio entry: the frames at the oversampled rate, in place. */
+    void processOversampled (SSE2Buffer& frames) noexcept;
+    void processOversampled (SSE2Buffer& block, TwoLane*) override { processOversampled (block); }
+
+    juce::CriticalSection& getLock() override { return lock; }
+
+    /** Sets the transformer's block size, then prepares the element. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
+
+    /** For an owner that hands the EQ frames already at factor x the host rate: the EQ works at
+        that rate whatever its own samplers' ratio, and sizes its work for up to maximumFrames. */
+    void prepareForFrames (double hostRate, int factor, int maximumFrames);
+
+    /** The oversampling factor of the frames the EQ processes. */
+    int getFrameFactor();
+
+    void oversampledRateChanged (double oversampledRate) override;
+    double getLastOversampledRate() const noexcept { return lastOversampledRate; }
+
+    /** The samplers' latency plus the scene's, in host samples. */
+    int getOversamplingLatency() override;
+    /** The scene's latency alone, in oversampled frames. */
+    int getSceneLatency() const { return holder.getScene().getLatencySamples(); }
+
+    //==============================================================================
+    void fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains) override;
+    /** The combined response again, and the transformer on exactly while static linear-phase bands exist. */
+    void refreshLinearPhaseResponse();
+
+    /** Latency and processing may have changed: listeners of getElementChanges hear of it. */
+    void notifyElementListeners();
+    juce::ChangeBroadcaster& getElementChanges() noexcept { return elementChanges; }
+
+    void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
+
+    //==============================================================================
+    EQScene& getScene() noexcept { return holder.getScene(); }
+    EQSceneHolder& getSceneHolder() noexcept { return holder; }
+    SpectralTransformer& getTransformer() noexcept { return transformer; }
+    FennoxSettings& getFennoxSettings() noexcept { return fennoxSettings; }
+
+    OnOffParameter& getLinPhaseParameter() noexcept { return linPhase; }
+    OnOffParameter& getChooseOnCreateParameter() noexcept { return chooseOnCreate; }
+    PercentageParameter& getGainQInteractionParameter() noexcept { return gainQInteraction; }
+    BiquadWidthParameter& getDefaultQParameter() noexcept { return defaultQ; }
+    BiquadWidthParameter& getBoostRatioParameter() noexcept { return boostRatio; }
+    SteppedParameter& getReferenceGroupParameter() noexcept { return referenceGroup; }
+    OnOffParameter& getLockParameter() noexcept { return lockParameter; }
+
+    //==============================================================================
+    juce::String getTypeName() const override { return "eqscenes"; }
+    juce::String getTagName() const override { return (getXmlName() + "EQScenes").toLowerCase(); }
+    std::unique_ptr<juce::XmlElement> createXmlElement() const override;
+    const juce::XmlElement* findXmlChild (const juce::XmlElement& parent) const override { return parent.getChildByName (getTagName()); }
+    void writeXmlElement (juce::XmlElement& parent, int flags) const override;
+    void readXmlElement (const juce::XmlElement& parent, int flags, VraktHistory* history) override;
+    void writeAttributes (juce::XmlElement& element, int flags) const override;
+    void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+private:
+    void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
+
+    OnOffParameter bandlist { "bandlist", false };
+    OnOffParameter linPhase { "linPhase", false };
+    OnOffParameter invertQWheel { "invertQWheel", false };
+    OnOffParameter monitorFollowChannel { "monitorFollowChannel", false };
+    OnOffParameter monitorLegacyMode { "monitorLegacyMode", false };
+    PercentageParameter gridContrast { "gridContrast", 0.2, 0.0, 1.0 };
+    PercentageParameter gainQInteraction { "gainQInteraction", 0.0, 0.0, 2.0 };
+    BiquadWidthParameter defaultQ { nullptr };
+    BiquadWidthParameter boostRatio { nullptr };
+    PercentageParameter dotScale { "dotScale", 1.0, 0.0, 2.0 };
+    OnOffParameter showPopUps { "showPopUps", false };
+    OnOffParameter chooseOnCreate { "chooseOnCreate", false };
+    SteppedParameter referenceGroup { "referenceGroup", 1, 16, 1, true };
+    OnOffParameter lockParameter { "lock", false };
+
+    SpectralTransformer transformer { 13 };
+    FennoxSettings fennoxSettings;
+    juce::AudioBuffer<float> scratch;
+    juce::CriticalSection lock;
+    juce::ChangeBroadcaster elementChanges;
+    const bool registered;
+    int frameFactor = 0;
+    double lastOversampledRate = 0.0;
+
+    // Last: the scene's bands ask the EQ for its transformer while they are built and prepared.
+    EQSceneHolder holder { this };
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (EQScenes)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQScenes)
+};
