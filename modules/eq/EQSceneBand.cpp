@@ -285,9 +285,10 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     else if (! isTransformerActive())
     {
         // A transformer still running its tail keeps its delay line intact: clearing it would
-        // drop the delayed signal.
-        const juce::ScopedLock sl (getBandLock());
+        // drop the delayed signal. The transformer builds its new frames aside and swaps them under
+        // its own lock, so it is reset outside the band's.
         transformer.reset();
+        const juce::ScopedLock sl (getBandLock());
         fedInHop = 0;
         dryRing.clear();
         dryIndex = 0;

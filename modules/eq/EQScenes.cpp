@@ -123,7 +123,7 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
     prepareToPlay (hostRate, 0);
 
     if (hostRate * frameFactor != lastOversampledRate)
-        oversampledRateChanged (hostRate * frameFactor);
+        applyRate (hostRate * frameFactor);
 }
 
 int EQScenes::getFrameFactor()
@@ -132,6 +132,16 @@ int EQScenes::getFrameFactor()
 }
 
 void EQScenes::oversampledRateChanged (double rate)
+{
+    // An owner that hands over frames of its own decides the rate in prepareForFrames, outside the
+    // samplers' locks under which this is told: redesigning the scene is no work for under them.
+    if (frameFactor > 0)
+        return;
+
+    applyRate (rate);
+}
+
+void EQScenes::applyRate (double rate)
 {
     // An owner that hands over frames of its own decides the rate, whatever the samplers say.
     if (frameFactor > 0 && getSampleRate() > 0.0)
@@ -221,7 +231,7 @@ void EQScenes::notifyElementListeners()
 void EQScenes::parameterChanged (Parameter* source, juce::UndoManager*)
 {
     if (source == &transformer.order && lastOversampledRate > 0.0)
-        oversampledRateChanged (lastOversampledRate);
+        applyRate (lastOversampledRate);
 }
 
 //==============================================================================

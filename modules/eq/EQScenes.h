@@ -38,6 +38,7 @@ public:
     int getFrameFactor();
 
     void oversampledRateChanged (double oversampledRate) override;
+    void applyRate (double oversampledRate);
     double getLastOversampledRate() const noexcept { return lastOversampledRate; }
 
     /** The samplers' latency plus the scene's, in host samples. */

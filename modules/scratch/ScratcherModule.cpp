@@ -48,6 +48,7 @@ bool ScratcherModule::prepareAttributes (const juce::XmlElement& element, int fl
         const auto settings = overSampler->getSettingsFor (*own);
         reserveFrames (settings.factor);
         renderer->prepareDesign (settings);
+        prepareForFactor (settings.factor);
     }
 
     return true;

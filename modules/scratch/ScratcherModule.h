@@ -51,6 +51,9 @@ class ScratcherModule : public AudioNode,
 
     /** The engine works at the oversampled rate. */
     virtual void setSampleRate (double oversampledRate);
+
+    /** Before an apply takes the render lock: what a coming oversampling factor needs designed. */
+    virtual void prepareForFactor (int /*factor*/) {}
     void oversampledRateChanged (double oversampledRate) override { setSampleRate (oversampledRate); }
 
     Scratcher& getScratcher() noexcept { return scratcher; }

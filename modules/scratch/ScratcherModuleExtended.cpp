@@ -85,6 +85,17 @@ void ScratcherModuleExtended::setSampleRate (double oversampledRate)
     eq.prepareForFrames (oversampledRate / factor, factor, getMaximumBlockSize() * factor);
 }
 
+void ScratcherModuleExtended::prepareForFactor (int factor)
+{
+    // The EQ is redesigned for the coming rate here, outside the render lock; when the apply then
+    // sets that rate, the EQ finds itself prepared for it already.
+    const auto hostRate = overSampler->getHostRate();
+    factor = juce::jmax (1, factor);
+
+    if (hostRate > 0.0 && MultiOverSampler::fitsFrameBound (getMaximumBlockSize(), factor))
+        eq.prepareForFrames (hostRate, factor, getMaximumBlockSize() * factor);
+}
+
 void ScratcherModuleExtended::renderSegment (TwoLane* frames, int numFrames) noexcept
 {
     const auto& data = scratcher.getSampleData();

@@ -26,6 +26,7 @@ public:
     /** The engine and the EQ work at the oversampled rate; the EQ's buffers are sized for the
         largest oversampled block here, never on the audio thread. */
     void setSampleRate (double oversampledRate) override;
+    void prepareForFactor (int factor) override;
 
     EQScenes& getEq() noexcept { return eq; }
 
