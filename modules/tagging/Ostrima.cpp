@@ -320,6 +320,8 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
     if (! (select.isPrepared() && update.isPrepared() && insert.isPrepared()))
         return false;
 
+    std::set<juce::int64> seen;
+
     for (int i = entries.size(); --i >= 0;)
     {
         const auto& entry = entries.getReference (i);
@@ -345,7 +347,8 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
             id = sqlite3_last_insert_rowid (c);
         }
 
-        fileIds.addIfNotAlreadyThere ((int) id);
+        if (seen.insert (id).second)
+            fileIds.add ((int) id);
     }
 
     return true;

@@ -34,8 +34,8 @@ void TagGrit::requestCountUpdate (int flags)
 
 void TagGrit::CountUpdater::handleAsyncUpdate()
 {
-    // The counts themselves are read by the result queries; a run takes every request made since
-    // the last one.
+    // The per-tag counts are read with the result queries; a run settles every request made since
+    // the last one, however many there were.
     grid.pendingFlags = 0;
     grid.sendChangeMessage();
 }

@@ -191,7 +191,7 @@ TEST_F (TaggingTest, ALockedCatalogueIsRefusedAndKeepsEverythingOnceReleased)
     EXPECT_EQ (tagNames (model), juce::StringArray ({ "kick", "loop" }));
 }
 
-TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothing)
+TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBlocksIt)
 {
     writeAudioFile (userFile ("in/one.wav"));
     Ostrima model;
@@ -205,7 +205,12 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothing)
     }
 
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "0|0\n");
+
+    // A search that is still reading does not hold the import up.
+    OtherConnection search (defaultCatalogue());
+    ASSERT_TRUE (search.exec ("BEGIN; SELECT count(*) FROM data"));
     EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+    search.exec ("COMMIT");
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "1|1\n");
 }
 
@@ -215,7 +220,7 @@ TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
     writeAudioFile (folder.getChildFile ("loop.wav"));
     writeAudioFile (folder.getChildFile ("sub/hit.flac"));
     ASSERT_TRUE (folder.getChildFile ("readme.txt").replaceWithText ("not audio"));
-    ASSERT_TRUE (folder.createSymbolicLink (folder.getChildFile ("sub/up"), true));
+    ASSERT_TRUE (juce::File::createSymbolicLink (folder.getChildFile ("sub/up"), "..", true));
 
     Ostrima model;
     ASSERT_TRUE (model.addTag ("drums", 0, 0));
