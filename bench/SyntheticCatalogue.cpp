@@ -4,10 +4,10 @@
 
 #include <sqlite3.h>
 
-namespace vrakt::bench
-{
 namespace
 {
+using vrakt::bench::SyntheticCatalogue;
+
 const char* const typeNames[] = { "WAV file", "FLAC file", "AIFF file", "Ogg-Vorbis file", "CoreAudio supported file" };
 const char* const extensions[] = { "wav", "flac", "aif", "ogg", "m4a" };
 
@@ -50,7 +50,7 @@ bool build (const juce::File& file)
         for (int t = 1; ok && t <= SyntheticCatalogue::numTags; ++t)
             ok = tag.execute ({ t, "tag " + juce::String (t), (t - 1) % 3, (t - 1) / 3 });
 
-        SQLLiteStatement file (c, "INSERT INTO data (id,name,path,type,quality,deleted) VALUES (?,?,?,?,?,?)");
+        SQLLiteStatement row (c, "INSERT INTO data (id,name,path,type,quality,deleted) VALUES (?,?,?,?,?,?)");
         SQLLiteStatement link (c, "INSERT INTO tags_files (file,tag) VALUES (?,?)");
         juce::Random random (2026);
 
@@ -60,7 +60,7 @@ bool build (const juce::File& file)
             const auto path = SyntheticCatalogue::getPath (i);
             const auto rating = random.nextInt (5) == 0 ? juce::var (-1) : juce::var (random.nextInt (11) / 10.0);
 
-            ok = file.execute ({ id, juce::File (path).getFileName(), path, typeNames[i % 5], rating, random.nextInt (50) == 0 ? 1 : 0 });
+            ok = row.execute ({ id, juce::File (path).getFileName(), path, typeNames[i % 5], rating, random.nextInt (50) == 0 ? 1 : 0 });
 
             const int numLinks = random.nextInt (4);
 
@@ -75,6 +75,8 @@ bool build (const juce::File& file)
 }
 } // namespace
 
+namespace vrakt::bench
+{
 const juce::File& SyntheticCatalogue::get()
 {
     static const juce::File file = []

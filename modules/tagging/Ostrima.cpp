@@ -199,8 +199,7 @@ juce::Result Ostrima::checkSchema()
                                                                  if (! SQLLiteStatement::exec (c, statement))
                                                                      return false;
 
-                                                             return ! tagsCreated || seedTags (c);
-                                                         });
+                                                             return ! tagsCreated || seedTags (c); });
 
     return repaired ? juce::Result::ok() : juce::Result::fail ("the schema could not be repaired");
 }
@@ -261,8 +260,7 @@ bool Ostrima::addTag (const juce::String& name, int col, int sort)
     return database->runWriteTransaction ("adding a tag", [&] (sqlite3* c)
                                           {
                                               SQLLiteStatement insert (c, insertTagSql);
-                                              return insert.isPrepared() && insertTagPieces (insert, text, col, sort);
-                                          });
+                                              return insert.isPrepared() && insertTagPieces (insert, text, col, sort); });
 }
 
 //==============================================================================
@@ -401,8 +399,7 @@ bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
     const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
                                                    {
                                                        juce::Array<int> fileIds;
-                                                       return importInto (c, entries, fileIds) && linkInto (c, fileIds, tagsToLink, false);
-                                                   });
+                                                       return importInto (c, entries, fileIds) && linkInto (c, fileIds, tagsToLink, false); });
 
     if (ok)
         grid.requestCountUpdate (1);
@@ -452,8 +449,7 @@ bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& ty
                                                            return true;
 
                                                        SQLLiteStatement link (c, "INSERT OR IGNORE INTO tags_files (file,tag) values (?,?)");
-                                                       return link.execute ({ id, tagIds.getFirst() });
-                                                   });
+                                                       return link.execute ({ id, tagIds.getFirst() }); });
 
     if (ok)
         grid.requestCountUpdate (1);

@@ -39,7 +39,10 @@ private:
     class CountUpdater final : public juce::AsyncUpdater
     {
     public:
-        explicit CountUpdater (TagGrit& g) : grid (g) {}
+        explicit CountUpdater (TagGrit& g)
+            : grid (g)
+        {
+        }
         ~CountUpdater() override { cancelPendingUpdate(); }
 
         void handleAsyncUpdate() override;

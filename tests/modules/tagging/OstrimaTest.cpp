@@ -97,7 +97,7 @@ TEST_F (TaggingTest, AMissingPlainColumnIsAddedAndEveryRowStays)
     sqliteTool (file,
                 "CREATE TABLE data (deleted NUMERIC default 0,size NUMERIC,date DATE, name TEXT, type TEXT, id INTEGER PRIMARY KEY, path TEXT UNIQUE);"
                 "INSERT INTO data (name,path,type) VALUES ('a.wav','/a.wav','WAV file'), ('b.wav','/b.wav','WAV file');"
-                + juce::String (Ostrima::getTableDefinitions()[1]) + ";INSERT INTO tags (name,col,sort) VALUES ('kept',0,0);");
+                    + juce::String (Ostrima::getTableDefinitions()[1]) + ";INSERT INTO tags (name,col,sort) VALUES ('kept',0,0);");
 
     Ostrima model (file.getFullPathName());
     EXPECT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());

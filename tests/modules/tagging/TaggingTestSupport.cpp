@@ -9,16 +9,16 @@ namespace vrakt::test
 {
 namespace
 {
-juce::String findTool()
-{
-    juce::ChildProcess which;
+    juce::String findTool()
+    {
+        juce::ChildProcess which;
 
-    if (! which.start (juce::StringArray { "/bin/sh", "-c", "command -v sqlite3" }))
-        return {};
+        if (! which.start (juce::StringArray { "/bin/sh", "-c", "command -v sqlite3" }))
+            return {};
 
-    const auto found = which.readAllProcessOutput().trim();
-    return which.getExitCode() == 0 ? found : juce::String();
-}
+        const auto found = which.readAllProcessOutput().trim();
+        return which.getExitCode() == 0 ? found : juce::String();
+    }
 } // namespace
 
 juce::String sqliteTool (const juce::File& database, const juce::String& sql)
