@@ -63,7 +63,7 @@ public:
     explicit SQLLiteDB (const juce::String& path);
     ~SQLLiteDB() override;
 
-    /** The shared connection, for a run of work under the lock; open creates a missing file. */
+    /** The shared connection, for a run of work under the lock; a missing file is not created. */
     bool open();
     bool close();
     sqlite3* getConnection() const noexcept { return connection; }
