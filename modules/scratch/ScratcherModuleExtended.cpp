@@ -1,6 +1,10 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 
-ScratcherModuleExtended::ScratcherModuleExtended() = default;
+ScratcherModuleExtended::ScratcherModuleExtended()
+{
+    // Without a player of its own the catalogue makes one; the product hears it through this node.
+    ostrima = std::make_unique<OstrimaNode>();
+}
 
 ScratcherModuleExtended::~ScratcherModuleExtended()
 {
@@ -9,8 +13,32 @@ ScratcherModuleExtended::~ScratcherModuleExtended()
 
 void ScratcherModuleExtended::getPropertySections (juce::PropertyPanel& panel)
 {
-    // The tagging browser's and the EQ's sections follow once those parts join the node.
     ScratcherModule::getPropertySections (panel);
+    if (auto rows = ostrima->getPropertyComponents(); ! rows.isEmpty())
+        panel.addSection ("Ostrima", rows, true);
+}
+
+void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int flags) const
+{
+    ScratcherModule::writeAttributes (element, flags);
+
+    // Presets (flag 1) carry the sound only; the catalogue in use belongs to the full state.
+    if ((flags & 1) == 0)
+        ostrima->writeXmlElement (element, flags);
+}
+
+void ScratcherModuleExtended::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+{
+    ScratcherModule::readAttributes (element, flags, history);
+
+    if (history == nullptr)
+        ostrima->readXmlElement (element, flags, nullptr);
+}
+
+void ScratcherModuleExtended::prepareToPlay (double sampleRate, int blockSize)
+{
+    ScratcherModule::prepareToPlay (sampleRate, blockSize);
+    ostrima->prepareToPlay (sampleRate, blockSize);
 }
 
 void ScratcherModuleExtended::processBlock()
@@ -20,12 +48,14 @@ void ScratcherModuleExtended::processBlock()
     const int factor = juce::jmax (1, overSampler->getFactor());
     const int oversampled = numFrames * factor;
 
-    // The block starts with the preview voices of the tagging browser once it joins the node; the
-    // host's input never sounds.
+    // The block starts with the tagging browser's preview voices; the host's input never sounds.
     auto& left = audioOut.getBuffer().getChannel (0);
     auto& right = audioOut.getBuffer().getChannel (1);
-    juce::FloatVectorOperations::clear (left.data, numFrames);
-    juce::FloatVectorOperations::clear (right.data, numFrames);
+    {
+        float* channels[] = { left.data, right.data };
+        juce::AudioBuffer<float> preview (channels, 2, numFrames);
+        ostrima->renderPreview (preview);
+    }
 
     hostFrames.setSize (numFrames);
     hostFrames.copyFromChannels (left.data, right.data, numFrames);

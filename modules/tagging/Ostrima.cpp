@@ -3,6 +3,7 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/MakerFolders.h"
+#include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
 #include "modules/tagging/SQLLiteStatement.h"
 #include "modules/tagging/SQLLiteTransaction.h"
@@ -78,7 +79,8 @@ constexpr const char* insertTagSql = "INSERT INTO tags (name,col,deleted,sort) V
 } // namespace
 
 //==============================================================================
-Ostrima::Ostrima (const juce::String& databasePath)
+Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer)
+    : player (givenPlayer != nullptr ? givenPlayer : new AudioFilePlayer())
 {
     database = std::make_unique<SQLLiteDB>();
     database->addClient (this);
@@ -557,12 +559,8 @@ void Ostrima::addFileType (TaggedItemTypeDescriptor* descriptor, TaggedItemHandl
 
 void Ostrima::createFileTypes()
 {
-    // The preview player joins as the handler once it exists.
-    addFileType (new TaggedFLACFile(), nullptr);
-    addFileType (new TaggedWAVFile(), nullptr);
-    addFileType (new TaggedAIFFFile(), nullptr);
-    addFileType (new TaggedOGGAudioFormat(), nullptr);
-    addFileType (new TaggedCoreAudioFile(), nullptr);
+    for (auto* descriptor : std::initializer_list<TaggedItemTypeDescriptor*> { new TaggedFLACFile(), new TaggedWAVFile(), new TaggedAIFFFile(), new TaggedOGGAudioFormat(), new TaggedCoreAudioFile() })
+        addFileType (descriptor, player.get());
 }
 
 TaggedItemType* Ostrima::getFileType (const juce::String& formatName) const
@@ -577,6 +575,8 @@ void Ostrima::writeAttributes (juce::XmlElement& element, int flags) const
 
     grid.getRows().writeToXml (element, flags, {});
     grid.getCols().writeToXml (element, flags, {});
+    player->getTune().writeToXml (element, flags, {});
+    player->getVolume().writeToXml (element, flags, {});
     listen.writeToXml (element, flags, {});
     random.writeToXml (element, flags, {});
     element.setAttribute ("database", database->getFilePath());
@@ -588,6 +588,8 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
 
     grid.getRows().readFromXml (element, flags, nullptr, {});
     grid.getCols().readFromXml (element, flags, nullptr, {});
+    player->getTune().readFromXml (element, flags, nullptr, {});
+    player->getVolume().readFromXml (element, flags, nullptr, {});
     listen.readFromXml (element, flags, nullptr, {});
     random.readFromXml (element, flags, nullptr, {});
 
@@ -604,6 +606,24 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     }
 
     database->setFile (stored, false);
+}
+
+void Ostrima::renderPreview (juce::AudioBuffer<float>& buffer) noexcept
+{
+    buffer.clear();
+    player->renderNextBlock (buffer);
+}
+
+juce::Array<juce::PropertyComponent*> Ostrima::getPropertyComponents()
+{
+    juce::Array<juce::PropertyComponent*> rows;
+
+    if (auto* services = ParameterEditorServices::getCurrent())
+        for (auto* parameter : { (Parameter*) &grid.getCols(), (Parameter*) &grid.getRows() })
+            if (auto row = services->createPropertyComponent (*parameter))
+                rows.add (row.release());
+
+    return rows;
 }
 
 //==============================================================================

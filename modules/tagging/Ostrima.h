@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/audiodata/AudioFilePlayer.h"
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/XmlAble.h"
 #include "modules/tagging/SQLLiteDB.h"
@@ -32,8 +33,9 @@ class Ostrima : public juce::ChangeListener,
     };
 
     /** Uses the path when it names an existing file, else "default.db" in the user's "Ostrima"
-        folder, created when missing. */
-    explicit Ostrima (const juce::String& databasePath = {});
+        folder, created when missing. The preview player is taken over; without one the model makes
+        its own. */
+    explicit Ostrima (const juce::String& databasePath = {}, AudioFilePlayer* player = nullptr);
     ~Ostrima() override;
 
     /** The exact statements that create the four tables: data, tags, tags_files, paths. */
@@ -88,6 +90,14 @@ class Ostrima : public juce::ChangeListener,
     /** The name of the first registered audio format that handles the file, or an empty text. */
     static juce::String getFormatNameOfFile (const juce::File& file);
 
+    /** Audio thread: the buffer's content is replaced by the preview voices at the player's "vol". */
+    void renderPreview (juce::AudioBuffer<float>& buffer) noexcept;
+
+    AudioFilePlayer& getPlayer() noexcept { return *player; }
+
+    /** The grid's "cols" and "rows" rows, owned by the caller. */
+    juce::Array<juce::PropertyComponent*> getPropertyComponents();
+
     SQLLiteDB* getDatabase() noexcept { return database.get(); }
     TagCollection& getTags() noexcept { return tags; }
     TagGrit& getGrid() noexcept { return grid; }
@@ -96,7 +106,8 @@ class Ostrima : public juce::ChangeListener,
     OnOffParameter& getListen() noexcept { return listen; }
     OnOffParameter& getRandom() noexcept { return random; }
 
-    /** "rows", "cols", "listen" and "random" as parameter children, and "database". */
+    /** "rows", "cols", the player's "tun" and "vol", "listen" and "random" as parameter children,
+        and "database". */
     void writeAttributes (juce::XmlElement& element, int flags) const override;
     /** A "database" other than the current one is taken only when it exists and passes the probe;
         otherwise the catalogue in use stays. */
@@ -118,6 +129,7 @@ private:
     OnOffParameter listen { "listen", true };
     OnOffParameter random { "random", false };
     SimpleNamableObject searchText;
+    std::unique_ptr<AudioFilePlayer> player;
     juce::HashMap<juce::String, TaggedItemType*> typesByName;
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;

@@ -18,6 +18,17 @@ public:
     Ostrima& getModel() const noexcept { return model; }
     TagGrit& getGrid() const noexcept;
 
+    /** Files of the enabled types carrying the tag, and those of the current result. */
+    int getTotalCount() const;
+    int getResultCount() const;
+
+    /** The result files passing the filter (a clause beginning with " AND deleted = 0 ") that carry
+        every given tag, one row (file, tag, quality, type) per tag of such a file; with no tags every
+        file passing it, untagged ones with a NULL tag. Only the clause's placeholders remain. */
+    static juce::String buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter);
+    /** Rows (tag, number of files of the file query carrying it). */
+    static juce::String buildCountQuery (const juce::Array<int>& tagIds, const juce::String& filter);
+
 private:
     Ostrima& model;
     int id, column, sort;
