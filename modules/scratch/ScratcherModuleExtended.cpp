@@ -22,9 +22,9 @@ void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int fl
 {
     ScratcherModule::writeAttributes (element, flags);
 
-    // Presets (flag 1) carry the sound only; the catalogue in use belongs to the full state.
-    if ((flags & 1) == 0)
-        ostrima->writeXmlElement (element, flags);
+    // The frame's state comes back through its current preset, so presets carry the catalogue too;
+    // an undoable preset load leaves it alone.
+    ostrima->writeXmlElement (element, flags);
 }
 
 void ScratcherModuleExtended::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)

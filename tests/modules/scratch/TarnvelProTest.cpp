@@ -1,4 +1,5 @@
 #include "modules/scratch/TarnvelPro.h"
+#include "modules/tagging/TaggedItem.h"
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
@@ -187,7 +188,7 @@ TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
     juce::StringArray tags;
     for (auto* child : preset->getChildIterator())
         tags.add (child->getTagName());
-    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler" }));
+    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "ostrimanode" }));
 
     auto other = makeInstance();
     productOf (*other).loadPreset (nullptr, *preset, nullptr, 0);
@@ -387,11 +388,11 @@ TEST_F (TarnvelProTest, APreviewSoundsAtTheInstrumentsOutputInPlaceOfTheHostsInp
     ASSERT_TRUE (scratchtest::writeWav (tone, scratchtest::makeBuffer (2, 88200, [] (int, int i)
                                                                        { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 44100.0); }),
                                         44100.0));
-    auto* type = node.getFileType ("WAV file");
-    ASSERT_NE (type, nullptr);
-    SimpleTaggedItem item (tone.getFullPathName(), "WAV file", "k.wav");
-    ASSERT_TRUE (type->getHandler()->acceptsTaggedItem (&item));
-    type->getHandler()->handleTaggedItem (&item);
+    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}));
+    TaggedItem item (&node, tone);
+    ASSERT_TRUE (item.storeToDatabase());
+    ASSERT_GT (item.getId(), 0);
+    TaggedItem (&node, item.getId(), {}, -1.0).openWithHandler();
     ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&]
                                                  { return render() > 0.0f; }));
 
