@@ -119,6 +119,7 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 
 Ostrima::~Ostrima()
 {
+    grid.shutdown();
     searchText.removeChangeListener (this);
     grid.getUnrated().removeListener (this);
     grid.getQuality().removeListener (this);

@@ -154,10 +154,22 @@ TagGrit::TagGrit (Ostrima& m)
 
 TagGrit::~TagGrit()
 {
+    shutdown();
     model.getTags().removeChangeListener (this);
     rows.removeChangeListener (this);
     cols.removeChangeListener (this);
     masterReference.clear();
+}
+
+void TagGrit::shutdown()
+{
+    const juce::ScopedLock sl (workerLock);
+    shutDown = true;
+    countUpdater.cancelPendingUpdate();
+
+    if (worker != nullptr)
+        worker->stop();
+
     worker.reset();
 }
 
@@ -168,6 +180,7 @@ juce::Array<int> TagGrit::getSelectedTagIds() const
 
 void TagGrit::requestCountUpdate (int flags)
 {
+    const juce::ScopedLock sl (workerLock);
     pendingFlags |= flags;
     countUpdater.triggerAsyncUpdate();
 }
@@ -203,6 +216,11 @@ void TagGrit::stopWorker()
 
 void TagGrit::CountUpdater::handleAsyncUpdate()
 {
+    const juce::ScopedLock sl (grid.workerLock);
+
+    if (grid.shutDown)
+        return;
+
     grid.stopWorker();
 
     auto* db = grid.model.getDatabase();
@@ -226,7 +244,9 @@ void TagGrit::CountUpdater::handleAsyncUpdate()
 
 void TagGrit::countsFinished()
 {
-    if (worker == nullptr || ! worker->hasSucceeded())
+    const juce::ScopedLock sl (workerLock);
+
+    if (shutDown || worker == nullptr || ! worker->hasSucceeded())
         return;
 
     worker->stop();

@@ -88,6 +88,10 @@ public:
 
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** Stops counting for good, before the catalogue goes. A plug-in's host may destroy it on a thread
+        other than the one delivering its messages, so this waits for a count hand-over in progress. */
+    void shutdown();
+
 private:
     /** Collects requests on the message thread and hands each run to the worker. */
     class CountUpdater final : public juce::AsyncUpdater
@@ -123,6 +127,8 @@ private:
     int finishedRuns = 0;
     CountUpdater countUpdater { *this };
     std::unique_ptr<CountWorker> worker;
+    juce::CriticalSection workerLock;
+    bool shutDown = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TagGrit)

@@ -5,6 +5,7 @@
 #include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <map>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -475,14 +476,30 @@ TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedM
         names.add (parameter->getStringAttribute ("name"));
     EXPECT_EQ (names, juce::StringArray ({ "rows", "cols", "tun", "vol", "listen", "random" }));
 
-    // Other values and another catalogue come back in another instance.
+    // Other values and another catalogue come back in another instance; the state holds the node
+    // in its product element and in its current preset, and both are edited alike.
     const auto other = catalogue.getSiblingFile ("other.db");
     ASSERT_TRUE (catalogue.copyFileTo (other));
-    node->setAttribute ("id", juce::Uuid().toString());
-    node->setAttribute ("database", other.getFullPathName());
+    const auto newId = juce::Uuid().toString();
     const std::map<juce::String, double> values { { "rows", 7.0 }, { "cols", 1.0 }, { "tun", 3.0 }, { "vol", -20.0 }, { "listen", 0.0 }, { "random", 1.0 } };
-    for (auto* parameter : node->getChildWithTagNameIterator ("parameter"))
-        parameter->setAttribute ("value", values.at (parameter->getStringAttribute ("name")));
+    const auto editNodes = [&] (const juce::String& database)
+    {
+        std::function<void (juce::XmlElement&)> edit = [&] (juce::XmlElement& e)
+        {
+            if (e.hasTagName ("ostrimanode"))
+            {
+                e.setAttribute ("id", newId);
+                e.setAttribute ("database", database);
+                for (auto* parameter : e.getChildWithTagNameIterator ("parameter"))
+                    parameter->setAttribute ("value", values.at (parameter->getStringAttribute ("name")));
+            }
+
+            for (auto* child : e.getChildIterator())
+                edit (*child);
+        };
+        edit (*state);
+    };
+    editNodes (other.getFullPathName());
 
     const auto restoreInto = [&] (const juce::XmlElement& xml)
     {
@@ -504,7 +521,7 @@ TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedM
 
     // A state naming a catalogue that is gone creates no file, and the instance keeps its own.
     const auto missing = catalogue.getSiblingFile ("gone.db");
-    node->setAttribute ("database", missing.getFullPathName());
+    editNodes (missing.getFullPathName());
     const auto kept = restoreInto (*state);
     EXPECT_FALSE (missing.exists());
     EXPECT_EQ (kept->getStringAttribute ("database"), catalogue.getFullPathName());
