@@ -2,6 +2,7 @@
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "modules/tagging/OstrimaNode.h"
+#include "modules/tagging/TaggedItem.h"
 #include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -177,4 +178,31 @@ TEST_F (OstrimaNodeTest, OneElementHoldsTheIdTheSixParametersAndTheCatalogue)
     untouched.readXmlElement (juce::XmlElement ("state"), 0, nullptr);
     EXPECT_EQ (untouched.getId(), id);
     EXPECT_EQ (untouched.getDatabase()->getFilePath(), defaultCatalogue().getFullPathName());
+}
+
+TEST_F (OstrimaNodeTest, ACataloguedFilePlaysThroughItsTypesHandlerAndItsEditorLeavesTheVoiceAlone)
+{
+    const auto tone = writeTone (userFile ("tone.wav"), 0.5f);
+    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}));
+    TaggedItem catalogued (&node, tone);
+    ASSERT_TRUE (catalogued.storeToDatabase());
+
+    node.prepareToPlay (deviceRate, block);
+    TaggedItem item (&node, catalogued.getId(), {}, -1.0);
+    item.openWithHandler();
+    ASSERT_TRUE (node.getPlayer().isPlaying());
+    EXPECT_EQ (node.getPlayer().getFile(), tone);
+
+    // Asking for the editor does not go through the handler's accept test, which stops the voice.
+    item.createEditor();
+    EXPECT_TRUE (node.getPlayer().isPlaying());
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return renderBlock() > 0.0f; }));
+
+    // A drag that leaves or drops stops the preview.
+    item.dragExitedOrDropped();
+    int blocks = 0;
+    while (renderBlock() > 0.0f && blocks < 100)
+        ++blocks;
+    EXPECT_LT (blocks, 5) << "a 10 ms fade";
 }

@@ -147,8 +147,7 @@ TEST_F (TagGritTest, CountsEqualHandWrittenGroupByQueries)
             having = " AND d.id IN (SELECT file FROM tags_files WHERE tag IN (" + ids.joinIntoString (",") + ") GROUP BY file HAVING count(*) = " + juce::String (c.selected.size()) + ")";
         }
 
-        const auto results = sqliteToolRows (catalogue, "SELECT coalesce(tf.tag,0), count(*) FROM data d LEFT JOIN tags_files tf ON tf.file = d.id WHERE d.deleted = 0" + types
-                                                            + " AND d.name LIKE '%" + c.search + "%'" + having + " GROUP BY 1");
+        const auto results = sqliteToolRows (catalogue, "SELECT coalesce(tf.tag,0), count(*) FROM data d LEFT JOIN tags_files tf ON tf.file = d.id WHERE d.deleted = 0" + types + " AND d.name LIKE '%" + c.search + "%'" + having + " GROUP BY 1");
         EXPECT_EQ (textOf (grid().getResultCounts()), textOfRows (results));
     }
 

@@ -23,8 +23,8 @@ protected:
         writeAudioFile (a);
         writeAudioFile (b);
         const auto rows = "INSERT INTO data (id,name,path,type,quality) VALUES (1,'a.wav','" + a.getFullPathName() + "','WAV file',0.5), (2,'b.flac','" + b.getFullPathName() + "','FLAC file',-1);"
-                          "INSERT INTO tags (id,name,col,sort) VALUES (1,'kick',0,0), (2,'loop',0,1);"
-                          "INSERT INTO tags_files VALUES (1,1), (1,2), (2,2);";
+                                                                                                                                                                                "INSERT INTO tags (id,name,col,sort) VALUES (1,'kick',0,0), (2,'loop',0,1);"
+                                                                                                                                                                                "INSERT INTO tags_files VALUES (1,1), (1,2), (2,2);";
         catalogue = toolCatalogue ("t.db", rows);
         model = std::make_unique<Ostrima> (catalogue.getFullPathName());
         model->createFileTypes();
