@@ -193,6 +193,10 @@ juce::Result Ostrima::checkSchema()
         }
     }
 
+    // The tag grid's counts find a tag's files through it; tables stay as they are.
+    if (database->queryInt ("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", { "tags_files_tag" }) == 0)
+        repairs.add ("CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)");
+
     if (repairs.isEmpty())
         return juce::Result::ok();
 

@@ -52,5 +52,8 @@ juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::St
 
 juce::String Tag::buildCountQuery (const juce::Array<int>& tagIds, const juce::String& filter)
 {
-    return "SELECT t.tag,count(t.file) FROM (" + buildFileQuery (tagIds, filter) + ") t GROUP BY t.tag;";
+    // Counts do not depend on the order, and sorting every row first only costs time.
+    const int orderAt = filter.lastIndexOf (" ORDER BY ");
+    const auto unordered = orderAt >= 0 ? filter.substring (0, orderAt) : filter;
+    return "SELECT t.tag,count(t.file) FROM (" + buildFileQuery (tagIds, unordered) + ") t GROUP BY t.tag;";
 }
