@@ -12,7 +12,7 @@ PACKAGES := build-essential cmake pkg-config ccache git \
 	libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libgl1-mesa-dev \
 	libgtk-3-dev libcurl4-gnutls-dev libwebkit2gtk-4.0-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev \
-	libsqlite3-dev libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev \
+	libsqlite3-dev sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev \
 	lilv-utils liblilv-dev xvfb xauth fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

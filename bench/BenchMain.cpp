@@ -22,7 +22,8 @@ public:
                 continue;
 
             const auto name = run.benchmark_name();
-            const auto time = run.GetAdjustedCPUTime();
+            // Work handed to a worker thread is timed on the wall clock.
+            const auto time = name.find ("/real_time") != std::string::npos ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime();
             auto [entry, isNew] = bestTimes.emplace (name, time);
             if (! isNew && time < entry->second)
                 entry->second = time;

@@ -45,6 +45,20 @@ public:
     {
         juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associatedComponent);
     }
+
+    bool askForText (const juce::String& title, const juce::String& message, juce::String& text) override
+    {
+        juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
+        window.addTextEditor ("text", text);
+        window.addButton ("ok", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey));
+        window.addButton ("cancel", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::endKey));
+
+        if (window.runModalLoop() != 1)
+            return false;
+
+        text = window.getTextEditorContents ("text");
+        return true;
+    }
 };
 
 std::atomic<DialogService*> replacementService { nullptr };
@@ -54,6 +68,12 @@ juce::File DialogService::chooseFile (const FileRequest& request)
 {
     const auto files = chooseFiles (request);
     return files.isEmpty() ? juce::File() : files.getFirst();
+}
+
+bool DialogService::askForText (const juce::String&, const juce::String&, juce::String&)
+{
+    // A service that cannot ask answers as if the user cancelled.
+    return false;
 }
 
 DialogService& DialogService::getCurrent()

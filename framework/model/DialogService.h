@@ -39,6 +39,9 @@ public:
     /** Tells the user something without waiting for an answer. */
     virtual void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component* associatedComponent) = 0;
 
+    /** Asks for a line of text ("ok" or "cancel"); true with the typed text when confirmed. */
+    virtual bool askForText (const juce::String& title, const juce::String& message, juce::String& text);
+
     /** The first chosen file, or a default File when cancelled. */
     juce::File chooseFile (const FileRequest& request);
 

@@ -3,6 +3,9 @@
 ScratcherModuleExtended::ScratcherModuleExtended()
 {
     eq.setOwnerChain (&effectChain);
+
+    // Without a player of its own the catalogue makes one; the product hears it through this node.
+    ostrima = std::make_unique<OstrimaNode>();
 }
 
 ScratcherModuleExtended::~ScratcherModuleExtended()
@@ -12,8 +15,34 @@ ScratcherModuleExtended::~ScratcherModuleExtended()
 
 void ScratcherModuleExtended::getPropertySections (juce::PropertyPanel& panel)
 {
-    // The tagging browser's and the EQ's sections follow once those parts join the node.
     ScratcherModule::getPropertySections (panel);
+    if (auto rows = ostrima->getPropertyComponents(); ! rows.isEmpty())
+        panel.addSection ("Ostrima", rows, true);
+}
+
+void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int flags) const
+{
+    ScratcherModule::writeAttributes (element, flags);
+    eq.writeXmlElement (element, flags);
+
+    // The frame's state comes back through its current preset, so presets carry the catalogue too;
+    // an undoable preset load leaves it alone.
+    ostrima->writeXmlElement (element, flags);
+}
+
+void ScratcherModuleExtended::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+{
+    ScratcherModule::readAttributes (element, flags, history);
+    eq.readXmlElement (element, flags, history);
+
+    if (history == nullptr)
+        ostrima->readXmlElement (element, flags, nullptr);
+}
+
+void ScratcherModuleExtended::prepareToPlay (double sampleRate, int blockSize)
+{
+    ScratcherModule::prepareToPlay (sampleRate, blockSize);
+    ostrima->prepareToPlay (sampleRate, blockSize);
 }
 
 void ScratcherModuleExtended::processBlock()
@@ -27,12 +56,14 @@ void ScratcherModuleExtended::processBlock()
 
     const int oversampled = numFrames * factor;
 
-    // The block starts with the preview voices of the tagging browser once it joins the node; the
-    // host's input never sounds.
+    // The block starts with the tagging browser's preview voices; the host's input never sounds.
     auto& left = audioOut.getBuffer().getChannel (0);
     auto& right = audioOut.getBuffer().getChannel (1);
-    juce::FloatVectorOperations::clear (left.data, numFrames);
-    juce::FloatVectorOperations::clear (right.data, numFrames);
+    {
+        float* channels[] = { left.data, right.data };
+        juce::AudioBuffer<float> preview (channels, 2, numFrames);
+        ostrima->renderPreview (preview);
+    }
 
     hostFrames.setSize (numFrames);
     hostFrames.copyFromChannels (left.data, right.data, numFrames);
@@ -57,18 +88,6 @@ void ScratcherModuleExtended::processBlock()
     hostFrames.setSize (numFrames);
     renderer->downsample (overFrames, hostFrames);
     writeOutput (numFrames);
-}
-
-void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int flags) const
-{
-    ScratcherModule::writeAttributes (element, flags);
-    eq.writeXmlElement (element, flags);
-}
-
-void ScratcherModuleExtended::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
-{
-    ScratcherModule::readAttributes (element, flags, history);
-    eq.readXmlElement (element, flags, history);
 }
 
 int ScratcherModuleExtended::getLatency() const

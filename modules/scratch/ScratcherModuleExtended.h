@@ -4,6 +4,7 @@
 #include "modules/eq/EQScenes.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TriggerVoice.h"
+#include "modules/tagging/OstrimaNode.h"
 
 /** The node the product plays: the scratch node with the trigger one-shot over the playback region,
     the EQ over the oversampled frames, and the product's audio block from the oversampling to the
@@ -16,9 +17,13 @@ public:
 
     void processBlock() override;
 
-    /** The engine's element, the oversampler's, then the EQ's. */
+    /** The engine's element, the oversampler's, the EQ's, then the tagging node's; an undoable read
+        leaves the tagging node alone. */
     void writeAttributes (juce::XmlElement& element, int flags) const override;
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    /** The base's, then the tagging node's player. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
 
     /** The oversampler's round trip and the EQ's delay, in host samples. */
     int getLatency() const override;
@@ -34,6 +39,7 @@ public:
     void getPropertySections (juce::PropertyPanel& panel) override;
 
     TriggerVoice& getVoice() noexcept { return voice; }
+    OstrimaNode& getOstrima() noexcept { return *ostrima; }
 
 protected:
     void renderSegment (TwoLane* frames, int numFrames) noexcept override;
@@ -42,6 +48,9 @@ protected:
     void releaseTrigger() override { voice.release(); }
 
 private:
+    // Made after the voice, gone after every other part.
+    std::unique_ptr<OstrimaNode> ostrima;
+
     // Never rendered: it only owns the EQ, which switches on the EQ's gain and listen rendering.
     MultiFXChain effectChain;
     EQScenes eq { false };

@@ -8,6 +8,8 @@
 #include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <map>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -633,6 +635,84 @@ TEST_P (TarnvelProHost, TwoInstancesKeepTheirEditorsAndNamesWhenOneCloses)
     EXPECT_GT (scratch (*plugin, 20).peak, 0.05f);
 
     secondEditor.reset();
+}
+
+TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedMissingCatalogueIsNotMade)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* product = findElement (*state, "tarnvel");
+    ASSERT_NE (product, nullptr);
+
+    juce::StringArray tags;
+    for (auto* child : product->getChildIterator())
+        tags.add (child->getTagName());
+    ASSERT_TRUE (tags.contains ("ostrimanode")) << tags.joinIntoString (",");
+    EXPECT_GT (tags.indexOf ("ostrimanode"), tags.indexOf ("scratcherscratcher"));
+    EXPECT_GT (tags.indexOf ("ostrimanode"), tags.indexOf ("multioversampler"));
+
+    auto* node = product->getChildByName ("ostrimanode");
+    EXPECT_EQ (node->getStringAttribute ("type"), "ostrimanode");
+    EXPECT_TRUE (node->hasAttribute ("id"));
+    const auto catalogue = juce::File (node->getStringAttribute ("database"));
+    EXPECT_TRUE (catalogue.existsAsFile());
+
+    juce::StringArray names;
+    for (auto* parameter : node->getChildWithTagNameIterator ("parameter"))
+        names.add (parameter->getStringAttribute ("name"));
+    EXPECT_EQ (names, juce::StringArray ({ "rows", "cols", "tun", "vol", "listen", "random" }));
+
+    // Other values and another catalogue come back in another instance; the state holds the node
+    // in its product element and in its current preset, and both are edited alike.
+    const auto other = catalogue.getSiblingFile ("other.db");
+    ASSERT_TRUE (catalogue.copyFileTo (other));
+    const auto newId = juce::Uuid().toString();
+    const std::map<juce::String, double> values { { "rows", 7.0 }, { "cols", 1.0 }, { "tun", 3.0 }, { "vol", -20.0 }, { "listen", 0.0 }, { "random", 1.0 } };
+    const auto editNodes = [&] (const juce::String& database)
+    {
+        std::function<void (juce::XmlElement&)> edit = [&] (juce::XmlElement& e)
+        {
+            if (e.hasTagName ("ostrimanode"))
+            {
+                e.setAttribute ("id", newId);
+                e.setAttribute ("database", database);
+                for (auto* parameter : e.getChildWithTagNameIterator ("parameter"))
+                    parameter->setAttribute ("value", values.at (parameter->getStringAttribute ("name")));
+            }
+
+            for (auto* child : e.getChildIterator())
+                edit (*child);
+        };
+        edit (*state);
+    };
+    editNodes (other.getFullPathName());
+
+    const auto restoreInto = [&] (const juce::XmlElement& xml)
+    {
+        juce::MemoryBlock own;
+        juce::AudioProcessor::copyXmlToBinary (xml, own);
+        auto instance = createAnother();
+        const auto crafted = withPluginState (saved, own);
+        instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+        juce::MemoryBlock back;
+        instance->getStateInformation (back);
+        auto backXml = pluginXmlOf (back);
+        auto* backNode = backXml != nullptr ? findElement (*backXml, "ostrimanode") : nullptr;
+        EXPECT_NE (backNode, nullptr);
+        return backNode != nullptr ? std::make_unique<juce::XmlElement> (*backNode) : std::make_unique<juce::XmlElement> ("none");
+    };
+
+    const auto restored = restoreInto (*state);
+    EXPECT_EQ (restored->toString(), node->toString());
+
+    // A state naming a catalogue that is gone creates no file, and the instance keeps its own.
+    const auto missing = catalogue.getSiblingFile ("gone.db");
+    editNodes (missing.getFullPathName());
+    const auto kept = restoreInto (*state);
+    EXPECT_FALSE (missing.exists());
+    EXPECT_EQ (kept->getStringAttribute ("database"), catalogue.getFullPathName());
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)

@@ -14,7 +14,7 @@ class ScriptedDialogService final : public DialogService
 public:
     struct Question
     {
-        juce::String kind; // "menu", "files", "okCancel" or "message"
+        juce::String kind; // "menu", "files", "okCancel", "message" or "text"
         juce::String title, message;
         juce::StringArray menuItems;
     };
@@ -54,9 +54,21 @@ public:
         questions.push_back ({ "message", title, message, {} });
     }
 
+    bool askForText (const juce::String& title, const juce::String& message, juce::String& text) override
+    {
+        questions.push_back ({ "text", title, message, {} });
+
+        if (textAnswers.empty())
+            return false;
+
+        text = takeNext (textAnswers, juce::String());
+        return true;
+    }
+
     std::deque<int> menuAnswers;
     std::deque<juce::Array<juce::File>> fileAnswers;
     std::deque<bool> okCancelAnswers;
+    std::deque<juce::String> textAnswers;
     std::vector<Question> questions;
 
 private:

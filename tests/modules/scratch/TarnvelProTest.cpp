@@ -1,4 +1,5 @@
 #include "modules/scratch/TarnvelPro.h"
+#include "modules/tagging/TaggedItem.h"
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
@@ -7,6 +8,7 @@
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
+#include "framework/model/VraktHistory.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +267,11 @@ TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
     juce::StringArray tags;
     for (auto* child : preset->getChildIterator())
         tags.add (child->getTagName());
+<<<<<<< HEAD
     EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "eqscenes" }));
+=======
+    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "ostrimanode" }));
+>>>>>>> issue-31
 
     auto other = makeInstance();
     productOf (*other).loadPreset (nullptr, *preset, nullptr, 0);
@@ -435,6 +441,7 @@ TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanc
     }
 }
 
+<<<<<<< HEAD
 TEST_F (TarnvelProTest, SamplesWithLyingHeadersNamedInAStateAreRefusedOrLoadedWithinBounds)
 {
     juce::Random random (22);
@@ -683,4 +690,82 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
         ASSERT_NE (xml, nullptr);
         ASSERT_EQ (expected.count (xml->toString()), 1u);
     }
+=======
+TEST_F (TarnvelProTest, APreviewSoundsAtTheInstrumentsOutputInPlaceOfTheHostsInputWithoutAllocating)
+{
+    auto frame = makeInstance();
+    auto& node = productOf (*frame).getExtendedModule()->getOstrima();
+    constexpr int blockSize = 256;
+    frame->setRateAndBufferSizeDetails (48000.0, blockSize);
+    frame->prepareToPlay (48000.0, blockSize);
+
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::size_t allocations = 0;
+
+    const auto render = [&]
+    {
+        for (int c = 0; c < 2; ++c)
+            juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 0.3f, blockSize);
+
+        const vrakt::test::ScopedAllocationCounter counter;
+        frame->processBlock (buffer, midi);
+        allocations += counter.getCount();
+        return buffer.getMagnitude (0, blockSize);
+    };
+
+    // No voice: the host's input never comes through.
+    EXPECT_EQ (render(), 0.0f);
+
+    const auto tone = folders->getCommon().getChildFile ("k.wav");
+    ASSERT_TRUE (scratchtest::writeWav (tone, scratchtest::makeBuffer (2, 88200, [] (int, int i)
+                                                                       { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 44100.0); }),
+                                        44100.0));
+    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}));
+    TaggedItem item (&node, tone);
+    ASSERT_TRUE (item.storeToDatabase());
+    ASSERT_GT (item.getId(), 0);
+    TaggedItem (&node, item.getId(), {}, -1.0).openWithHandler();
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return render() > 0.0f; }));
+
+    std::vector<double> left;
+    for (int block = 0; block < 100; ++block)
+    {
+        render();
+        for (int i = 0; i < blockSize; ++i)
+            left.push_back (buffer.getSample (0, i));
+    }
+
+    EXPECT_NEAR (scratchtest::measureFrequency (left, 48000.0), 1000.0, 2.0);
+    EXPECT_NEAR (scratchtest::toneLevel (left, 48000.0, 1000.0), 0.5 * 0.501, 0.01);
+    EXPECT_EQ (allocations, 0u);
+}
+
+TEST_F (TarnvelProTest, AnUndoableReadLeavesTheTaggingNodeAsItWas)
+{
+    auto frame = makeInstance();
+    auto* module = productOf (*frame).getExtendedModule();
+    auto& node = module->getOstrima();
+
+    juce::XmlElement element ("tarnvel");
+    module->writeAttributes (element, 0);
+    auto* own = element.getChildByName ("ostrimanode");
+    ASSERT_NE (own, nullptr);
+    EXPECT_EQ (element.getChildElement (element.getNumChildElements() - 1), own);
+    own->setAttribute ("id", juce::Uuid().toString());
+    for (auto* parameter : own->getChildWithTagNameIterator ("parameter"))
+        if (parameter->getStringAttribute ("name") == "rows")
+            parameter->setAttribute ("value", 9.0);
+
+    const auto id = node.getId();
+    VraktHistory history;
+    module->readAttributes (element, 0, &history);
+    EXPECT_EQ (node.getId(), id);
+    EXPECT_DOUBLE_EQ (node.getGrid().getRows().getValue(), 15.0);
+
+    module->readAttributes (element, 0, nullptr);
+    EXPECT_EQ (node.getId().toString(), own->getStringAttribute ("id"));
+    EXPECT_DOUBLE_EQ (node.getGrid().getRows().getValue(), 9.0);
+>>>>>>> issue-31
 }

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "framework/audiodata/AudioFilePlayer.h"
+#include "framework/model/OnOffParameter.h"
+#include "framework/model/XmlAble.h"
+#include "modules/tagging/SQLLiteDB.h"
+#include "modules/tagging/Tag.h"
+#include "modules/tagging/TagGrit.h"
+#include "modules/tagging/TaggedItemType.h"
+
+/** The file-tagging catalogue in one SQLite file: audio files, tags laid out in a grid of columns,
+    links between them, a rating per file and the state of the browser's filters. Every switch of
+    the file repairs its schema without losing rows and reloads the tags. */
+class Ostrima : public juce::ChangeListener,
+                public SQLLiteDBClient,
+                public ParameterListener,
+                public virtual juce::ChangeBroadcaster,
+                public virtual XmlAble
+{
+    VRAKT_XMLABLE (Ostrima)
+
+    /** One file to catalogue: its name with extension, its format's name and its full path. */
+    struct FileEntry
+    {
+        juce::String name, type, path;
+    };
+
+    /** A tail for a SELECT on table data, and the values of its "?" placeholders in order. */
+    struct FilterClause
+    {
+        juce::String sql;
+        juce::Array<juce::var> values;
+    };
+
+    /** Uses the path when it names an existing file, else "default.db" in the user's "Ostrima"
+        folder, created when missing. The preview player is taken over; without one the model makes
+        its own. */
+    explicit Ostrima (const juce::String& databasePath = {}, AudioFilePlayer* player = nullptr);
+    ~Ostrima() override;
+
+    /** The exact statements that create the four tables: data, tags, tags_files, paths. */
+    static const juce::StringArray& getTableDefinitions();
+
+    /** Creates a missing table (a new tag table is seeded) and adds a missing plain column; never
+        drops. A table lacking its key column, or a file that cannot be read, fails untouched. */
+    juce::Result checkSchema();
+
+    /** Rebuilds the tag collection from table tags; on failure the previous tags stay. */
+    bool loadTags();
+
+    /** Inserts a tag per ";"-separated piece at one place ("unnamed" for an empty piece); an empty
+        name asks for the text first. False when cancelled or refused. */
+    bool addTag (const juce::String& name, int col, int sort);
+
+    /** Catalogues files and folders (walked without following links into loops) and links them to
+        the tags, or to the grid's selected tags when none are given; all or nothing. */
+    bool addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds);
+
+    /** The audio files among the paths and inside the folders, each once. */
+    juce::Array<FileEntry> collectFiles (const juce::StringArray& paths) const;
+
+    /** Adds or revives a row per entry (a revived row keeps its id, rating and links) and gives the
+        ids; nothing is written and the ids stay empty when it fails. */
+    bool importFiles (const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds);
+
+    /** Links every file to every tag (replacing its links when asked); existing links are kept. */
+    bool setTagLinks (const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
+
+    /** Catalogues one dragged file, reviving a removed row, and links it to the first tag given. */
+    bool addOrRefreshFile (const juce::String& name, const juce::String& type, const juce::String& path, const juce::Array<int>& tagIds);
+
+    bool addTagToFiles (const juce::Array<int>& fileIds, int tagId);
+    bool removeTagFromFiles (const juce::Array<int>& fileIds, int tagId);
+
+    /** The filter for the result list (full) or for the per-tag totals, which follow the type filter
+        alone. Every text and number in it is a bound value. */
+    FilterClause buildFilterClause (bool full) const;
+
+    /** The format names of the types whose switch is on, in creation order. */
+    juce::StringArray getEnabledTypes() const;
+
+    /** Takes ownership of the descriptor; a later type of the same format name replaces the earlier
+        one in the lookup only. */
+    void addFileType (TaggedItemTypeDescriptor* descriptor, TaggedItemHandler* handler);
+    /** FLAC, WAV, AIFF, Ogg Vorbis and the platform's decoder, in this order. */
+    void createFileTypes();
+    TaggedItemType* getFileType (const juce::String& formatName) const;
+    const juce::OwnedArray<TaggedItemType>& getFileTypes() const noexcept { return fileTypes; }
+
+    /** The name of the first registered audio format that handles the file, or an empty text. */
+    static juce::String getFormatNameOfFile (const juce::File& file);
+
+    /** Audio thread: the buffer's content is replaced by the preview voices at the player's "vol". */
+    void renderPreview (juce::AudioBuffer<float>& buffer) noexcept;
+
+    AudioFilePlayer& getPlayer() noexcept { return *player; }
+
+    /** The grid's "cols" and "rows" rows, owned by the caller. */
+    juce::Array<juce::PropertyComponent*> getPropertyComponents();
+
+    SQLLiteDB* getDatabase() noexcept { return database.get(); }
+    TagCollection& getTags() noexcept { return tags; }
+    TagGrit& getGrid() noexcept { return grid; }
+    SimpleNamableObject& getSearchText() noexcept { return searchText; }
+    SimpleParameter& getQuality() noexcept { return quality; }
+    OnOffParameter& getListen() noexcept { return listen; }
+    OnOffParameter& getRandom() noexcept { return random; }
+
+    /** "rows", "cols", the player's "tun" and "vol", "listen" and "random" as parameter children,
+        and "database". */
+    void writeAttributes (juce::XmlElement& element, int flags) const override;
+    /** A "database" other than the current one is taken only when it exists and passes the probe;
+        otherwise the catalogue in use stays. */
+    void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
+
+    juce::Result databaseChanged() override;
+    void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+private:
+    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds) const;
+    static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
+    bool seedTags (sqlite3* connection) const;
+    void filterChanged();
+
+    TagCollection tags;
+    TagGrit grid { *this };
+    SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };
+    OnOffParameter listen { "listen", true };
+    OnOffParameter random { "random", false };
+    SimpleNamableObject searchText;
+    std::unique_ptr<AudioFilePlayer> player;
+    juce::HashMap<juce::String, TaggedItemType*> typesByName;
+    juce::OwnedArray<TaggedItemType> fileTypes;
+    std::unique_ptr<SQLLiteDB> database;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)
+};

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "framework/model/FileReciever.h"
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+class SQLLiteDB;
+class SQLLiteTransaction;
+
+/** An object that queries a database and hears when the database switches to another file. */
+class SQLLiteDBClient
+{
+public:
+    SQLLiteDBClient() = default;
+    virtual ~SQLLiteDBClient();
+
+    /** Told after the database took a new file. A failed result refuses the file: the database
+        goes back to the one it had, and the result's message is what the user is told. */
+    virtual juce::Result databaseChanged() { return juce::Result::ok(); }
+
+    bool query (const juce::String& sql);
+    bool query (const juce::String& sql, const juce::Array<juce::var>& values);
+
+    SQLLiteDB* getDatabase() const { return database.get(); }
+
+private:
+    friend class SQLLiteDB;
+    juce::WeakReference<SQLLiteDB> database;
+
+    JUCE_DECLARE_NON_COPYABLE (SQLLiteDBClient)
+};
+
+/** Runs SQL on the database's shared connection, statement by statement, and collects every row
+    as texts. It runs on the caller's thread: nothing needs a query that ends unseen. */
+class QueryThread final
+{
+public:
+    explicit QueryThread (SQLLiteDB& owner);
+
+    /** Without values: every statement of the text in turn, stopping at the first that fails.
+        With values: the text must be one statement, run with the values bound. */
+    bool run (const juce::String& sql, const juce::Array<juce::var>* values);
+
+private:
+    SQLLiteDB& database;
+
+    JUCE_DECLARE_NON_COPYABLE (QueryThread)
+};
+
+/** One SQLite database file. Every operation opens the file, works and closes it again; between
+    operations the path and the clients are the only state. */
+class SQLLiteDB : public juce::ChangeBroadcaster, public FileReciever
+{
+public:
+    /** One statement's rows in SQLite's order; a row holds the column texts, NULL as "". */
+    using ResultSet = juce::Array<juce::StringArray>;
+
+    SQLLiteDB();
+    explicit SQLLiteDB (const juce::String& path);
+    ~SQLLiteDB() override;
+
+    /** The shared connection, for a run of work under the lock; a missing file is not created. */
+    bool open();
+    bool close();
+    sqlite3* getConnection() const noexcept { return connection; }
+
+    /** A fixed script, statement by statement; the run stops at the first statement that fails and
+        rolls back a transaction it left open. True when every statement ran through. */
+    bool query (const juce::String& sql);
+    /** One statement with its placeholders bound to the values; a second statement is refused. */
+    bool query (const juce::String& sql, const juce::Array<juce::var>& values);
+
+    /** One set per statement of the last query that ran, in statement order. */
+    const juce::Array<ResultSet>& getResultSets() const noexcept { return resultSets; }
+
+    /** Column 0 of the first row of one bound statement, run on a connection of its own; -1 when
+        there is no row or the statement fails. */
+    int queryInt (const juce::String& sql, const juce::Array<juce::var>& values = {});
+
+    /** Whether the statement prepares (a SELECT naming a table and its columns prepares only when
+        they exist); the code and message stay readable afterwards. */
+    bool canPrepare (const juce::String& sql);
+
+    std::unique_ptr<SQLLiteTransaction> beginTransaction (const juce::String& sql);
+
+    /** Runs work between BEGIN IMMEDIATE and COMMIT on a connection of its own; a false answer from
+        work, or any failure, rolls everything back and is logged. */
+    bool runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work);
+
+    int getLastInsertRowId() const noexcept { return (int) lastInsertRowId; }
+    int getLastResultCode() const noexcept { return lastResultCode; }
+    juce::String getLastErrorMessage() const { return lastErrorMessage; }
+
+    /** Registered once however often it is added; told in reverse order of registration. */
+    void addClient (SQLLiteDBClient* client);
+    void removeClient (SQLLiteDBClient* client);
+
+    /** Switches to the file once it passes the probe (see canOpen) and every client accepts it; a
+        missing file in an existing folder is created. A refusal keeps the previous file, is
+        logged and, when the user asked for the switch, shown. */
+    bool setFile (const juce::String& path, bool userCaused = false);
+
+    /** Whether setFile could take the path: an existing file must be a readable, sound database
+        (it is opened, never created); a missing one needs an existing folder. */
+    bool canOpen (const juce::String& path);
+
+    juce::String getFilePath() const { return path; }
+
+    bool isFileAcceptable (const juce::File& file) override { return canOpen (file.getFullPathName()); }
+    /** The file rows and their undo steps: a switch the user asked for. */
+    void setFile (const juce::File& file) override { setFile (file.getFullPathName(), true); }
+    juce::File getFile() const override { return path.isEmpty() ? juce::File() : juce::File (path); }
+
+    juce::CriticalSection& getLock() noexcept { return lock; }
+
+    /** A connection of its own to the path, with the busy timeout set; null on failure, with the
+        reason in error. Without create a missing file is not made. */
+    static sqlite3* openConnection (const juce::String& path, bool create, juce::String& error);
+    static void closeConnection (sqlite3* connection);
+
+    /** How long a connection waits for another one's lock: short on the message thread, where the
+        user waits, longer elsewhere. */
+    static int getBusyTimeoutMs();
+
+    /** Reads every page of an existing file's structure; ok only for a sound, unlocked database. */
+    static juce::Result probeFile (const juce::String& path);
+
+private:
+    friend class QueryThread;
+
+    void remember (sqlite3* c, int code);
+    void report (const juce::String& message, bool userCaused) const;
+
+    juce::Array<ResultSet> resultSets;
+    sqlite3* connection = nullptr;
+    juce::CriticalSection lock;
+    juce::Array<SQLLiteDBClient*> clients;
+    juce::int64 lastInsertRowId = 0;
+    juce::String path;
+    QueryThread queryThread { *this };
+    int lastResultCode = 0;
+    juce::String lastErrorMessage;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE (SQLLiteDB)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SQLLiteDB)
+};

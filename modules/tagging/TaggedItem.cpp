@@ -1,0 +1,315 @@
+#include "modules/tagging/TaggedItem.h"
+
+#include "framework/audiodata/AudioFilePlayer.h"
+#include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/SalvikFileList.h"
+#include "framework/model/DialogService.h"
+#include "modules/tagging/Ostrima.h"
+#include "modules/tagging/SQLLiteStatement.h"
+#include "modules/tagging/SQLLiteTransaction.h"
+
+#include <sqlite3.h>
+
+namespace
+{
+void tellUser (const juce::String& message)
+{
+    juce::Logger::writeToLog ("tag database: " + message);
+    DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+}
+} // namespace
+
+TaggedItem::TaggedItem (Ostrima* m, int rowId, const juce::String& t, double q)
+    : model (m)
+    , id (rowId)
+    , type (t)
+    , quality (q)
+{
+}
+
+TaggedItem::TaggedItem (Ostrima* m, const juce::File& file)
+    : model (m)
+    , id (0)
+    , type (getTypeNameForFile (file))
+    , path (file.getFullPathName())
+    , quality (-1.0)
+    , loaded (true)
+{
+    setName (file.getFileName(), false);
+}
+
+TaggedItem::TaggedItem (const TaggedItem& other)
+    : FileReciever()
+    , TaggedItemBase()
+    , SimpleNamableObject()
+    , UISource()
+    , id (0)
+    , quality (-1.0)
+{
+    assignFrom (other);
+}
+
+TaggedItem::~TaggedItem()
+{
+    masterReference.clear();
+}
+
+void TaggedItem::assignFrom (const TaggedItem& other)
+{
+    const auto otherPath = other.getContentFile();
+    loaded = other.loaded;
+    model = other.model;
+    id = other.id;
+    tagIds = other.tagIds;
+    path = otherPath;
+    setName (other.getName(), false);
+    quality = other.quality;
+    type = other.type;
+}
+
+void TaggedItem::setQuality (double newQuality)
+{
+    quality = newQuality;
+    sendChangeMessage();
+}
+
+juce::String TaggedItem::getName() const
+{
+    loadIfNeeded();
+    return SimpleNamableObject::getName();
+}
+
+juce::String TaggedItem::getType() const
+{
+    if (type.isEmpty())
+        loadIfNeeded();
+
+    return type;
+}
+
+juce::String TaggedItem::getContentFile() const
+{
+    loadIfNeeded();
+    return path;
+}
+
+void TaggedItem::stopPreview()
+{
+    if (auto* m = getDatabase())
+        m->getPlayer().stop();
+}
+
+void TaggedItem::loadIfNeeded() const
+{
+    if (! loaded)
+        const_cast<TaggedItem*> (this)->loadFromDatabase();
+}
+
+bool TaggedItem::loadFromDatabase()
+{
+    auto* m = getDatabase();
+
+    if (m == nullptr || m->getDatabase() == nullptr || m->getDatabase()->getFilePath().isEmpty())
+        return false;
+
+    juce::String error;
+    auto* connection = SQLLiteDB::openConnection (m->getDatabase()->getFilePath(), false, error);
+
+    if (connection == nullptr)
+        return false;
+
+    bool found = false;
+    {
+        SQLLiteStatement select (connection, "SELECT path,name,type FROM data WHERE id=?");
+
+        if (select.isPrepared() && select.selectRow ({ id }, found) && found)
+        {
+            const auto storedPath = select.getText (0);
+            path = storedPath.isEmpty() ? juce::String() : juce::File::getCurrentWorkingDirectory().getChildFile (storedPath).getFullPathName();
+            setName (select.getText (1), false);
+            type = select.getText (2);
+            loaded = true;
+        }
+    }
+
+    SQLLiteDB::closeConnection (connection);
+    return found;
+}
+
+bool TaggedItem::storeToDatabase()
+{
+    auto* m = getDatabase();
+
+    if (m == nullptr || m->getDatabase() == nullptr)
+        return false;
+
+    auto& db = *m->getDatabase();
+    const auto currentPath = getContentFile();
+
+    if (! modified && juce::File (currentPath).existsAsFile())
+    {
+        // An item made for a file the catalogue may know already takes that file's row.
+        const int known = db.queryInt ("SELECT id FROM data WHERE path=?", { currentPath });
+        id = juce::jmax (0, known);
+    }
+
+    const auto name = getName();
+    int newId = id;
+    const bool written = db.runWriteTransaction (id > 0 ? "renaming a file" : "adding a file", [&] (sqlite3* c)
+                                                 {
+        if (id > 0)
+        {
+            SQLLiteStatement update (c, "UPDATE data SET path=?, name=? WHERE id=?");
+            return update.execute ({ currentPath, name, id }) && sqlite3_changes (c) == 1;
+        }
+
+        SQLLiteStatement insert (c, "INSERT INTO data (path,type,name,date) VALUES (?,?,?, current_timestamp )");
+
+        if (! insert.execute ({ currentPath, getTypeNameForFile (juce::File (currentPath)), name }))
+            return false;
+
+        newId = (int) sqlite3_last_insert_rowid (c);
+        return true; });
+
+    if (! written)
+    {
+        tellUser ("\"" + currentPath + "\" could not be written to the catalogue; nothing was changed there.");
+        return false;
+    }
+
+    id = newId;
+    modified = false;
+    m->getGrid().requestCountUpdate (1);
+    return true;
+}
+
+void TaggedItem::setFile (const juce::File& file)
+{
+    path = file.getFullPathName();
+    loaded = true;
+    modified = true;
+    storeToDatabase();
+}
+
+void TaggedItem::checkMissing()
+{
+    loadIfNeeded();
+
+    if (id <= 0 || juce::File (path).existsAsFile())
+        return;
+
+    SalvikFileList::getInstance()->add (new SalvikFile (this, juce::File (path)));
+}
+
+const TaggedItem* TaggedItem::loadedCopyOrThis (std::unique_ptr<TaggedItem>& copy) const
+{
+    copy = createCopy();
+
+    if (copy->type.isEmpty())
+        copy->loadFromDatabase();
+
+    return copy.get();
+}
+
+void TaggedItem::openWithHandler()
+{
+    checkMissing();
+
+    std::unique_ptr<TaggedItem> copy;
+    loadedCopyOrThis (copy);
+    auto* m = getDatabase();
+    auto* fileType = m != nullptr ? m->getFileType (copy->type) : nullptr;
+    auto* handler = fileType != nullptr ? fileType->getHandler() : nullptr;
+
+    if (handler != nullptr && handler->acceptsTaggedItem (copy.get()))
+        handler->handleTaggedItem (copy.get());
+}
+
+std::unique_ptr<juce::Component> TaggedItem::createEditor()
+{
+    checkMissing();
+
+    std::unique_ptr<TaggedItem> copy;
+    loadedCopyOrThis (copy);
+    auto* m = getDatabase();
+    auto* fileType = m != nullptr ? m->getFileType (copy->type) : nullptr;
+    auto* handler = fileType != nullptr ? fileType->getHandler() : nullptr;
+
+    // The handler's own accept test stops what it plays; this one only asks whether it could.
+    if (handler == nullptr || ! copy->isExistingFile() || ! AudioFormatManagerEx::getInstance()->canHandleFile (juce::File (copy->path)))
+        return nullptr;
+
+    return handler->createEditor();
+}
+
+juce::String TaggedItem::getIconName() const
+{
+    auto* m = getDatabase();
+
+    if (auto* fileType = m != nullptr ? m->getFileType (type) : nullptr)
+        return fileType->getDescriptor().getKey();
+
+    return "star";
+}
+
+juce::String TaggedItem::getTypeNameForFile (const juce::File& file)
+{
+    return Ostrima::getFormatNameOfFile (file);
+}
+
+//==============================================================================
+TaggedItem::UndoableDeleteAction::UndoableDeleteAction (const juce::Array<int>& ids, Ostrima* m)
+    : model (m)
+    , fileIds (ids)
+{
+}
+
+bool TaggedItem::UndoableDeleteAction::setDeleted (int flag)
+{
+    auto* m = model.get();
+
+    if (m == nullptr || m->getDatabase() == nullptr)
+        return false;
+
+    const bool written = m->getDatabase()->runWriteTransaction (flag != 0 ? "deleting files" : "restoring files", [&] (sqlite3* c)
+                                                                {
+        SQLLiteStatement update (c, "UPDATE data SET deleted=? WHERE id=?");
+
+        for (auto fileId : fileIds)
+            if (! update.execute ({ flag, fileId }))
+                return false;
+
+        return true; });
+
+    if (! written)
+    {
+        tellUser (flag != 0 ? "The files could not be deleted from the catalogue." : "The files could not be restored in the catalogue.");
+        return false;
+    }
+
+    m->getGrid().requestCountUpdate (1);
+    return true;
+}
+
+//==============================================================================
+TaggedItem::UndoableChangeAction::UndoableChangeAction (TaggedItem& item, const TaggedItem& newState)
+    : live (&item)
+{
+    item.ensureLoaded();
+    before = item.createCopy();
+    after = newState.createCopy();
+}
+
+bool TaggedItem::UndoableChangeAction::apply (const TaggedItem& state)
+{
+    // Stored from a copy, so a refused write leaves the state to apply as it was.
+    auto written = state.createCopy();
+
+    if (! written->storeToDatabase())
+        return false;
+
+    if (auto* item = live.get())
+        item->assignFrom (*written);
+
+    return true;
+}

@@ -1,0 +1,304 @@
+#include "TaggingTestSupport.h"
+
+#include "modules/tagging/Ostrima.h"
+
+#include <gtest/gtest.h>
+
+using namespace vrakt::test;
+
+namespace
+{
+const char* const catalogueRows =
+    "INSERT INTO data (id,name,path,type) VALUES (1,'a.wav','/a.wav','WAV file'), (2,'b.flac','/b.flac','FLAC file');"
+    "INSERT INTO tags (id,name,col,sort) VALUES (1,'kick',0,0), (2,'loop',1,0);"
+    "INSERT INTO tags_files VALUES (1,1), (2,2);";
+
+juce::MemoryBlock bytesOf (const juce::File& file)
+{
+    juce::MemoryBlock block;
+    file.loadFileAsData (block);
+    return block;
+}
+
+juce::StringArray tagNames (Ostrima& model)
+{
+    juce::StringArray names;
+
+    for (auto* tag : model.getTags())
+        names.add (tag->getName());
+
+    return names;
+}
+} // namespace
+
+TEST_F (TaggingTest, ANewCatalogueHasTheFourTablesAndTheSeedTagsInTheirPlaces)
+{
+    juce::StringArray seeds;
+
+    for (int line = 1; line <= 150; ++line)
+        seeds.add ("tag" + juce::String (line));
+
+    seeds.set (6, "a;b");
+    seeds.set (59, "");
+    ASSERT_TRUE (seedFile().getParentDirectory().createDirectory());
+    ASSERT_TRUE (seedFile().replaceWithText (seeds.joinIntoString ("\n")));
+
+    {
+        Ostrima model;
+        EXPECT_EQ (model.getDatabase()->getFilePath(), defaultCatalogue().getFullPathName());
+
+        // Held ascending: the top of a column first.
+        ASSERT_EQ (model.getTags().size(), 150);
+        EXPECT_EQ (model.getTags()[0]->getSort(), 0);
+        EXPECT_EQ (model.getTags().getLast()->getSort(), 49);
+        EXPECT_EQ (sqliteTool (defaultCatalogue(), "PRAGMA journal_mode"), "wal\n");
+    }
+
+    EXPECT_EQ (sqliteToolRows (defaultCatalogue(), "SELECT sql FROM sqlite_master WHERE type = 'table' ORDER BY rowid"),
+               Ostrima::getTableDefinitions());
+
+    const auto tags = sqliteToolRows (defaultCatalogue(), "SELECT name, col, sort FROM tags WHERE deleted = 0 ORDER BY col, sort, id");
+    ASSERT_EQ (tags.size(), 150);
+    EXPECT_EQ (tags[0], "tag1|0|0");
+    EXPECT_EQ (tags[6], "a|0|6");
+    EXPECT_EQ (tags[7], "b|0|6");
+    EXPECT_EQ (tags[51], "tag51|1|0");
+    EXPECT_EQ (tags[59], "tag59|1|8");
+    EXPECT_EQ (tags[60], "tag61|1|10"); // line 60 was empty: its slot stays empty
+    EXPECT_EQ (tags[149], "tag150|2|49");
+    EXPECT_TRUE (dialogs.questions.empty());
+}
+
+TEST_F (TaggingTest, WithoutSeedsNoSlotAsksAndANamedTagSplitsIntoPieces)
+{
+    Ostrima model;
+    EXPECT_EQ (model.getTags().size(), 0);
+    EXPECT_TRUE (dialogs.questions.empty());
+
+    EXPECT_FALSE (model.addTag ({}, 1, 3));
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].kind, "text");
+    EXPECT_EQ (dialogs.questions[0].title, "add tag");
+    EXPECT_EQ (dialogs.questions[0].message, "add multiple text by dividing texts with a \";\"");
+
+    dialogs.textAnswers.push_back ("x;;y");
+    EXPECT_TRUE (model.addTag ({}, 1, 3));
+    EXPECT_TRUE (model.addTag ("it's; DROP TABLE tags", 2, 0));
+    EXPECT_EQ (sqliteToolRows (defaultCatalogue(), "SELECT name, col, sort FROM tags ORDER BY id"),
+               juce::StringArray ({ "x|1|3", "unnamed|1|3", "y|1|3", "it's|2|0", "DROP TABLE tags|2|0" }));
+
+    EXPECT_TRUE (model.loadTags());
+    EXPECT_EQ (tagNames (model), juce::StringArray ({ "it's", "DROP TABLE tags", "x", "unnamed", "y" }));
+}
+
+TEST_F (TaggingTest, AMissingPlainColumnIsAddedAndEveryRowStays)
+{
+    const auto file = userFile ("old.db");
+    sqliteTool (file,
+                "CREATE TABLE data (deleted NUMERIC default 0,size NUMERIC,date DATE, name TEXT, type TEXT, id INTEGER PRIMARY KEY, path TEXT UNIQUE);"
+                "INSERT INTO data (name,path,type) VALUES ('a.wav','/a.wav','WAV file'), ('b.wav','/b.wav','WAV file');"
+                    + juce::String (Ostrima::getTableDefinitions()[1]) + ";INSERT INTO tags (name,col,sort) VALUES ('kept',0,0);");
+
+    Ostrima model (file.getFullPathName());
+    EXPECT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());
+    EXPECT_EQ (sqliteTool (file, "SELECT id, name, quality FROM data ORDER BY id"), "1|a.wav|-1\n2|b.wav|-1\n");
+    EXPECT_EQ (tagNames (model), juce::StringArray ({ "kept" }));
+    EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM sqlite_master WHERE name IN ('tags_files','paths')"), "2\n");
+}
+
+TEST_F (TaggingTest, UnreadableOrUnrepairableFilesAreRefusedUntouched)
+{
+    Ostrima model;
+    ASSERT_TRUE (model.addTag ("current", 0, 0));
+    ASSERT_TRUE (model.loadTags());
+
+    const auto randomBytes = userFile ("random.db");
+    {
+        juce::MemoryBlock noise (8192);
+        juce::Random generator (7);
+        generator.fillBitsRandomly (noise.getData(), noise.getSize());
+        ASSERT_TRUE (randomBytes.replaceWithData (noise.getData(), noise.getSize()));
+    }
+
+    const auto garbled = toolCatalogue ("garbled.db", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                                      "INSERT INTO data (name,path,type) SELECT hex(randomblob(40)), '/f' || i, 'WAV file' FROM n;");
+    {
+        juce::MemoryBlock bytes = bytesOf (garbled);
+        ASSERT_GT (bytes.getSize(), 20u * 4096u);
+        juce::Random generator (11);
+        generator.fillBitsRandomly (static_cast<char*> (bytes.getData()) + 10 * 4096, 4096);
+        ASSERT_TRUE (garbled.replaceWithData (bytes.getData(), bytes.getSize()));
+    }
+
+    const auto keyless = userFile ("keyless.db");
+    sqliteTool (keyless, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('a.wav','/a.wav')");
+
+    for (const auto& file : { randomBytes, garbled, keyless })
+    {
+        for (const bool userAsked : { true, false })
+        {
+            SCOPED_TRACE (file.getFileName() + (userAsked ? " chosen by the user" : " named by a state"));
+            const auto before = bytesOf (file);
+            dialogs.questions.clear();
+            log.lines.clear();
+
+            if (userAsked)
+                model.getDatabase()->setFile (file);
+            else
+            {
+                juce::XmlElement state ("state");
+                model.writeXmlElement (state, 0);
+                state.getChildElement (0)->setAttribute ("database", file.getFullPathName());
+                model.readXmlElement (state, 0, nullptr);
+            }
+
+            EXPECT_EQ (model.getDatabase()->getFilePath(), defaultCatalogue().getFullPathName());
+            EXPECT_EQ (tagNames (model), juce::StringArray ({ "current" }));
+            EXPECT_TRUE (bytesOf (file) == before);
+            EXPECT_TRUE (log.mentions (file.getFullPathName()));
+            ASSERT_EQ (dialogs.questions.size(), userAsked ? 1u : 0u);
+
+            if (userAsked)
+            {
+                EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()));
+            }
+        }
+    }
+}
+
+TEST_F (TaggingTest, ALockedCatalogueIsRefusedAndKeepsEverythingOnceReleased)
+{
+    Ostrima model;
+    const auto locked = toolCatalogue ("locked.db", catalogueRows);
+    ASSERT_EQ (sqliteTool (locked, "PRAGMA journal_mode"), "delete\n");
+    const auto before = bytesOf (locked);
+
+    {
+        OtherConnection other (locked);
+        ASSERT_TRUE (other.exec ("BEGIN EXCLUSIVE"));
+
+        model.getDatabase()->setFile (locked);
+        EXPECT_EQ (model.getDatabase()->getFilePath(), defaultCatalogue().getFullPathName());
+        ASSERT_EQ (dialogs.questions.size(), 1u);
+        EXPECT_TRUE (dialogs.questions[0].message.contains ("locked"));
+        EXPECT_TRUE (other.exec ("ROLLBACK"));
+    }
+
+    EXPECT_TRUE (bytesOf (locked) == before);
+    EXPECT_EQ (sqliteTool (locked, "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags), (SELECT count(*) FROM tags_files)"), "2|2|2\n");
+
+    EXPECT_TRUE (model.getDatabase()->setFile (locked.getFullPathName()));
+    EXPECT_EQ (tagNames (model), juce::StringArray ({ "kick", "loop" }));
+}
+
+TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBlocksIt)
+{
+    writeAudioFile (userFile ("in/one.wav"));
+    Ostrima model;
+
+    {
+        OtherConnection other (defaultCatalogue());
+        ASSERT_TRUE (other.exec ("BEGIN IMMEDIATE"));
+        EXPECT_FALSE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+        EXPECT_FALSE (model.addOrRefreshFile ("one.wav", "WAV file", userFile ("in/one.wav").getFullPathName(), { 1 }));
+        other.exec ("ROLLBACK");
+    }
+
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "0|0\n");
+
+    // A search that is still reading does not hold the import up.
+    OtherConnection search (defaultCatalogue());
+    ASSERT_TRUE (search.exec ("BEGIN; SELECT count(*) FROM data"));
+    EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+    search.exec ("COMMIT");
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "1|1\n");
+}
+
+TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
+{
+    const auto folder = userFile ("samples");
+    writeAudioFile (folder.getChildFile ("loop.wav"));
+    writeAudioFile (folder.getChildFile ("sub/hit.flac"));
+    ASSERT_TRUE (folder.getChildFile ("readme.txt").replaceWithText ("not audio"));
+    ASSERT_TRUE (juce::File::createSymbolicLink (folder.getChildFile ("sub/up"), "..", true));
+
+    Ostrima model;
+    ASSERT_TRUE (model.addTag ("drums", 0, 0));
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+
+    const auto rows = [&]
+    { return sqliteToolRows (defaultCatalogue(), "SELECT id, name, type, deleted, quality FROM data ORDER BY name"); };
+    const auto catalogued = rows();
+    EXPECT_EQ (catalogued.size(), 2);
+    EXPECT_TRUE (catalogued[0].endsWith ("|hit.flac|FLAC file|0|0"));
+    EXPECT_TRUE (catalogued[1].endsWith ("|loop.wav|WAV file|0|0"));
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files WHERE tag = 1"), "2\n");
+
+    sqliteTool (defaultCatalogue(), "UPDATE data SET deleted = 1, quality = 0.7 WHERE name = 'loop.wav'");
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+
+    auto revived = catalogued;
+    revived.set (1, revived[1].replace ("|0|0", "|0|0.7"));
+    EXPECT_EQ (rows(), revived);
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files"), "2\n");
+    EXPECT_TRUE (dialogs.questions.empty());
+}
+
+TEST_F (TaggingTest, ADroppedFileIsStoredWholeWhateverItsNameHolds)
+{
+    Ostrima model;
+    ASSERT_TRUE (model.addTag ("t", 0, 0));
+
+    const juce::String hostile[] = { "it's.wav", "100% loud.wav", "x'); DROP TABLE data;--.wav" };
+
+    for (auto& name : hostile)
+    {
+        const auto path = "/samples/" + name;
+        EXPECT_TRUE (model.addOrRefreshFile (name, "WAV file", path, { 1 }));
+        EXPECT_TRUE (model.addOrRefreshFile (name, "WAV file", path, { 1 }));
+        EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT name || '|' || path || '|' || (SELECT count(*) FROM tags_files WHERE file = data.id) FROM data WHERE id = (SELECT max(id) FROM data)"),
+                   name + "|" + path + "|1\n");
+    }
+
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM data"), "3\n");
+
+    // No tag: catalogued, but linked to nothing.
+    EXPECT_TRUE (model.addOrRefreshFile ("free.wav", "WAV file", "/samples/free.wav", {}));
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files"), "3\n");
+
+    // A removed row comes back under the dropped name, without its old links.
+    sqliteTool (defaultCatalogue(), "UPDATE data SET deleted = 1 WHERE name = 'it''s.wav'");
+    EXPECT_TRUE (model.addOrRefreshFile ("renamed.wav", "WAV file", "/samples/it's.wav", {}));
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT id, deleted, (SELECT count(*) FROM tags_files WHERE file = data.id) FROM data WHERE name = 'renamed.wav'"), "1|0|0\n");
+}
+
+TEST_F (TaggingTest, LinksAreAddedOnceRemovedAndPurgedWithTheirRows)
+{
+    const auto links = [&]
+    { return sqliteTool (defaultCatalogue(), "SELECT file || '>' || tag FROM tags_files ORDER BY file, tag"); };
+
+    {
+        Ostrima model;
+        ASSERT_TRUE (model.addTag ("a", 0, 0));
+        juce::Array<int> ids;
+        juce::Array<Ostrima::FileEntry> entries;
+        entries.add ({ "1.wav", "WAV file", "/1.wav" });
+        entries.add ({ "2.wav", "WAV file", "/2.wav" });
+        ASSERT_TRUE (model.importFiles (entries, ids));
+        ids.sort();
+        ASSERT_EQ (ids, juce::Array<int> ({ 1, 2 }));
+
+        EXPECT_TRUE (model.addTagToFiles ({ 1 }, 1));
+        EXPECT_TRUE (model.addTagToFiles ({ 1, 2 }, 1)); // the link of file 1 is there already
+        EXPECT_EQ (links(), "1>1\n2>1\n");
+        EXPECT_TRUE (model.removeTagFromFiles ({ 2 }, 1));
+        EXPECT_EQ (links(), "1>1\n");
+        EXPECT_TRUE (model.setTagLinks ({ 2 }, { 1 }, true));
+        EXPECT_EQ (links(), "1>1\n2>1\n");
+
+        sqliteTool (defaultCatalogue(), "INSERT INTO tags_files VALUES (1, 99), (77, 1)");
+    }
+
+    // Only links whose tag or file row is gone are purged.
+    EXPECT_EQ (links(), "1>1\n2>1\n");
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "support/MessageLoopFixture.h"
+#include "support/ScriptedDialogService.h"
+#include "support/TempMakerFolders.h"
+
+#include <juce_core/juce_core.h>
+
+struct sqlite3;
+
+namespace vrakt::test
+{
+/** The sqlite3 command-line tool's answer to the SQL on the file, one line per row with columns
+    separated by "|"; the test fails when the tool is missing or reports an error. */
+juce::String sqliteTool (const juce::File& database, const juce::String& sql);
+
+/** The tool's rows as lines. */
+juce::StringArray sqliteToolRows (const juce::File& database, const juce::String& sql);
+
+/** Collects what is logged while it is the current logger. */
+class CapturingLogger final : public juce::Logger
+{
+public:
+    CapturingLogger();
+    ~CapturingLogger() override;
+
+    void logMessage (const juce::String& message) override { lines.add (message); }
+    bool mentions (const juce::String& text) const;
+
+    juce::StringArray lines;
+
+private:
+    juce::Logger* previous;
+};
+
+/** A second connection of the test's own, as another program would hold the file. */
+class OtherConnection final
+{
+public:
+    explicit OtherConnection (const juce::File& database);
+    ~OtherConnection();
+
+    bool exec (const juce::String& sql);
+
+private:
+    sqlite3* connection = nullptr;
+};
+
+/** A short silent audio file in the format that the extension names ("wav" or "flac"). */
+void writeAudioFile (const juce::File& file);
+
+/** Temporary maker folders, a scripted user and a captured log: the setting of every model test. */
+class TaggingTest : public MessageLoopTest
+{
+protected:
+    TempMakerFolders folders;
+    ScriptedDialogService dialogs;
+    CapturingLogger log;
+
+    juce::File userFile (const juce::String& name) const { return folders.getUser().getChildFile (name); }
+    juce::File seedFile() const { return folders.getCommon().getChildFile ("Ostrima").getChildFile ("defaultTags.txt"); }
+    juce::File defaultCatalogue() const { return folders.getUser().getChildFile ("Ostrima").getChildFile ("default.db"); }
+
+    /** A catalogue the tool builds with the four tables and the given rows. */
+    juce::File toolCatalogue (const juce::String& name, const juce::String& rows) const;
+};
+} // namespace vrakt::test
