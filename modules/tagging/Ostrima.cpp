@@ -2,6 +2,7 @@
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
@@ -623,7 +624,7 @@ juce::Array<juce::PropertyComponent*> Ostrima::getPropertyComponents()
 {
     juce::Array<juce::PropertyComponent*> rows;
 
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         for (auto* parameter : { (Parameter*) &grid.getCols(), (Parameter*) &grid.getRows() })
             if (auto row = services->createPropertyComponent (*parameter))
                 rows.add (row.release());

@@ -267,11 +267,7 @@ TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
     juce::StringArray tags;
     for (auto* child : preset->getChildIterator())
         tags.add (child->getTagName());
-<<<<<<< HEAD
-    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "eqscenes" }));
-=======
-    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "ostrimanode" }));
->>>>>>> issue-31
+    EXPECT_EQ (tags, juce::StringArray ({ "scratcherscratcher", "multioversampler", "eqscenes", "ostrimanode" }));
 
     auto other = makeInstance();
     productOf (*other).loadPreset (nullptr, *preset, nullptr, 0);
@@ -441,7 +437,6 @@ TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanc
     }
 }
 
-<<<<<<< HEAD
 TEST_F (TarnvelProTest, SamplesWithLyingHeadersNamedInAStateAreRefusedOrLoadedWithinBounds)
 {
     juce::Random random (22);
@@ -690,7 +685,8 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
         ASSERT_NE (xml, nullptr);
         ASSERT_EQ (expected.count (xml->toString()), 1u);
     }
-=======
+}
+
 TEST_F (TarnvelProTest, APreviewSoundsAtTheInstrumentsOutputInPlaceOfTheHostsInputWithoutAllocating)
 {
     auto frame = makeInstance();
@@ -767,5 +763,4 @@ TEST_F (TarnvelProTest, AnUndoableReadLeavesTheTaggingNodeAsItWas)
     module->readAttributes (element, 0, nullptr);
     EXPECT_EQ (node.getId().toString(), own->getStringAttribute ("id"));
     EXPECT_DOUBLE_EQ (node.getGrid().getRows().getValue(), 9.0);
->>>>>>> issue-31
 }
