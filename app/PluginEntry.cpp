@@ -1,11 +1,14 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/gui/EditorLayer.h"
 #include "modules/scratch/TarnvelPro.h"
 
 // Hosts and the standalone wrapper create every instance here.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // The frame sits below the audio material, so the instance's maker registers the formats for it.
+    // The frame sits below the audio material and the editor layer, so the instance's maker
+    // registers the formats and installs the editor layer for it.
     AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
+    EditorLayer::install();
 
     auto* frame = new VraktStudioFrame();
     new TarnvelPro (frame); // registers itself with the frame, which owns it

@@ -9,6 +9,8 @@ Resource::~Resource()
 
 void Resource::detachAllClients()
 {
+    detaching = true;
+
     for (int i = clients.size(); --i >= 0;)
         if (auto* client = clients[i])
             client->setResource (nullptr);
@@ -31,9 +33,7 @@ ResourceClient::~ResourceClient()
     if (auto* old = std::exchange (resource, nullptr))
     {
         old->clients.removeAllInstancesOf (this);
-
-        if (old->clients.isEmpty())
-            manager->lastClientGone (old);
+        left (old);
     }
 
     manager->clients.removeAllInstancesOf (this);
@@ -50,15 +50,17 @@ void ResourceClient::setResource (Resource* newResource)
     if (newResource == resource)
         return;
 
-    if (resource != nullptr)
-        resource->clients.removeAllInstancesOf (this);
+    auto* old = std::exchange (resource, newResource);
 
-    resource = newResource;
+    if (old != nullptr)
+        old->clients.removeAllInstancesOf (this);
 
     if (resource == nullptr)
         useResource (nullptr);
     else
         resource->clients.addIfNotAlreadyThere (this);
+
+    left (old);
 }
 
 void ResourceClient::releaseResource()
@@ -66,7 +68,20 @@ void ResourceClient::releaseResource()
     if (resource == nullptr)
         return;
 
-    resource->clients.removeAllInstancesOf (this);
-    resource = nullptr;
+    auto* old = std::exchange (resource, nullptr);
+    old->clients.removeAllInstancesOf (this);
     useResource (nullptr);
+    left (old);
+}
+
+void ResourceClient::left (Resource* old)
+{
+    // The client swapped its reading over under its own lock before this, so the audio thread can no
+    // longer reach the old material through it. A resource whose clients are being told it goes is
+    // already on its way out.
+    if (old == nullptr || ! old->clients.isEmpty() || old->detaching)
+        return;
+
+    if (auto* cache = old->manager != nullptr ? old->manager.get() : manager.get())
+        cache->lastClientGone (old);
 }

@@ -52,6 +52,7 @@ private:
 
     juce::ReferenceCountedObjectPtr<ResourceManager> manager; // the manager whose cache holds it
     juce::Array<ResourceClient*> clients;
+    bool detaching = false; // its clients are being told it goes: none of them may free it again
 
     JUCE_DECLARE_NON_COPYABLE (Resource)
 };
@@ -83,10 +84,13 @@ public:
     /** Attaches to a cached resource this client accepts, or to a new one it creates. */
     void getResource (bool wait);
 
-    /** Makes the resource the current one, leaving the previous one; null tells the client it has none. */
+    /** Makes the resource the current one, leaving the previous one; null tells the client it has none.
+        The client has switched its reading over (useResource) before this, so a previous resource
+        that is left without clients and not locked is freed here. */
     void setResource (Resource* resource);
 
-    /** Leaves the current resource, which stays cached for whoever asks for it next. */
+    /** Leaves the current resource and tells the client it has none; a resource left without clients
+        and not locked is then freed. */
     void releaseResource();
 
     Resource* getCurrentResource() const noexcept { return resource; }
@@ -94,6 +98,9 @@ public:
 
 private:
     friend class ResourceManager;
+
+    /** After the client stopped reading the resource: frees it if nobody else uses it. */
+    void left (Resource* old);
 
     juce::ReferenceCountedObjectPtr<ResourceManager> manager;
     Resource* resource = nullptr;

@@ -1,5 +1,6 @@
 #include "framework/dsp/MultiOverSampler.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
 
@@ -180,7 +181,7 @@ juce::Array<juce::PropertyComponent*> MultiOverSampler::getPropertyComponents()
 {
     juce::Array<juce::PropertyComponent*> rows;
 
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         for (auto* parameter : getPropertyParameters())
             if (auto row = services->createPropertyComponent (*parameter))
                 rows.add (row.release());

@@ -3,15 +3,15 @@
 #include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/GuardedXml.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
 
 namespace
 {
-Product::HelpTexts* currentHelpTexts = nullptr;
-
 /** A settings or default file, refused with the reason logged when it cannot be read safely. */
 std::unique_ptr<juce::XmlElement> readOutsideXml (const juce::File& file)
 {
@@ -25,16 +25,6 @@ std::unique_ptr<juce::XmlElement> readOutsideXml (const juce::File& file)
 }
 } // namespace
 
-Product::HelpTexts* Product::HelpTexts::getCurrent()
-{
-    return currentHelpTexts;
-}
-
-Product::HelpTexts* Product::HelpTexts::setCurrent (HelpTexts* store)
-{
-    return std::exchange (currentHelpTexts, store);
-}
-
 //==============================================================================
 Product::Product (VraktFrame* frame, const juce::String& name)
     : hostFrame (frame)
@@ -43,7 +33,11 @@ Product::Product (VraktFrame* frame, const juce::String& name)
     PresetListBase::installMaker();
     setName (name);
 
-    if (auto* helpTexts = HelpTexts::getCurrent())
+    // The titles name the host parameters: read here, not by the editor, so that hosts see the
+    // same names whether an editor was ever opened.
+    HelpTitles::getInstance().loadForProduct (getDataFolder());
+
+    if (auto* helpTexts = EditorServices::find<HelpTexts>())
         helpTexts->loadForProduct (*this);
 
     uiState = std::make_unique<juce::XmlElement> ("uistate");
@@ -102,6 +96,31 @@ juce::File Product::getDataFolder() const
 juce::File Product::getDefaultFile() const
 {
     return getUserVraktFolder().getChildFile (getName()).getChildFile ("default.xml");
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> Product::createEditor()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createEditor (*this) : nullptr;
+}
+
+std::unique_ptr<juce::Component> Product::createStatusBar()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createStatusBar (*this) : nullptr;
+}
+
+juce::Array<juce::PropertyComponent*> Product::getGlobalSettingsComponents()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->getGlobalSettingsComponents (*this) : juce::Array<juce::PropertyComponent*>();
+}
+
+std::unique_ptr<juce::Component> Product::createToolbar()
+{
+    auto* pieces = EditorServices::find<EditorPieces>();
+    return pieces != nullptr ? pieces->createToolbar (*this) : nullptr;
 }
 
 //==============================================================================

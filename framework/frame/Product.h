@@ -23,7 +23,7 @@ class Product : public virtual XmlAble,
     VRAKT_XMLABLE (Product)
 
     /** What the product asks of the help-text store, which lives in the editor layer and installs
-        itself here; until it does, products load no help texts. */
+        itself in the EditorServices registry; until it does, products load no help texts. */
     class HelpTexts
     {
     public:
@@ -31,11 +31,19 @@ class Product : public virtual XmlAble,
 
         /** Loads the help texts of the product (its "help.txt" files). */
         virtual void loadForProduct (Product& product) = 0;
+    };
 
-        static HelpTexts* getCurrent();
+    /** The base behaviour of the product's editor pieces, which lives in the editor layer and
+        installs itself in the EditorServices registry; until it does, a product makes none. */
+    class EditorPieces
+    {
+    public:
+        virtual ~EditorPieces() = default;
 
-        /** Installs the store (null removes it) and answers the one it replaced. */
-        static HelpTexts* setCurrent (HelpTexts* store);
+        virtual std::unique_ptr<juce::Component> createEditor (Product& product) = 0;
+        virtual std::unique_ptr<juce::Component> createStatusBar (Product& product) = 0;
+        virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) = 0;
+        virtual std::unique_ptr<juce::Component> createToolbar (Product& product) = 0;
     };
 
     /** The version text of this build, which products and presets store as a number. */
@@ -53,6 +61,18 @@ class Product : public virtual XmlAble,
 
     /** Brings the product back to its initial state; the frame clears the history around it. */
     virtual void reset() {}
+
+    /** The product's editor in the middle of the frame's editor; null while none is made. */
+    virtual std::unique_ptr<juce::Component> createEditor();
+
+    /** The inline help bar along the bottom of the frame's editor. */
+    virtual std::unique_ptr<juce::Component> createStatusBar();
+
+    /** The rows of the settings page, owned by whoever receives them. */
+    virtual juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents();
+
+    /** The toolbar across the top of the frame's editor; null while none is made. */
+    virtual std::unique_ptr<juce::Component> createToolbar();
 
     virtual bool hasFixedEditorSize() const { return false; }
     virtual juce::Rectangle<float> getFixedEditorBounds() const { return {}; }

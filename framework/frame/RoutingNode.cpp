@@ -1,17 +1,10 @@
 #include "framework/frame/RoutingNode.h"
 
-namespace
-{
-RoutingNode::QuickEditorHost*& quickEditorHost()
-{
-    static RoutingNode::QuickEditorHost* host = nullptr;
-    return host;
-}
-} // namespace
+#include "framework/model/EditorServices.h"
 
-void RoutingNode::setQuickEditorHost (QuickEditorHost* host)
+RoutingNode::QuickEditorHost* RoutingNode::getQuickEditorHost()
 {
-    quickEditorHost() = host;
+    return EditorServices::find<QuickEditorHost>();
 }
 
 RoutingNode::RoutingNode (const juce::String& name)
@@ -21,7 +14,7 @@ RoutingNode::RoutingNode (const juce::String& name)
 
 RoutingNode::~RoutingNode()
 {
-    if (auto* host = quickEditorHost())
+    if (auto* host = getQuickEditorHost())
         host->closeAll (*this);
 
     masterReference.clear();
@@ -72,7 +65,7 @@ void RoutingNode::listChanged (List* newList)
     group = dynamic_cast<RoutingNodeGroup*> (newList);
 
     if (group == nullptr)
-        if (auto* host = quickEditorHost())
+        if (auto* host = getQuickEditorHost())
             host->closeAll (*this);
 }
 
@@ -80,7 +73,7 @@ void RoutingNode::trashed()
 {
     AudioItem::trashed();
 
-    if (auto* host = quickEditorHost())
+    if (auto* host = getQuickEditorHost())
         host->closeAll (*this);
 }
 
@@ -127,7 +120,7 @@ void RoutingNode::getAllConnections (juce::Array<NodeConnection*>& out) const
 
 void RoutingNode::mouseDoubleClick (const juce::MouseEvent& e)
 {
-    auto* host = quickEditorHost();
+    auto* host = getQuickEditorHost();
 
     if (host == nullptr || host->bringToFront (*this))
         return;

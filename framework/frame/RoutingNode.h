@@ -32,8 +32,9 @@ class RoutingNode : public AudioItem
         virtual void closeAll (RoutingNode& node) = 0;
     };
 
-    /** Installed by the editor framework; until then nodes open no windows. */
-    static void setQuickEditorHost (QuickEditorHost* host);
+    /** The host the editor framework installed in the EditorServices registry, or null: until it
+        does, nodes open no windows. */
+    static QuickEditorHost* getQuickEditorHost();
 
     explicit RoutingNode (const juce::String& name = "node");
     ~RoutingNode() override;

@@ -1,6 +1,7 @@
 #include "VraktFrame.h"
 
 #include "framework/frame/PresetListBase.h"
+#include "framework/model/EditorServices.h"
 
 namespace
 {
@@ -28,7 +29,6 @@ bool isInstanceId (const juce::String& text)
     return text.length() == 32 && text.containsOnly ("0123456789abcdefABCDEF");
 }
 
-constexpr int maximumEditorSize = 8192;
 } // namespace
 
 //==============================================================================
@@ -58,6 +58,23 @@ void VraktFrame::setProduct (Product* newProduct)
 
     pluginParameters.releaseAll();
     product.reset (newProduct);
+}
+
+juce::Rectangle<int> VraktFrame::getLargestEditorSize() const
+{
+    juce::Rectangle<int> largest (defaultEditorWidth, defaultEditorHeight);
+
+    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
+        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+            largest = display->userArea.withZeroOrigin();
+
+    if (product != nullptr)
+    {
+        const auto minimum = product->getDefaultEditorBounds();
+        largest.setSize (juce::jmax (largest.getWidth(), (int) minimum.getWidth()), juce::jmax (largest.getHeight(), (int) minimum.getHeight()));
+    }
+
+    return largest;
 }
 
 bool VraktFrame::isBypassed() const
@@ -115,7 +132,10 @@ void VraktFrame::releaseResources()
 
 juce::AudioProcessorEditor* VraktFrame::createEditor()
 {
-    // The frame's own editor comes with the editor framework; until then hosts get JUCE's.
+    if (auto* factory = EditorServices::find<EditorFactory>())
+        if (auto* editor = factory->createEditor (*this))
+            return editor;
+
     return new juce::GenericAudioProcessorEditor (*this);
 }
 
@@ -163,9 +183,11 @@ std::unique_ptr<juce::XmlElement> VraktFrame::createStateXml()
 
 void VraktFrame::setStateFromXml (const juce::XmlElement& state)
 {
-    // Sizes come from host projects: keep them to what a screen can show.
-    setEditorSize (juce::jlimit (1, maximumEditorSize, state.getIntAttribute ("guiw", editorWidth)),
-                   juce::jlimit (1, maximumEditorSize, state.getIntAttribute ("guih", editorHeight)));
+    // Sizes come from host projects: keep them to what a screen can show, so a crafted project
+    // cannot make the editor buffer a giant image.
+    const auto largest = getLargestEditorSize();
+    setEditorSize (juce::jlimit (1, largest.getWidth(), state.getIntAttribute ("guiw", editorWidth)),
+                   juce::jlimit (1, largest.getHeight(), state.getIntAttribute ("guih", editorHeight)));
 
     showHelp.readFromXml (state, 0, nullptr, {});
 

@@ -25,6 +25,15 @@ public:
     /** The accepted bus layouts: configurations "inputs_outputs" separated by "__". */
     static constexpr const char* busLayouts = "2_2__1_1";
 
+    /** Makes the frame's own editor; the editor layer installs it in the EditorServices registry,
+        and until it does hosts get JUCE's generic editor. */
+    class EditorFactory
+    {
+    public:
+        virtual ~EditorFactory() = default;
+        virtual juce::AudioProcessorEditor* createEditor (VraktFrame& frame) = 0;
+    };
+
     static constexpr int defaultEditorWidth = 900;
     static constexpr int defaultEditorHeight = 556;
 
@@ -48,6 +57,10 @@ public:
     int getEditorWidth() const noexcept { return editorWidth; }
     int getEditorHeight() const noexcept { return editorHeight; }
     void setEditorSize (int width, int height);
+
+    /** The largest editor a stored state may ask for: the main display's user area (900 x 556
+        without a display), or the product's default editor size when that is larger. */
+    juce::Rectangle<int> getLargestEditorSize() const;
 
     bool getEditorFlag() const noexcept { return editorFlag; }
     void toggleEditorFlag();

@@ -4,6 +4,7 @@
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/ModulationConnection.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
@@ -574,7 +575,7 @@ juce::Array<juce::PropertyComponent*> MultiFXChainElement::getPropertyComponents
 {
     juce::Array<juce::PropertyComponent*> rows;
 
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         if (auto row = services->createPropertyComponent (mono))
             rows.add (row.release());
 
@@ -596,7 +597,7 @@ void MultiFXChainElement::toggleShowProperties()
 
 std::unique_ptr<juce::Component> MultiFXChainElement::createListComponent()
 {
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createElementRow (*this);
 
     return nullptr;
@@ -604,7 +605,7 @@ std::unique_ptr<juce::Component> MultiFXChainElement::createListComponent()
 
 juce::Component* MultiFXChainElement::createContextEditor()
 {
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createFullEditor (*this, createParameterEditor (nullptr)).release();
 
     return nullptr;
@@ -614,7 +615,7 @@ std::unique_ptr<juce::Component> MultiFXChainElement::createCompactGUI (std::uni
 {
     previous.reset();
 
-    if (auto* services = MultiFXEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<MultiFXEditorServices>())
         return services->createCompactPanel (*this);
 
     return nullptr;

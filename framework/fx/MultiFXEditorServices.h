@@ -5,7 +5,7 @@
 class MultiFXChainElement;
 
 /** What chain elements ask of the editor framework, which lives in a layer above this one and
-    installs itself here. Until it does, elements make no components. */
+    installs itself in the EditorServices registry. Until it does, elements make no components. */
 class MultiFXEditorServices
 {
 public:
@@ -20,10 +20,4 @@ public:
 
     /** The compact panel: a slider per editor parameter and a "..." button. */
     virtual std::unique_ptr<juce::Component> createCompactPanel (MultiFXChainElement& element) = 0;
-
-    /** The installed services, or null. */
-    static MultiFXEditorServices* getCurrent();
-
-    /** Installs the services (null removes them) and answers the ones they replaced. */
-    static MultiFXEditorServices* setCurrent (MultiFXEditorServices* services);
 };

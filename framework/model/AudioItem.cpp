@@ -1,17 +1,9 @@
 #include "framework/model/AudioItem.h"
 
 #include "framework/model/AudioItemList.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/VraktHistory.h"
-
-namespace
-{
-AudioItem::ListComponentFactory& listComponentFactory()
-{
-    static AudioItem::ListComponentFactory factory;
-    return factory;
-}
-} // namespace
 
 const juce::String& AudioItemClient::getStaticTypeName()
 {
@@ -48,9 +40,13 @@ AudioItem::AudioItem (const juce::String& name)
 AudioItem::~AudioItem()
 {
     masterReference.clear();
+    aboutToBeDeleted();
+}
 
-    for (int i = clients.size(); --i >= 0;)
-        if (auto* client = clients[i])
+void AudioItem::aboutToBeDeleted()
+{
+    while (! clients.isEmpty())
+        if (auto* client = clients.removeAndReturn (clients.size() - 1))
             client->itemIsBeingDestroyed();
 }
 
@@ -190,8 +186,8 @@ void AudioItem::itemsDropped (int, int, HalvornTreeItemDragAndDropComponent* dra
 
 std::unique_ptr<juce::Component> AudioItem::createListComponent()
 {
-    if (auto& makeRow = listComponentFactory())
-        return makeRow (*this);
+    if (auto* factory = EditorServices::find<ListComponentFactory>())
+        return factory->createListComponent (*this);
 
     return nullptr;
 }
@@ -247,7 +243,3 @@ void AudioItem::addClient (AudioItemClient* client)
     client->followedItem = this;
 }
 
-void AudioItem::setListComponentFactory (ListComponentFactory factory)
-{
-    listComponentFactory() = std::move (factory);
-}

@@ -150,12 +150,20 @@ class AudioItem : public virtual XmlAbleFactoryProduct,
 
     bool wasSelectedWhenTrashed() const { return wasSelected; }
 
+    /** Tells the clients, which then let go, while every part of the item is still there. */
+    void aboutToBeDeleted() override;
+
     void addClient (AudioItemClient* client);
     void removeClient (AudioItemClient* client) { clients.removeAllInstancesOf (client); }
 
-    /** How the editor framework makes the row component of an item. */
-    using ListComponentFactory = std::function<std::unique_ptr<juce::Component> (AudioItem&)>;
-    static void setListComponentFactory (ListComponentFactory factory);
+    /** How the editor framework makes the row component of an item; it installs one in the
+        EditorServices registry, and until it does, items make no rows. */
+    class ListComponentFactory
+    {
+    public:
+        virtual ~ListComponentFactory() = default;
+        virtual std::unique_ptr<juce::Component> createListComponent (AudioItem& item) = 0;
+    };
 
 private:
     std::unique_ptr<OnOffParameter> lockParameter;

@@ -38,7 +38,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedObject (DraggableObject* obj
         return;
 
     auto* item = dynamic_cast<AudioItem*> (object);
-    draggedObjects.push_back ({ object, item, item != nullptr });
+    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr });
 }
 
 void HalvornTreeItemDragAndDropComponent::addDraggedFile (const juce::String& path)
@@ -56,7 +56,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedTaggedItem (const TaggedItem
     if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
         tagged->addedToDrag();
 
-    draggedObjects.push_back ({ copy, nullptr, false });
+    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false });
 }
 
 void HalvornTreeItemDragAndDropComponent::setSourceHistory (VraktHistory* history)
@@ -86,7 +86,7 @@ juce::Array<TaggedItemBase*> HalvornTreeItemDragAndDropComponent::getTaggedItems
 
     for (const auto& dragged : draggedObjects)
         if (! dragged.isItem)
-            if (auto* t = dynamic_cast<TaggedItemBase*> (dragged.object))
+            if (auto* t = dragged.tagged.get())
                 tagged.add (t);
 
     return tagged;

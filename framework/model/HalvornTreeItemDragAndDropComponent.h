@@ -70,11 +70,12 @@ public:
 private:
     HalvornTreeItemDragAndDropComponent() = default;
 
-    /** Items are held weakly, so one deleted while its drag is still readable is skipped. */
+    /** Held weakly, so that one deleted while its drag is still readable is skipped and a drop of
+        it finds nothing. Only items and tagged items are ever read back. */
     struct DraggedObject
     {
-        DraggableObject* object;
         juce::WeakReference<AudioItem> item;
+        juce::WeakReference<TaggedItemBase> tagged;
         bool isItem;
     };
 

@@ -1,24 +1,19 @@
 #include "framework/model/IconProvider.h"
 
-namespace
-{
-IconProvider* currentProvider = nullptr;
-}
+#include "framework/model/EditorServices.h"
 
 std::unique_ptr<juce::Drawable> IconProvider::createIconFor (const juce::String& id, bool highlighted)
 {
-    if (id.isEmpty() || currentProvider == nullptr)
+    auto* provider = EditorServices::find<IconProvider>();
+
+    if (id.isEmpty() || provider == nullptr)
         return nullptr;
 
-    return currentProvider->createIcon (id, highlighted);
+    return provider->createIcon (id, highlighted);
 }
 
 bool IconProvider::hasIconFor (const juce::String& id)
 {
-    return id.isNotEmpty() && currentProvider != nullptr && currentProvider->hasIcon (id);
-}
-
-IconProvider* IconProvider::setCurrent (IconProvider* provider)
-{
-    return std::exchange (currentProvider, provider);
+    auto* provider = EditorServices::find<IconProvider>();
+    return id.isNotEmpty() && provider != nullptr && provider->hasIcon (id);
 }

@@ -3,7 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The drawings behind icon names, for menus that model code builds. The editor layer's icon set
-    registers itself here, as the model cannot include it. */
+    registers itself in the EditorServices registry, as the model cannot include it. */
 class IconProvider
 {
 public:
@@ -20,7 +20,4 @@ public:
 
     /** Whether the registered provider holds the icon; false while none is registered. */
     static bool hasIconFor (const juce::String& id);
-
-    /** Registers a provider (null removes it) and answers the one it replaced. */
-    static IconProvider* setCurrent (IconProvider* provider);
 };

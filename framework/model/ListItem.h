@@ -28,6 +28,10 @@ public:
     /** Called before an undoable move into the trash. */
     virtual void aboutToBeTrashed (VraktHistory*) {}
 
+    /** Called, while the item is still whole, just before the trash deletes it for good, so that
+        whatever shows it can let go first. */
+    virtual void aboutToBeDeleted() {}
+
     virtual bool canBeRemoved() { return true; }
 
     /** Shares the name and signature of juce::MouseListener's, so that an item that is also a mouse

@@ -1,6 +1,8 @@
 #include "framework/model/Parameter.h"
 
 #include "framework/model/DialogService.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/ParameterChangeHistoryItem.h"
 #include "framework/model/ParameterEditorServices.h"
@@ -37,6 +39,10 @@ Parameter::Parameter (const juce::String& parameterName)
 Parameter::~Parameter()
 {
     masterReference.clear();
+
+    // A listener may remove itself (or another) while it hears of it.
+    while (! interactionListeners.isEmpty())
+        interactionListeners.removeAndReturn (interactionListeners.size() - 1)->parameterDeleted (this);
 }
 
 double Parameter::roundHalfToEven (double v) noexcept
@@ -210,13 +216,10 @@ void Parameter::setName (const juce::String& newName)
 
 juce::String Parameter::getDisplayName() const
 {
-    if (auto* services = ParameterEditorServices::getCurrent())
-    {
-        const auto title = services->getHelpTitle (getHelpKey());
+    const auto title = HelpTitles::getInstance().getTitle (getHelpKey());
 
-        if (title.isNotEmpty())
-            return title;
-    }
+    if (title.isNotEmpty())
+        return title;
 
     return description.isNotEmpty() ? description : getName();
 }
@@ -253,7 +256,7 @@ void Parameter::setIconName (const juce::String& newIconName)
 
 std::unique_ptr<juce::Component> Parameter::createEditor()
 {
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         return services->createParameterEditor (*this);
 
     return nullptr;
@@ -401,6 +404,11 @@ void Parameter::addInteractionListener (ParameterInteractionListener* listener)
 {
     if (listener != nullptr)
         interactionListeners.add (listener);
+}
+
+void Parameter::removeInteractionListener (ParameterInteractionListener* listener)
+{
+    interactionListeners.removeAllInstancesOf (listener);
 }
 
 //==============================================================================

@@ -59,6 +59,10 @@ public:
     virtual void parameterMouseUp (Parameter*, const juce::MouseEvent&) {}
     virtual void parameterMouseEntered (Parameter*, const juce::MouseEvent&) {}
     virtual void parameterMouseExited (Parameter*, const juce::MouseEvent&) {}
+
+    /** The parameter is being destroyed: let go of it. It is no longer a whole object then, so only
+        its address may be compared. */
+    virtual void parameterDeleted (Parameter*) {}
 };
 
 /** The widget that drives one or more linked parameters (the parameter slider); the parameter's
@@ -193,6 +197,7 @@ class Parameter : public EnableAbleObject,
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
 
     void addInteractionListener (ParameterInteractionListener* listener);
+    void removeInteractionListener (ParameterInteractionListener* listener);
     int getNumInteractionListeners() const { return interactionListeners.size(); }
     ParameterInteractionListener* getInteractionListener (int index) const { return interactionListeners[index]; }
 

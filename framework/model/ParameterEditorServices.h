@@ -5,7 +5,8 @@
 class Parameter;
 
 /** What parameters ask of the editor framework, which lives in a layer above this one and installs
-    itself here. Until it does, parameters make no widget and have no documentation titles. */
+    itself in the EditorServices registry. Until it does, parameters make no widget. Their names
+    never come from here (see HelpTitles): hosts see the same names with or without an editor. */
 class ParameterEditorServices
 {
 public:
@@ -16,13 +17,4 @@ public:
 
     /** The property-panel row of a parameter, owned by the caller; none until the editor framework makes one. */
     virtual std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter&) { return nullptr; }
-
-    /** The title of the documentation entry with that key, or an empty string. */
-    virtual juce::String getHelpTitle (const juce::String& key) = 0;
-
-    /** The installed services, or null. */
-    static ParameterEditorServices* getCurrent();
-
-    /** Installs the services (null removes them) and answers the ones they replaced. */
-    static ParameterEditorServices* setCurrent (ParameterEditorServices* services);
 };

@@ -1,29 +1,16 @@
 #include "framework/model/PresetListMaker.h"
 
-namespace
-{
-struct Installed
-{
-    PresetListMaker::Create create = nullptr;
-    PresetListMaker::Destroy destroy = nullptr;
-};
-
-// Read and written on the message thread only.
-Installed& installed()
-{
-    static Installed maker;
-    return maker;
-}
-} // namespace
+#include "framework/model/EditorServices.h"
 
 void PresetListMaker::install (Create create, Destroy destroy)
 {
-    installed() = { create, destroy };
+    if (create != nullptr && destroy != nullptr && ! isInstalled())
+        EditorServices::get().install<Functions> (std::make_unique<Functions> (Functions { create, destroy }));
 }
 
 bool PresetListMaker::isInstalled()
 {
-    return installed().create != nullptr && installed().destroy != nullptr;
+    return EditorServices::has<Functions>();
 }
 
 PresetListMaker::Owned PresetListMaker::make (const juce::String& type,
@@ -32,9 +19,10 @@ PresetListMaker::Owned PresetListMaker::make (const juce::String& type,
                                               PresetListListener& listener,
                                               PresetSource& source)
 {
-    if (! isInstalled())
+    auto* maker = EditorServices::find<Functions>();
+
+    if (maker == nullptr)
         return Owned (nullptr, Deleter {});
 
-    const auto maker = installed();
-    return Owned (maker.create (type, presetSubFolder, baseSubFolder, listener, source), Deleter { maker.destroy });
+    return Owned (maker->create (type, presetSubFolder, baseSubFolder, listener, source), Deleter { maker->destroy });
 }

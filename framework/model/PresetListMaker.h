@@ -9,7 +9,7 @@ class PresetListListener;
 class PresetSource;
 
 /** How objects below the frame get preset lists of their own. The preset lists live in the frame's
-    layer, which installs its maker here; until it does, no list is made. */
+    layer, which installs its maker in the EditorServices registry; until it does, no list is made. */
 class PresetListMaker final
 {
 public:
@@ -35,7 +35,15 @@ public:
 
     using Owned = std::unique_ptr<PresetListBase, Deleter>;
 
-    /** Installs the maker (nulls remove it). Lists made before keep their own deleter. */
+    /** The hook the maker fills in the EditorServices registry. */
+    struct Functions
+    {
+        Create create = nullptr;
+        Destroy destroy = nullptr;
+    };
+
+    /** Installs the maker in the registry in use, unless one is there already (every product's
+        construction asks for it). Lists keep their own deleter. */
     static void install (Create create, Destroy destroy);
 
     static bool isInstalled();

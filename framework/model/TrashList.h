@@ -9,7 +9,9 @@ public:
     TrashList() = default;
     ~TrashList() override;
 
-    using OwnedList<ListItem>::deleteAllItemsSilently;
+    /** Tells every item it is about to go, last first, then deletes them all; no listener or change
+        message hears of it. */
+    void deleteAllItems();
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrashList)

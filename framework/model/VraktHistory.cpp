@@ -16,5 +16,5 @@ void VraktHistory::clearHistory()
 {
     // The actions go first: they only hold weak references, which then let go of the items.
     clearUndoHistory();
-    trash->deleteAllItemsSilently();
+    trash->deleteAllItems();
 }

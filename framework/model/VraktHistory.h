@@ -24,7 +24,8 @@ public:
 
     juce::CriticalSection& getLock() { return *lockInUse; }
 
-    /** Forgets every action, then deletes what the trash holds, last first, telling nobody. */
+    /** Forgets every action, then deletes what the trash holds, last first: each item's views hear
+        of it first, no list listener does. */
     void clearHistory();
 
 private:

@@ -1,5 +1,6 @@
 #include "modules/scratch/ScratcherModule.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 
 namespace
@@ -79,7 +80,7 @@ juce::Array<juce::PropertyComponent*> ScratcherModule::getPropertyComponents()
 {
     juce::Array<juce::PropertyComponent*> rows;
 
-    if (auto* services = ParameterEditorServices::getCurrent())
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
         if (auto row = services->createPropertyComponent (scratcher.controllers.fourteenBitMidi))
             rows.add (row.release());
 

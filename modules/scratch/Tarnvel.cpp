@@ -64,12 +64,6 @@ void Tarnvel::releaseResources()
         module->releaseResources();
 }
 
-void Tarnvel::recalculate (Parameter& changed)
-{
-    if (module != nullptr)
-        module->getScratcher().recalculate (changed);
-}
-
 void Tarnvel::addToPanel (juce::PropertyPanel& panel)
 {
     SimpleProduct<Preset>::addToPanel (panel);

@@ -6,8 +6,7 @@
 /** The scratch instrument as a product: it owns one scratch node, makes its ports the frame's output
     and MIDI input, and hands processing, properties, state and presets to it. */
 class Tarnvel : public SimpleProduct<Preset>,
-                public ParameterOption::Listener,
-                public ParamaterRecalculator
+                public ParameterOption::Listener
 {
     VRAKT_XMLABLE (Tarnvel)
 
@@ -21,7 +20,6 @@ class Tarnvel : public SimpleProduct<Preset>,
     void prepareToPlay (double sampleRate, int blockSize) override;
     void releaseResources() override;
 
-    void recalculate (Parameter& changed) override;
     bool optionSelected (Parameter*, ParameterOption*) override { return true; }
 
     /** The product's own section, the node's, then its oversampler's. */

@@ -1,6 +1,8 @@
 // Loads the built plug-in the way hosts do, through JUCE's own VST3 and LV2 hosting, headless.
 
 #include "support/AllocationCounter.h"
+#include "support/MessageLoopFixture.h"
+#include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
 
@@ -449,3 +451,150 @@ TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)
                           { return std::string (testInfo.param.name); });
+
+namespace
+{
+/** The frame's own state inside what a host stores: in VST3 the component's state of the host's
+    "VST3PluginState" element, in LV2 a quoted string of the Turtle text; both JUCE base-64 text of
+    the frame's binary XML, which the VST3 wrapper follows with private data of its own. */
+struct FrameStateInHostState
+{
+    explicit FrameStateInHostState (const juce::MemoryBlock& hostState)
+    {
+        if (auto outer = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
+        {
+            if (auto* component = outer->getChildByName ("IComponent"))
+            {
+                vst3 = std::move (outer);
+                encoded = component->getAllSubText().trim();
+            }
+        }
+        else
+        {
+            turtle = hostState.toString();
+
+            for (int start = turtle.indexOfChar ('"'); start >= 0 && encoded.isEmpty(); start = turtle.indexOfChar (start + 1, '"'))
+            {
+                const auto end = turtle.indexOfChar (start + 1, '"');
+                const auto literal = turtle.substring (start + 1, end);
+
+                if (decode (literal) != nullptr)
+                    encoded = literal;
+
+                start = end;
+            }
+        }
+
+        frame = decode (encoded);
+    }
+
+    /** The host's state with the frame's element as it is now. */
+    juce::MemoryBlock toHostState() const
+    {
+        juce::MemoryBlock inner;
+        juce::AudioProcessor::copyXmlToBinary (*frame, inner);
+        inner.append (trailer.getData(), trailer.getSize());
+        const auto reencoded = inner.toBase64Encoding();
+        juce::MemoryBlock result;
+
+        if (vst3 != nullptr)
+        {
+            juce::XmlElement outer (*vst3);
+            auto* component = outer.getChildByName ("IComponent");
+            component->deleteAllTextElements();
+            component->addTextElement (reencoded);
+            juce::AudioProcessor::copyXmlToBinary (outer, result);
+        }
+        else
+        {
+            const auto text = turtle.replace (encoded, reencoded);
+            result.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+        }
+
+        return result;
+    }
+
+    std::unique_ptr<juce::XmlElement> frame;
+
+private:
+    std::unique_ptr<juce::XmlElement> decode (const juce::String& text)
+    {
+        juce::MemoryBlock block;
+
+        if (text.isEmpty() || ! block.fromBase64Encoding (text) || block.getSize() < 9)
+            return nullptr;
+
+        auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
+
+        if (xml != nullptr)
+        {
+            const auto used = 9 + (size_t) static_cast<const juce::uint32*> (block.getData())[1];
+            trailer = juce::MemoryBlock (static_cast<const char*> (block.getData()) + used, block.getSize() - juce::jmin (used, block.getSize()));
+        }
+
+        return xml;
+    }
+
+    std::unique_ptr<juce::XmlElement> vst3;
+    juce::String turtle, encoded;
+    juce::MemoryBlock trailer;
+};
+
+/** Whether the screen shows the colour at the point, within a step or two of rounding. */
+bool screenShows (juce::Point<int> point, juce::Colour colour)
+{
+    const auto pixel = vrakt::test::captureScreen ({ point.x, point.y, 1, 1 }).getPixelAt (0, 0);
+    return std::abs (pixel.getRed() - colour.getRed()) <= 3 && std::abs (pixel.getGreen() - colour.getGreen()) <= 3
+        && std::abs (pixel.getBlue() - colour.getBlue()) <= 3;
+}
+
+const juce::Colour darkEditor (41, 40, 40);
+} // namespace
+
+TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClosing)
+{
+    vrakt::test::ignoreXErrors();
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    FrameStateInHostState state (saved);
+    ASSERT_NE (state.frame, nullptr) << "the frame's element is found in the host's state";
+    state.frame->setAttribute ("guiw", 1000);
+    state.frame->setAttribute ("guih", 700);
+    const auto sized = state.toHostState();
+    plugin->setStateInformation (sized.getData(), (int) sized.getSize());
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 1000);
+    EXPECT_EQ (editor->getHeight(), 700);
+
+    editor->setTopLeftPosition (20, 20);
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+
+    // The plug-in paints in its own window inside the host's: wait until the screen shows it.
+    const auto centre = editor->getScreenBounds().getCentre();
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return screenShows (centre, darkEditor); }, 10000)) << "the dark editor is on the screen";
+    const auto shot = vrakt::test::captureScreen (editor->getScreenBounds());
+    const auto shotFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (juce::String ("editor-") + GetParam().name + ".png");
+    shotFile.deleteFile();
+    if (auto stream = shotFile.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (shot, *stream);
+    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (100, 100), darkEditor));
+
+    // Blocks rendered while the editor is open allocate no more than the wrapper does by itself.
+    const auto wrapperOnly = scratch (*plugin, 50, true);
+    const auto rendered = scratch (*plugin, 50);
+    EXPECT_EQ (rendered.allocations, wrapperOnly.allocations);
+    EXPECT_GT (rendered.peak, 0.05f);
+
+    editor.reset();
+
+    juce::MemoryBlock afterClosing;
+    plugin->getStateInformation (afterClosing);
+    FrameStateInHostState closed (afterClosing);
+    ASSERT_NE (closed.frame, nullptr);
+    EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1000);
+    EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 700);
+}

@@ -199,10 +199,12 @@ TEST_F (AudioDataClientTest, PointersGoWithThePartBeforeItsSamplesDo)
     EXPECT_EQ (client->getChannels().left, nullptr);
     EXPECT_EQ (listener.events, juce::StringArray ({ "will", "a.wav", "will", "none" }));
 
-    // Released parts stay cached: asking again finds the same part; purging one in use keeps it.
-    auto* part = dynamic_cast<AudioDataPart*> (cache->getCachedResource (0));
+    // A released part that nobody else uses is freed, once the client no longer points into it;
+    // asking again reads the file afresh, and purging a part in use keeps it.
+    EXPECT_EQ (cache->getNumCachedResources(), 0);
     client->getResource (true);
-    EXPECT_EQ (client->getPart(), part);
+    auto* part = client->getPart();
+    ASSERT_NE (part, nullptr);
     cache->purge();
     EXPECT_EQ (client->getPart(), part);
 }

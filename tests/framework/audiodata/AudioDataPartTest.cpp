@@ -165,8 +165,8 @@ TEST_F (AudioDataPartTest, AnEditedFileGetsANewPartAndTheStaleOneGoes)
                                                                          { return 0.25f; }));
     PartClient before (cache.get());
     before.load (file);
-    auto* stale = before.getPart();
     before.releaseResource();
+    EXPECT_EQ (cache->getNumCachedResources(), 0) << "the stale part went with its last client";
 
     writeWav (file, makeBuffer (1, 500, [] (int, int)
                                 { return 0.5f; }));
@@ -174,7 +174,6 @@ TEST_F (AudioDataPartTest, AnEditedFileGetsANewPartAndTheStaleOneGoes)
     after.load (file);
 
     ASSERT_NE (after.getPart(), nullptr);
-    EXPECT_NE (after.getPart(), stale);
     EXPECT_EQ (after.getPart()->getBuffer()->getSample (0, 10), 0.5f);
     EXPECT_EQ (cache->getNumCachedResources(), 1);
 }

@@ -8,6 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <malloc.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace vrakt::test;
 
 namespace
@@ -127,4 +133,88 @@ TEST_F (AudioPartTest, TheAudioloopElementRestoresTheSampleAtTheNextPrepare)
     restored.releaseResources();
     EXPECT_EQ (restored.getPart(), nullptr);
     EXPECT_EQ (restored.getChannels().left, nullptr);
+}
+
+namespace
+{
+/** Resident memory of this process in bytes, after handing freed heap back to the system. */
+size_t residentBytes()
+{
+#if defined(__GLIBC__)
+    malloc_trim (0);
+#endif
+    size_t pages = 0, resident = 0;
+
+    if (auto* statm = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (statm, "%zu %zu", &pages, &resident) != 2)
+            resident = 0;
+
+        std::fclose (statm);
+    }
+
+    return resident * (size_t) sysconf (_SC_PAGESIZE);
+}
+} // namespace
+
+// A render thread reads the slot the way the audio thread does while the message thread switches
+// the slot's sample twenty times: the switched-away parts are freed as they go, never under a
+// block that still reads them (AddressSanitizer), and only the used and the locked part stay.
+TEST_F (AudioPartTest, ConcurrentSwitchesWhileRenderingFreeTheOldParts)
+{
+    constexpr int switches = 20, length = 200000;
+    juce::Array<juce::File> files;
+
+    for (int n = 0; n < switches; ++n)
+        files.add (writeWav (folder.getFile ("take" + juce::String (n) + ".wav"),
+                             makeBuffer (1, length, [n] (int, int i) { return (float) ((i + n) % 100) * 0.001f; }),
+                             48000.0));
+
+    AudioPart slot;
+    ASSERT_TRUE (slot.setFile (files[0], true, true));
+    auto* cache = slot.getManager();
+    cache->getCachedResource (0)->setLocked (true);
+    ASSERT_TRUE (slot.setFile (files[1], true, true));
+    const auto afterFirstLoad = residentBytes();
+
+    std::atomic<bool> rendering { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+        double sum = 0.0;
+
+        while (rendering.load())
+        {
+            const juce::ScopedTryLock sl (slot.getLock());
+
+            if (sl.isLocked())
+                if (const auto channels = slot.getChannels(); channels.length > 0)
+                    for (int i = -AudioDataPart::margin; i < channels.length + AudioDataPart::margin; i += 97)
+                        sum += channels.left[i] + channels.right[i];
+
+            blocks.fetch_add (1);
+        }
+
+        EXPECT_GE (sum, 0.0); });
+
+    for (int n = 2; n < switches; ++n)
+    {
+        ASSERT_TRUE (slot.setFile (files[n], true, true));
+        EXPECT_LE (cache->getNumCachedResources(), 2) << "the used part and the locked one";
+    }
+
+    ASSERT_TRUE (slot.setFile (files[0], true, true));
+    EXPECT_EQ (cache->getNumCachedResources(), 1) << "back on the locked part, which is the used one";
+
+    rendering = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    // Sanitizers keep freed memory in quarantine, so only a plain build can see it come back.
+    EXPECT_LE ((double) residentBytes(), 1.1 * (double) afterFirstLoad);
+#endif
+
+    slot.setFile ({}, false, false);
+    cache->getCachedResource (0)->setLocked (false);
 }

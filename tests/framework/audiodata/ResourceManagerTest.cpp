@@ -109,20 +109,46 @@ TEST_F (ResourceManagerTest, ClientsOfOneKeyShareOneLoadedResource)
     EXPECT_EQ (manager->getNumClients(), 3);
 }
 
-TEST_F (ResourceManagerTest, ReleasedResourceStaysCachedAndIsFoundAgain)
+// Whichever way the last client leaves, the material goes; the client has been told first.
+TEST_F (ResourceManagerTest, ResourceIsFreedWhenItsLastClientSwitchesReleasesOrGoes)
 {
-    KeyedClient client (manager.get(), "loop.wav");
-    client.getResource (false);
-    auto* resource = client.current();
+    const std::pair<const char*, std::function<void (std::unique_ptr<KeyedClient>&)>> ways[] = {
+        { "switch", [] (std::unique_ptr<KeyedClient>& c)
+          {
+              c->key = "other.wav";
+              c->getResource (false);
+              EXPECT_EQ (c->current()->key, "other.wav");
+          } },
+        { "set to none", [] (std::unique_ptr<KeyedClient>& c)
+          {
+              c->setResource (nullptr);
+              EXPECT_EQ (c->offered.getLast(), nullptr) << "told that it has no resource";
+          } },
+        { "release", [] (std::unique_ptr<KeyedClient>& c)
+          {
+              c->releaseResource();
+              EXPECT_EQ (c->getCurrentResource(), nullptr);
+              EXPECT_EQ (c->offered.getLast(), nullptr) << "told that it has no resource";
+          } },
+        { "deletion", [] (std::unique_ptr<KeyedClient>& c) { c.reset(); } },
+    };
 
-    client.releaseResource();
-    EXPECT_EQ (client.getCurrentResource(), nullptr);
-    EXPECT_EQ (client.offered.getLast(), nullptr) << "told that it has no resource";
-    EXPECT_EQ (resource->getNumClients(), 0);
-    EXPECT_TRUE (manager->isCached (resource));
+    for (const auto& [way, leave] : ways)
+    {
+        SCOPED_TRACE (way);
+        auto client = std::make_unique<KeyedClient> (manager.get(), "loop.wav");
+        client->getResource (false);
+        const auto before = KeyedResource::live;
 
-    client.getResource (false);
-    EXPECT_EQ (client.current(), resource);
+        leave (client);
+        EXPECT_EQ (KeyedResource::live, client != nullptr && client->current() != nullptr ? before : before - 1);
+
+        for (int i = 0; i < manager->getNumCachedResources(); ++i)
+            EXPECT_NE (manager->getCachedResource (i)->getName(), "loop.wav");
+
+        client.reset();
+        EXPECT_EQ (KeyedResource::live, 0);
+    }
 }
 
 TEST_F (ResourceManagerTest, ResourceIsFreedWhenItsLastClientGoesUnlessLocked)

@@ -1,5 +1,6 @@
 #include "framework/dsp/MultiOverSamplerRenderer.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 
 #include "support/MessageLoopFixture.h"
@@ -175,17 +176,12 @@ struct RowMaker final : public ParameterEditorServices
         void refresh() override {}
     };
 
-    RowMaker()
-        : previous (setCurrent (this))
-    {
-    }
-    ~RowMaker() override { setCurrent (previous); }
+    RowMaker() { scope.provide<ParameterEditorServices> (*this); }
 
     std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
     std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override { return std::make_unique<Row> (p); }
-    juce::String getHelpTitle (const juce::String&) override { return {}; }
 
-    ParameterEditorServices* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 juce::StringArray namesOfRows (MultiOverSampler& sampler)

@@ -1,5 +1,6 @@
 #include "PresetTestProduct.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/PresetListMaker.h"
 #include "framework/model/VraktHistory.h"
@@ -15,11 +16,7 @@ namespace
 /** Names each drawing after its icon, so a test can read which icon a menu item carries. */
 struct NamingIconProvider final : public IconProvider
 {
-    NamingIconProvider()
-        : previous (setCurrent (this))
-    {
-    }
-    ~NamingIconProvider() override { setCurrent (previous); }
+    NamingIconProvider() { scope.provide<IconProvider> (*this); }
 
     std::unique_ptr<juce::Drawable> createIcon (const juce::String& id, bool) override
     {
@@ -28,7 +25,7 @@ struct NamingIconProvider final : public IconProvider
         return icon;
     }
 
-    IconProvider* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 /** Answers, at each preset it is handed, whether another thread could have taken the lock. */

@@ -1,6 +1,8 @@
 #include "PresetTestProduct.h"
 #include "TestProduct.h"
 
+#include "framework/model/EditorServices.h"
+#include "framework/model/HelpTitles.h"
 #include "framework/model/MakerFolders.h"
 #include "framework/model/Translate.h"
 #include "support/MessageLoopFixture.h"
@@ -27,16 +29,12 @@ protected:
 
 struct RecordingHelpTexts final : public Product::HelpTexts
 {
-    RecordingHelpTexts()
-        : previous (setCurrent (this))
-    {
-    }
-    ~RecordingHelpTexts() override { setCurrent (previous); }
+    RecordingHelpTexts() { scope.provide<HelpTexts> (*this); }
 
     void loadForProduct (Product& product) override { names.add (product.getName()); }
 
-    HelpTexts* previous;
     juce::StringArray names;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 } // namespace
 
@@ -82,6 +80,24 @@ TEST_F (ProductTest, ConstructionLoadsHelpTextsAndTheTranslationTable)
     EXPECT_EQ (product->getPresetList(), nullptr);
 
     Translate::getInstance()->setTable ({});
+}
+
+// Host parameter names come from the help titles the product reads, never from the editor layer.
+TEST_F (ProductTest, ConstructionReadsTheHelpTitlesThatNameTheParameters)
+{
+    writeCommon ("help.txt", "@ shared @\n#HelpDelay/Delay of help\n#Gone\n");
+    writeCommon ("shared/help.txt", "#OpenGL/Graphics/{\"multi\": true}/ignored\n@ shared\n");
+    writeCommon ("TestProduct/help.txt", "#Help#Delay/Hover delay\n@ notAnInclude\n#Empty/\n");
+    writeCommon ("notAnInclude/help.txt", "#OpenGL/wrong\n");
+
+    EditorServices::ScopedOverride noEditor;
+    auto* product = new TestProduct (&frame);
+
+    EXPECT_EQ (product->getHelpDelayParameter().getDisplayName(), "Hover delay");
+    EXPECT_EQ (product->getOpenGLParameter().getDisplayName(), "Graphics");
+    EXPECT_EQ (HelpTitles::getInstance().getTitle ("Gone"), "Gone");
+    EXPECT_EQ (HelpTitles::getInstance().getTitle ("Empty"), "Empty");
+    EXPECT_EQ (HelpTitles::getInstance().getTitle ("missing"), "");
 }
 
 TEST_F (ProductTest, APresetHoldsHostParametersTheSwitchAndTheUIState)

@@ -1,5 +1,7 @@
 #include "RoutingTestNodes.h"
 
+#include "framework/model/EditorServices.h"
+
 #include "support/MessageLoopFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +22,7 @@ juce::Array<RoutingNode*> nodes (std::initializer_list<RoutingNode*> list)
 /** Opens nothing; remembers what a double click asked of it. */
 struct RecordingEditorHost final : public RoutingNode::QuickEditorHost
 {
-    RecordingEditorHost() { RoutingNode::setQuickEditorHost (this); }
-    ~RecordingEditorHost() override { RoutingNode::setQuickEditorHost (nullptr); }
+    RecordingEditorHost() { scope.provide<RoutingNode::QuickEditorHost> (*this); }
 
     bool bringToFront (RoutingNode&) override { return hasWindow; }
     void open (RoutingNode&, std::unique_ptr<juce::Component> content, juce::Component* near) override
@@ -36,6 +37,7 @@ struct RecordingEditorHost final : public RoutingNode::QuickEditorHost
     int opened = 0;
     int closed = 0;
     juce::Component* openedNear = nullptr;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 struct NodeWithEditor final : public TestNode

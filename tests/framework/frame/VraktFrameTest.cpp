@@ -264,7 +264,11 @@ TEST_F (VraktFrameTest, StateFromOutsideIsCheckedWhereItEnters)
     frame.setStateFromXml (state);
 
     EXPECT_EQ (frame.getId(), id);
-    EXPECT_EQ (frame.getEditorWidth(), 8192);
+    // Bounded by the screen (or the product's default size where that is larger).
+    const auto largest = frame.getLargestEditorSize();
+    EXPECT_GE (largest.getWidth(), 900);
+    EXPECT_GE (largest.getHeight(), 556);
+    EXPECT_EQ (frame.getEditorWidth(), largest.getWidth());
     EXPECT_EQ (frame.getEditorHeight(), 1);
 
     frame.setStateFromXml (juce::XmlElement ("Elsewhere")); // nothing to read: everything stays

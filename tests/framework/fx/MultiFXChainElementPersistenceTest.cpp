@@ -1,6 +1,7 @@
 #include "FxTestSupport.h"
 
 #include "framework/fx/MultiFXEditorServices.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "support/ChangeCounter.h"
@@ -225,14 +226,13 @@ namespace
 {
 struct TestIcons final : public IconProvider
 {
-    TestIcons() { previous = IconProvider::setCurrent (this); }
-    ~TestIcons() override { IconProvider::setCurrent (previous); }
+    TestIcons() { scope.provide<IconProvider> (*this); }
 
     std::unique_ptr<juce::Drawable> createIcon (const juce::String&, bool) override { return nullptr; }
     bool hasIcon (const juce::String& id) override { return held.contains (id); }
 
     juce::StringArray held;
-    IconProvider* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 } // namespace
 
@@ -305,8 +305,7 @@ namespace
 {
 struct RecordingEditors final : public MultiFXEditorServices
 {
-    RecordingEditors() { previous = MultiFXEditorServices::setCurrent (this); }
-    ~RecordingEditors() override { MultiFXEditorServices::setCurrent (previous); }
+    RecordingEditors() { scope.provide<MultiFXEditorServices> (*this); }
 
     std::unique_ptr<juce::Component> createElementRow (MultiFXChainElement& e) override { return named ("row", e); }
 
@@ -326,16 +325,14 @@ struct RecordingEditors final : public MultiFXEditorServices
     }
 
     juce::String receivedEditor;
-    MultiFXEditorServices* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 struct RowServices final : public ParameterEditorServices
 {
-    RowServices() { previous = ParameterEditorServices::setCurrent (this); }
-    ~RowServices() override { ParameterEditorServices::setCurrent (previous); }
+    RowServices() { scope.provide<ParameterEditorServices> (*this); }
 
     std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-    juce::String getHelpTitle (const juce::String&) override { return {}; }
 
     std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
     {
@@ -351,7 +348,7 @@ struct RowServices final : public ParameterEditorServices
         return std::make_unique<Row> (p.getName());
     }
 
-    ParameterEditorServices* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 /** An element whose own editor is a named component. */

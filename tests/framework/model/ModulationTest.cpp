@@ -1,4 +1,5 @@
 #include "framework/model/ContextModulationConnectionsListGUI.h"
+#include "framework/model/EditorServices.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/ModulationList.h"
 #include "framework/model/OnOffParameter.h"
@@ -243,11 +244,21 @@ TEST_F (ModulationTest, TheListViewStacksOneRowPerLink)
         juce::Array<ModulationLink*> links;
     };
 
-    AudioItem::setListComponentFactory ([] (AudioItem&)
-                                        {
-        auto row = std::make_unique<juce::Component>();
-        row->setSize (10, 30);
-        return row; });
+    struct Rows final : public AudioItem::ListComponentFactory
+    {
+        std::unique_ptr<juce::Component> createListComponent (AudioItem&) override
+        {
+            auto row = std::make_unique<juce::Component>();
+            row->setSize (10, rowHeight);
+            return row;
+        }
+
+        int rowHeight = 30;
+    };
+
+    Rows rows;
+    EditorServices::ScopedOverride scope;
+    scope.provide<AudioItem::ListComponentFactory> (rows);
 
     Source source;
     ContextModulationConnectionsListGUI view (&source);
@@ -259,11 +270,8 @@ TEST_F (ModulationTest, TheListViewStacksOneRowPerLink)
     EXPECT_EQ (view.getNumRows(), 2);
     EXPECT_EQ (view.getHeight(), 60);
 
-    AudioItem::setListComponentFactory ([] (AudioItem&)
-                                        { return std::make_unique<juce::Component>(); });
+    rows.rowHeight = 0;
     source.links.removeLast();
     view.changeListenerCallback (&source);
     EXPECT_EQ (view.getHeight(), ContextModulationConnectionsListGUI::minimumRowHeight);
-
-    AudioItem::setListComponentFactory (nullptr);
 }

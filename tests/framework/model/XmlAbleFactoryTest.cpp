@@ -1,3 +1,4 @@
+#include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/XmlAbleFactoryManager.h"
 
@@ -58,11 +59,7 @@ struct WidgetFactory final : public XmlAbleFactoryT<Widget>
 /** Draws nothing, but remembers which icons were asked for. */
 struct RecordingIcons final : public IconProvider
 {
-    RecordingIcons()
-        : previous (IconProvider::setCurrent (this))
-    {
-    }
-    ~RecordingIcons() override { IconProvider::setCurrent (previous); }
+    RecordingIcons() { scope.provide<IconProvider> (*this); }
 
     std::unique_ptr<juce::Drawable> createIcon (const juce::String& id, bool) override
     {
@@ -71,7 +68,7 @@ struct RecordingIcons final : public IconProvider
     }
 
     juce::StringArray asked;
-    IconProvider* previous;
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
 /** "id:text" per item, "name[...]" per submenu, space-separated; "!" marks an item without icon. */

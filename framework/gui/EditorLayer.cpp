@@ -1,0 +1,44 @@
+#include "framework/gui/EditorLayer.h"
+
+#include "framework/gui/SVGIcon.h"
+#include "framework/gui/StatusBar.h"
+#include "framework/gui/VraktFrameGUI.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/IconProvider.h"
+
+namespace
+{
+// Each call goes to the current sheet, which shutdown may have deleted and a later call made anew.
+struct SheetIcons final : public IconProvider
+{
+    std::unique_ptr<juce::Drawable> createIcon (const juce::String& id, bool highlighted) override
+    {
+        return std::unique_ptr<juce::Drawable> (SVGIcon::getInstance()->createIcon (id, highlighted));
+    }
+
+    bool hasIcon (const juce::String& id) override { return SVGIcon::getInstance()->hasIcon (id); }
+};
+
+struct BaseEditorPieces final : public Product::EditorPieces
+{
+    // The parameter list editor, the settings rows and the frame toolbar come with their views.
+    std::unique_ptr<juce::Component> createEditor (Product&) override { return nullptr; }
+    std::unique_ptr<juce::Component> createStatusBar (Product&) override { return std::make_unique<StatusBar>(); }
+    juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product&) override { return {}; }
+    std::unique_ptr<juce::Component> createToolbar (Product&) override { return nullptr; }
+};
+
+struct FrameEditors final : public VraktFrame::EditorFactory
+{
+    juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
+};
+} // namespace
+
+void EditorLayer::install()
+{
+    // The registry keeps the first service of each hook, so every instance's entry may call this.
+    auto& services = EditorServices::get();
+    services.install<IconProvider> (std::make_unique<SheetIcons>());
+    services.install<Product::EditorPieces> (std::make_unique<BaseEditorPieces>());
+    services.install<VraktFrame::EditorFactory> (std::make_unique<FrameEditors>());
+}

@@ -1,0 +1,285 @@
+#include "framework/gui/VraktFrameGUI.h"
+
+#include "framework/gui/DrommelLook.h"
+
+VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
+    : juce::AudioProcessorEditor (f)
+    , LayoutSlotProvider (f, this)
+    , frame (f)
+{
+    setComponentID ("UI");
+    juce::LookAndFeel::setDefaultLookAndFeel (DrommelLook::getInstance());
+
+    if (f != nullptr)
+        f->addChangeListener (this);
+
+    addChildComponent (resizeBorder);
+    resizeBorder.setAlwaysOnTop (true);
+    resizeBorder.setAlpha (0.2f);
+
+    setOpaque (true);
+    setBufferedToImage (true);
+
+    auto* product = getProduct();
+
+    if (product != nullptr)
+        helpBar = product->createStatusBar();
+
+    if (helpBar != nullptr)
+        addAndMakeVisible (*helpBar);
+
+    if (f != nullptr)
+        f->getPowerParameter().addChangeListener (this);
+
+    changeListenerCallback (nullptr);
+    setWantsKeyboardFocus (true);
+
+    if (product != nullptr && product->getOpenGLParameter().isOn())
+        openGLContext.attachTo (*this);
+
+    if (helpBar != nullptr)
+        helpBar->setComponentID ("InlineHelpBar");
+}
+
+VraktFrameGUI::~VraktFrameGUI()
+{
+    openGLContext.detach();
+
+    if (auto* f = frame.get())
+    {
+        f->getPowerParameter().removeChangeListener (this);
+        f->removeChangeListener (this);
+    }
+
+    if (helpBar != nullptr)
+        helpBar->deleteAllChildren();
+
+    productEditor.reset();
+    toolbar.reset();
+    forgetWindow();
+    helpBar.reset();
+}
+
+//==============================================================================
+int VraktFrameGUI::getHelpBarHeight() const
+{
+    return getHelpBarHeightFor (productEditor != nullptr ? productEditor->getWidth() : getWidth());
+}
+
+int VraktFrameGUI::getHelpBarHeightFor (int width)
+{
+    const auto iconSize = DrommelLook::getInstance()->iconSize;
+    const auto least = 1.2 * iconSize;
+
+    if (width <= 0)
+        return (int) least;
+
+    return (int) juce::jmax ((double) (iconSize * (600 / width)), least);
+}
+
+int VraktFrameGUI::getToolbarHeight() const
+{
+    // The frame toolbar, when a product makes one, answers its preferred height by its own size.
+    return toolbar != nullptr ? toolbar->getHeight() : 0;
+}
+
+void VraktFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    auto* f = frame.get();
+    auto* product = f != nullptr ? f->getProduct() : nullptr;
+
+    resizeBorder.setVisible (true);
+
+    if (toolbar == nullptr && product != nullptr)
+        if ((toolbar = product->createToolbar()) != nullptr)
+            addAndMakeVisible (*toolbar);
+
+    if (productEditor == nullptr && product != nullptr)
+    {
+        productEditor = product->createEditor();
+
+        if (product->hasFixedEditorSize())
+        {
+            const auto r = product->getFixedEditorBounds();
+            const auto helpBarHeight = helpBar != nullptr ? getHelpBarHeight() : 0;
+            f->setEditorSize ((int) r.getWidth(), (int) ((float) helpBarHeight + ((float) getToolbarHeight() + r.getHeight())));
+        }
+
+        if (productEditor != nullptr)
+        {
+            addSlot (productEditor.get(), "product");
+            addAndMakeVisible (*productEditor);
+        }
+    }
+
+    if (getParentComponent() != nullptr)
+        resized();
+    else if (productEditor != nullptr && productEditor->getWidth() > 0 && productEditor->getHeight() > 0)
+        ; // the product editor's own size stands
+    else if (f != nullptr && ! f->getEditorFlag())
+        setSize (juce::jmax (f->getEditorWidth(), constrainer.getMinimumWidth()),
+                 juce::jmax (f->getEditorHeight(), constrainer.getMinimumHeight()));
+
+    repaint();
+    restoreFromStore();
+    resized();
+}
+
+void VraktFrameGUI::resized()
+{
+    const auto width = getWidth();
+    auto height = getHeight();
+    auto top = 0;
+
+    if (toolbar != nullptr)
+    {
+        toolbar->setBounds (0, 0, width, getToolbarHeight());
+        top = toolbar->getHeight();
+    }
+
+    if (helpBar != nullptr)
+    {
+        // Sized for the width the product editor is about to get, not the one it leaves: with its
+        // old width a resize would show last layout's bar until the next one.
+        const auto barHeight = getHelpBarHeightFor (productEditor != nullptr ? width : getWidth());
+        helpBar->setBounds (0, height - barHeight, width, barHeight);
+
+        if (auto* first = helpBar->getChildComponent (0))
+            first->setBounds (0, 0, helpBar->getWidth(), barHeight);
+
+        height -= barHeight;
+    }
+
+    if (productEditor != nullptr)
+    {
+        auto* product = getProduct();
+        auto productHeight = height - top;
+
+        if (product != nullptr && product->hasFixedEditorSize())
+        {
+            const auto r = product->getFixedEditorBounds();
+            productHeight = r.getWidth() > 0.0f ? (int) ((float) width / r.getWidth() * r.getHeight()) : 0;
+        }
+
+        productEditor->setBounds (0, top, width, productHeight);
+    }
+
+    resizeBorder.setBounds (getLocalBounds());
+
+    if (auto* f = frame.get())
+        f->setEditorSize (getWidth(), getHeight());
+
+    updateConstrainer();
+}
+
+void VraktFrameGUI::updateConstrainer()
+{
+    auto* product = getProduct();
+
+    if (product == nullptr)
+        return;
+
+    if (product->hasFixedEditorSize())
+    {
+        // A missing toolbar or help bar counts as 0 high.
+        const auto r = product->getFixedEditorBounds();
+        const auto w = (double) getWidth();
+        const auto helpBarHeight = helpBar != nullptr ? helpBar->getHeight() : 0;
+        const auto total = (double) getToolbarHeight() + helpBarHeight + (r.getWidth() > 0.0f ? w * r.getHeight() / r.getWidth() : 0.0);
+        const auto ratio = total > 0.0 ? w / total : 0.0;
+        constrainer.setFixedAspectRatio (juce::jmax (0.0, ratio));
+        return;
+    }
+
+    const auto bounds = product->getDefaultEditorBounds();
+    constrainer.setMinimumSize ((int) bounds.getWidth(), (int) bounds.getHeight());
+}
+
+//==============================================================================
+void VraktFrameGUI::parentHierarchyChanged()
+{
+    // JUCE's standalone window puts the editor inside a content component of its own, so the
+    // window is the nearest enclosing one rather than the direct parent. A window the editor has
+    // left keeps no key listener of a frame it no longer shows.
+    auto* enclosing = findParentComponentOfClass<juce::DocumentWindow>();
+
+    if (enclosing == window.getComponent())
+        return;
+
+    forgetWindow();
+    auto* f = frame.get();
+
+    if (enclosing == nullptr || f == nullptr)
+        return;
+
+    window = enclosing;
+    window->addComponentListener (this);
+    windowKeys = f->getKeyMappings();
+    window->addKeyListener (windowKeys);
+}
+
+void VraktFrameGUI::forgetWindow()
+{
+    if (auto* w = window.getComponent())
+    {
+        w->removeComponentListener (this);
+
+        if (windowKeys != nullptr)
+            w->removeKeyListener (windowKeys);
+    }
+
+    window = nullptr;
+    windowKeys = nullptr;
+}
+
+void VraktFrameGUI::componentBroughtToFront (juce::Component& component)
+{
+    auto* f = frame.get();
+
+    if (&component == window.getComponent() && f != nullptr && f->getEditorFlag())
+        toFront (true);
+}
+
+void VraktFrameGUI::paint (juce::Graphics& g)
+{
+    g.fillAll (DrommelLook::getInstance()->darkColour);
+}
+
+void VraktFrameGUI::paintOverChildren (juce::Graphics& g)
+{
+    auto* f = frame.get();
+
+    if (f != nullptr && f->getPowerParameter().getValue() == 0.0)
+        g.fillAll (DrommelLook::getInstance()->veilColour);
+}
+
+//==============================================================================
+juce::XmlElement* VraktFrameGUI::getUIStateElement()
+{
+    auto* product = getProduct();
+    return product != nullptr ? &product->getUIState() : nullptr;
+}
+
+Product* VraktFrameGUI::getProduct()
+{
+    auto* f = frame.get();
+    return f != nullptr ? f->getProduct() : nullptr;
+}
+
+VraktHistory* VraktFrameGUI::getHistory()
+{
+    auto* f = frame.get();
+    return f != nullptr ? f->getHistory() : nullptr;
+}
+
+juce::CriticalSection& VraktFrameGUI::getLock()
+{
+    auto* f = frame.get();
+    return f != nullptr ? f->getLock() : LockSource::getFallbackLock();
+}
+
+ContextEditorManager* VraktFrameGUI::getContextEditorManager()
+{
+    auto* f = frame.get();
+    return f != nullptr ? &f->getContextEditorManager() : nullptr;
+}

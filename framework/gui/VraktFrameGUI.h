@@ -1,0 +1,79 @@
+#pragma once
+
+#include "framework/frame/VraktFrame.h"
+#include "framework/gui/LayoutSlotProvider.h"
+#include "framework/gui/ProductSource.h"
+#include "framework/gui/UIStateSource.h"
+#include "framework/model/AudioDragAndDropContainer.h"
+#include "framework/model/HelpRenderer.h"
+#include "framework/model/HistorySource.h"
+#include "framework/model/LockSource.h"
+
+#include <juce_opengl/juce_opengl.h>
+
+/** The editor of every frame: the toolbar across the top, the product's editor in the middle (the
+    layout slot "product") and the help bar along the bottom, under a resize border, veiled while
+    "power" is off. It is the root through which the components below it reach the frame. */
+class VraktFrameGUI : public juce::AudioProcessorEditor,
+                      public juce::Button::Listener,
+                      public juce::ChangeListener,
+                      public AudioDragAndDropContainer,
+                      public LayoutSlotProvider,
+                      public HistorySource,
+                      public LockSource,
+                      public HelpRenderer,
+                      public ContextEditorManager::Source,
+                      public UIStateSource,
+                      public ProductSource
+{
+public:
+    explicit VraktFrameGUI (VraktFrame* frame);
+    ~VraktFrameGUI() override;
+
+    /** The help bar's height for the product editor's width (the editor's own while there is none):
+        whole icon sizes of 600 / width, at least 1.2 icon sizes. */
+    int getHelpBarHeight() const;
+    static int getHelpBarHeightFor (int productWidth);
+
+    void updateConstrainer();
+
+    juce::ComponentBoundsConstrainer& getSizeConstrainer() noexcept { return constrainer; }
+    juce::ResizableBorderComponent& getResizeBorder() noexcept { return resizeBorder; }
+    juce::Component* getHelpBar() const noexcept { return helpBar.get(); }
+    juce::Component* getToolbar() const noexcept { return toolbar.get(); }
+    juce::Component* getProductEditor() const noexcept { return productEditor.get(); }
+    juce::DocumentWindow* getWindow() const noexcept { return window.getComponent(); }
+
+    //==============================================================================
+    void parentHierarchyChanged() override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress&) override { return false; }
+    void resized() override;
+    void childBoundsChanged (juce::Component*) override {}
+
+    juce::XmlElement* getUIStateElement() override;
+    Product* getProduct() override;
+    void buttonClicked (juce::Button*) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    VraktHistory* getHistory() override;
+    juce::CriticalSection& getLock() override;
+    ContextEditorManager* getContextEditorManager() override;
+    void componentBroughtToFront (juce::Component& component) override;
+
+private:
+    void forgetWindow();
+    int getToolbarHeight() const;
+
+    juce::OpenGLContext openGLContext;
+    juce::WeakReference<VraktFrame> frame;
+    std::unique_ptr<juce::Component> helpBar;
+    juce::ComponentBoundsConstrainer constrainer;
+    juce::ResizableBorderComponent resizeBorder { this, &constrainer };
+    juce::Component::SafePointer<juce::DocumentWindow> window;
+    juce::KeyListener* windowKeys = nullptr;
+    std::unique_ptr<juce::Component> toolbar;
+    std::unique_ptr<juce::Component> productEditor;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VraktFrameGUI)
+};
