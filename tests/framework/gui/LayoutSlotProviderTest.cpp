@@ -64,7 +64,9 @@ TEST_F (LayoutSlotProviderTest, InsetsWithinTheProductSlotAndTheSameOwnerHides)
     panel.setSize (1200, 800);
     EXPECT_EQ (backdrop.getBounds(), juce::Rectangle<int> (0, 28, 1200, 744));
 
-    panel.showModalInSlot (new Modal(), &owner, "nowhere", {}); // an unknown slot does nothing
+    Modal stray;
+    panel.showModalInSlot (&stray, &owner, "nowhere", {}); // an unknown slot does nothing and takes nothing
+    EXPECT_EQ (stray.getParentComponent(), nullptr);
     EXPECT_EQ (store.getModalComponent(), modal.getComponent());
 
     std::unique_ptr<Modal> notTaken (new Modal());
