@@ -4,6 +4,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 /** The process's store of help texts, keyed by component ID: hover help, the help bar and the titles
@@ -63,8 +64,36 @@ public:
     /** The published store; null before the first load. */
     std::shared_ptr<const Store> getStore() const;
 
-    /** The documentation tool's shortcuts come with the tool itself; none is handled yet. */
-    bool keyPressed (const juce::KeyPress&, juce::Component*) override { return false; }
+    /** The documentation tool's shortcuts, with shift and command held: "=" reloads and opens the
+        tool window once, "#" saves a screenshot of origin, '"' writes the manual, "!" captures all
+        documented components below origin. No editor attaches this; a developer adds it where
+        needed. Always false, so the press goes on to other listeners. */
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
+
+    /** The product's "help.txt" from the store: includes first, then its own entries. */
+    void writeHelpFile();
+
+    /** The whole store as a script module: "module.exports = " + JSON + ";". */
+    void writeManual();
+
+    void captureAll (juce::Component* root);
+
+    /** A picture of a documented, visible component with its documented children's positions. */
+    void captureComponent (juce::Component* comp);
+
+    /** Whether comp, or something inside it, is what shows at its centre; overlays of alpha 0 are
+        looked through. */
+    bool isVisibleAtCentre (juce::Component* comp);
+
+    void collectChildren (juce::Component* captured, juce::Component* parent, juce::var& children);
+
+    /** Whether a picture with the same pixels was written before. */
+    bool findIdenticalImage (const juce::Image& image) const;
+
+    static juce::DynamicObject* boundsToObject (juce::Rectangle<int> r);
+
+    /** Replaces the file through a temporary one, making its folder; a failure is logged. */
+    static bool replaceFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& write);
 
     /** A help file's text split into lines; a final line break ends the last line, it starts none. */
     static juce::StringArray splitLines (const juce::String& text);
