@@ -13,18 +13,24 @@ struct Node final : public RoutingNode
     void renderBlock() override {}
 };
 
+// The store is a base before the provider, so the provider refers to a store that is already built.
+struct StoreHolder
+{
+    LayoutStore layoutStore;
+};
+
 struct Panel final : public juce::Component,
+                     public StoreHolder,
                      public LayoutSlotProvider
 {
     Panel()
-        : LayoutSlotProvider (&store, this)
+        : LayoutSlotProvider (&layoutStore, this)
     {
         setSize (800, 600);
         addAndMakeVisible (inner);
         inner.setBounds (10, 10, 100, 100);
     }
 
-    LayoutStore store;
     juce::Component inner;
 };
 
