@@ -1,5 +1,6 @@
 #include "modules/analyser/StereoAnalyzer.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "modules/analyser/StereoAnalyzerChannel.h"
 #include "modules/analyser/StereoAnalyzerReference.h"
@@ -226,7 +227,7 @@ juce::Array<juce::PropertyComponent*> StereoAnalyzer::getPropertyComponents()
     juce::Array<juce::PropertyComponent*> rows;
 
     if (auto* s = getSettings())
-        if (auto* services = ParameterEditorServices::getCurrent())
+        if (auto* services = EditorServices::find<ParameterEditorServices>())
             if (auto row = services->createPropertyComponent (s->order))
                 rows.add (row.release());
 
