@@ -6,10 +6,10 @@ namespace
 {
 EditorServices& processRegistry()
 {
-    // Never destroyed: static destructors run in no set order at unload, and an instance closing
-    // late must still find the services it was made with.
-    static auto* registry = new EditorServices();
-    return *registry;
+    // Ends with the module: a plug-in's library is unloaded after its last instance has gone, and a
+    // registry left on the heap would then be lost memory at every reload of the library.
+    static EditorServices registry;
+    return registry;
 }
 
 std::atomic<EditorServices*> overridden { nullptr };
