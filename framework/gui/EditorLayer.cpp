@@ -1,5 +1,8 @@
 #include "framework/gui/EditorLayer.h"
 
+#include "framework/frame/RoutingNode.h"
+#include "framework/gui/DocTool.h"
+#include "framework/gui/QuickEditorWindow.h"
 #include "framework/gui/SVGIcon.h"
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
@@ -28,6 +31,25 @@ struct BaseEditorPieces final : public Product::EditorPieces
     std::unique_ptr<juce::Component> createToolbar (Product&) override { return nullptr; }
 };
 
+// The store is deleted at shutdown and made again by a later load; the registry outlives it.
+struct DocToolHelpTexts final : public Product::HelpTexts
+{
+    void loadForProduct (Product& product) override { DocTool::getInstance()->loadForProduct (&product); }
+};
+
+struct QuickEditors final : public RoutingNode::QuickEditorHost
+{
+    bool bringToFront (RoutingNode& node) override { return QuickEditorWindow::bringToFrontFor (&node); }
+
+    void open (RoutingNode& node, std::unique_ptr<juce::Component> content, juce::Component* near) override
+    {
+        if (auto* window = QuickEditorWindow::openFor (&node, content.get(), near, {}, {}))
+            window->setOwnedEditor (std::move (content));
+    }
+
+    void closeAll (RoutingNode& node) override { QuickEditorWindow::closeAllFor (&node); }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -40,5 +62,7 @@ void EditorLayer::install()
     auto& services = EditorServices::get();
     services.install<IconProvider> (std::make_unique<SheetIcons>());
     services.install<Product::EditorPieces> (std::make_unique<BaseEditorPieces>());
+    services.install<Product::HelpTexts> (std::make_unique<DocToolHelpTexts>());
+    services.install<RoutingNode::QuickEditorHost> (std::make_unique<QuickEditors>());
     services.install<VraktFrame::EditorFactory> (std::make_unique<FrameEditors>());
 }

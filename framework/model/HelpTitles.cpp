@@ -10,6 +10,12 @@ HelpTitles& HelpTitles::getInstance()
     return store;
 }
 
+bool HelpTitles::isPlainFolderName (const juce::String& name)
+{
+    return name.isNotEmpty() && ! name.containsAnyOf ("/\\") && name != ".." && name != "."
+           && ! juce::File::isAbsolutePath (name);
+}
+
 void HelpTitles::parse (const juce::String& text, Table& into, const std::function<void (const juce::String&)>& include)
 {
     juce::StringArray lines;
@@ -44,7 +50,7 @@ void HelpTitles::loadForProduct (const juce::File& dataFolder)
     std::function<void (const juce::File&)> readFile;
     const std::function<void (const juce::String&)> include = [&] (const juce::String& name)
     {
-        if (includes.contains (name))
+        if (! isPlainFolderName (name) || includes.contains (name))
             return;
 
         includes.add (name);

@@ -27,6 +27,10 @@ public:
         string when there is no entry. */
     juce::String getTitle (const juce::String& key) const;
 
+    /** Whether an "@" name may be read: a plain folder name, directly inside the common maker
+        folder (no separator, no "..", not absolute), so a help file cannot reach outside it. */
+    static bool isPlainFolderName (const juce::String& name);
+
     /** Parses one help file's text into the table; includes are read through the callback. */
     using Table = std::map<juce::String, juce::String>;
     static void parse (const juce::String& text, Table& into, const std::function<void (const juce::String&)>& include);

@@ -179,6 +179,10 @@ TEST_F (VraktFrameTest, AnotherProductReplacesAndDeletesTheFirst)
     ASSERT_EQ (frame.getNumParameters(), 1); // the first product's parameter left with it
     EXPECT_EQ (frame.getPluginParameters().getUnchecked (0), &second->level);
     EXPECT_EQ (second->getFrame(), &frame);
+
+    // Deleted here, while the flag it sets still lives.
+    frame.setProduct (nullptr);
+    EXPECT_TRUE (secondDeleted);
 }
 
 TEST_F (VraktFrameTest, ResetEmptiesHistoryAndTrashBetweenTwoSynchronousMessages)
