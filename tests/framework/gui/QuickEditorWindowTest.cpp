@@ -16,7 +16,7 @@ struct Node final : public RoutingNode
 struct Panel final : public juce::Component,
                      public LayoutSlotProvider
 {
-    Panel()
+    explicit Panel (LayoutStore& store)
         : LayoutSlotProvider (&store, this)
     {
         setSize (800, 600);
@@ -24,7 +24,6 @@ struct Panel final : public juce::Component,
         inner.setBounds (10, 10, 100, 100);
     }
 
-    LayoutStore store;
     juce::Component inner;
 };
 
@@ -47,7 +46,8 @@ class QuickEditorWindowTest : public vrakt::test::GuiTest
 protected:
     ~QuickEditorWindowTest() override { vrakt::test::pumpPendingMessages(); }
 
-    Panel panel;
+    LayoutStore store;
+    Panel panel { store };
 };
 } // namespace
 
