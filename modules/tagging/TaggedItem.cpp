@@ -211,15 +211,20 @@ const TaggedItem* TaggedItem::loadedCopyOrThis (std::unique_ptr<TaggedItem>& cop
     return copy.get();
 }
 
+TaggedItemHandler* TaggedItem::findHandlerFor (const TaggedItem& loaded) const
+{
+    auto* m = getDatabase();
+    auto* fileType = m != nullptr ? m->getFileType (loaded.type) : nullptr;
+    return fileType != nullptr ? fileType->getHandler() : nullptr;
+}
+
 void TaggedItem::openWithHandler()
 {
     checkMissing();
 
     std::unique_ptr<TaggedItem> copy;
     loadedCopyOrThis (copy);
-    auto* m = getDatabase();
-    auto* fileType = m != nullptr ? m->getFileType (copy->type) : nullptr;
-    auto* handler = fileType != nullptr ? fileType->getHandler() : nullptr;
+    auto* handler = findHandlerFor (*copy);
 
     if (handler != nullptr && handler->acceptsTaggedItem (copy.get()))
         handler->handleTaggedItem (copy.get());
@@ -231,9 +236,7 @@ std::unique_ptr<juce::Component> TaggedItem::createEditor()
 
     std::unique_ptr<TaggedItem> copy;
     loadedCopyOrThis (copy);
-    auto* m = getDatabase();
-    auto* fileType = m != nullptr ? m->getFileType (copy->type) : nullptr;
-    auto* handler = fileType != nullptr ? fileType->getHandler() : nullptr;
+    auto* handler = findHandlerFor (*copy);
 
     // The handler's own accept test stops what it plays; this one only asks whether it could.
     if (handler == nullptr || ! copy->isExistingFile() || ! AudioFormatManagerEx::getInstance()->canHandleFile (juce::File (copy->path)))

@@ -108,6 +108,9 @@ private:
     void loadIfNeeded() const;
     const TaggedItem* loadedCopyOrThis (std::unique_ptr<TaggedItem>& copy) const;
 
+    /** The handler of the loaded item's file type, or null. */
+    TaggedItemHandler* findHandlerFor (const TaggedItem& loaded) const;
+
     juce::WeakReference<Ostrima> model;
     int id;
     mutable juce::String type, path;

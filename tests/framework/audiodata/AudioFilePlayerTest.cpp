@@ -4,6 +4,8 @@
 #include "support/AllocationCounter.h"
 #include "support/MessageLoopFixture.h"
 
+#include "support/SignalMeasures.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -27,24 +29,6 @@ juce::File writeConstant (const TempFolder& folder, float value, double seconds)
     return writeWav (folder.getFile ("dc.wav"), makeBuffer (2, (int) (seconds * fileRate), [value] (int, int)
                                                             { return value; }),
                      fileRate);
-}
-
-/** Frequency from the rising zero crossings of channel 0, over the whole buffer. */
-double measureFrequency (const juce::AudioBuffer<float>& b, double rate)
-{
-    const auto* x = b.getReadPointer (0);
-    int first = -1, last = -1, count = 0;
-
-    for (int i = 1; i < b.getNumSamples(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            if (first < 0)
-                first = i;
-            last = i;
-            ++count;
-        }
-
-    return count > 1 ? (count - 1) * rate / (last - first) : 0.0;
 }
 
 class PlayerTest : public MessageLoopTest

@@ -5,6 +5,8 @@
 #include "modules/tagging/TaggedItem.h"
 #include "support/AllocationCounter.h"
 
+#include "support/SignalMeasures.h"
+
 #include <gtest/gtest.h>
 
 using namespace vrakt::test;
@@ -32,24 +34,6 @@ juce::File writeTone (const juce::File& file, float peak, double seconds = 2.0)
     stream.release();
     writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
     return file;
-}
-
-/** Frequency from the rising zero crossings of channel 0. */
-double measureFrequency (const juce::AudioBuffer<float>& b)
-{
-    const auto* x = b.getReadPointer (0);
-    int first = -1, last = -1, count = 0;
-
-    for (int i = 1; i < b.getNumSamples(); ++i)
-        if (x[i - 1] < 0.0f && x[i] >= 0.0f)
-        {
-            if (first < 0)
-                first = i;
-            last = i;
-            ++count;
-        }
-
-    return count > 1 ? (count - 1) * deviceRate / (last - first) : 0.0;
 }
 
 class OstrimaNodeTest : public TaggingTest
@@ -134,7 +118,7 @@ TEST_F (OstrimaNodeTest, ThePortHoldsExactlyThePreviewVoicesAtTheVolume)
     }
 
     EXPECT_EQ (allocations, 0u);
-    EXPECT_NEAR (measureFrequency (whole), 1000.0, 5.0);
+    EXPECT_NEAR (vrakt::test::measureFrequency (whole, deviceRate), 1000.0, 5.0);
     EXPECT_NEAR (whole.getMagnitude (0, whole.getNumSamples()), 0.5f * 0.501f, 0.005f); // "vol" is -6 dB
 }
 
