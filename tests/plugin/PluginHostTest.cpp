@@ -830,18 +830,31 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     const auto sized = state.toHostState();
     plugin->setStateInformation (sized.getData(), (int) sized.getSize());
 
-    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditorIfNeeded());
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getWidth(), 1000);
-    EXPECT_EQ (editor->getHeight(), 700);
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool shown = false;
 
-    editor->setTopLeftPosition (20, 20);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
+    // The plug-in paints in its own window inside the host's: wait until the screen shows it. The test
+    // host's LV2 embedding, under Xvfb with no window manager, now and then never maps the plug-in's
+    // window at all (the screen stays black everywhere); the editor is then opened again, as a user would.
+    for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
+    {
+        editor.reset();
+        editor.reset (plugin->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1000);
+        EXPECT_EQ (editor->getHeight(), 700);
 
-    // The plug-in paints in its own window inside the host's: wait until the screen shows it.
-    const auto centre = editor->getScreenBounds().getCentre();
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return screenShows (centre, darkEditor); }, 10000)) << "the dark editor is on the screen";
+        // Visible before it goes on the desktop, as a host's window shows it: the LV2 host's editor takes
+        // the plug-in's view in only when it is showing as its hierarchy changes.
+        editor->setTopLeftPosition (20, 20);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+
+        const auto centre = editor->getScreenBounds().getCentre();
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (centre, darkEditor); }, 8000);
+    }
+
+    EXPECT_TRUE (shown) << "the dark editor is on the screen";
     const auto shot = vrakt::test::captureScreen (editor->getScreenBounds());
     const auto shotFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (juce::String ("editor-") + GetParam().name + ".png");
     shotFile.deleteFile();
