@@ -99,6 +99,16 @@ juce::Image captureScreen (juce::Rectangle<int> area)
 juce::Rectangle<int> findMappedWindow (const juce::String& name)
 {
     Connection connection;
-    return connection.display != nullptr ? findIn (connection.display, DefaultRootWindow (connection.display), name) : juce::Rectangle<int>();
+
+    if (connection.display == nullptr)
+        return {};
+
+    // Another program's windows may go between the tree's query and the read of a name: Xlib's own
+    // handler would end the test on that BadWindow.
+    const auto previous = XSetErrorHandler (ignoreError);
+    const auto found = findIn (connection.display, DefaultRootWindow (connection.display), name);
+    XSync (connection.display, False);
+    XSetErrorHandler (previous);
+    return found;
 }
 } // namespace vrakt::test
