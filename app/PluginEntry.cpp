@@ -1,5 +1,6 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/gui/EditorLayer.h"
+#include "HostedStudioFrame.h"
 #include "modules/scratch/TarnvelPro.h"
 
 // Hosts and the standalone wrapper create every instance here.
@@ -10,7 +11,6 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
     EditorLayer::install();
 
-    auto* frame = new VraktStudioFrame();
-    new TarnvelPro (frame); // registers itself with the frame, which owns it
-    return frame;
+    // The product registers itself with the frame, which owns it.
+    return new HostedStudioFrame ([] (VraktStudioFrame& frame) { new TarnvelPro (&frame); });
 }
