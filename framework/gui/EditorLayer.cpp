@@ -1,6 +1,7 @@
 #include "framework/gui/EditorLayer.h"
 
 #include "framework/frame/RoutingNode.h"
+#include "framework/gui/AudioFilePlayerGUI.h"
 #include "framework/gui/DocTool.h"
 #include "framework/gui/QuickEditorWindow.h"
 #include "framework/gui/SVGIcon.h"
@@ -50,6 +51,11 @@ struct QuickEditors final : public RoutingNode::QuickEditorHost
     void closeAll (RoutingNode& node) override { QuickEditorWindow::closeAllFor (&node); }
 };
 
+struct PlayerPanels final : public AudioFilePlayer::EditorFactory
+{
+    std::unique_ptr<juce::Component> createEditor (AudioFilePlayer& player) override { return std::make_unique<AudioFilePlayerGUI> (player); }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -65,4 +71,5 @@ void EditorLayer::install()
     services.install<Product::HelpTexts> (std::make_unique<DocToolHelpTexts>());
     services.install<RoutingNode::QuickEditorHost> (std::make_unique<QuickEditors>());
     services.install<VraktFrame::EditorFactory> (std::make_unique<FrameEditors>());
+    services.install<AudioFilePlayer::EditorFactory> (std::make_unique<PlayerPanels>());
 }
