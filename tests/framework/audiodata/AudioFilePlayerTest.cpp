@@ -96,6 +96,11 @@ TEST_F (PlayerTest, AVoiceSoundsAfterItsTimerAtTheVolumeAndTheTune)
     player.getTune().setValue (12.0, nullptr, {}, true);
     const auto octave = renderUntilSounding();
     EXPECT_NEAR (measureFrequency (octave, deviceRate), 2000.0, 10.0);
+
+    // The volume, too, acts from the next block.
+    player.getVolume().setValue (-12.0, nullptr, {}, true);
+    const auto quieter = renderUntilSounding();
+    EXPECT_NEAR (quieter.getMagnitude (0, 0, quieter.getNumSamples()), 0.251f, 0.005f);
 }
 
 TEST_F (PlayerTest, AStopOrANewStartFadesTheOldVoiceLinearlyOverTenMilliseconds)
