@@ -213,6 +213,31 @@ TEST_F (PlayerPanelTest, ClicksOnTheWavePlayFromTheirPlaceAndTheButtonStartsAndS
                               { return ! player.isPlaying(); }));
 }
 
+TEST_F (PlayerPanelTest, ADragOfTheWaveCarriesTheFileAndStopsIt)
+{
+    player.prepareToPlay (block, deviceRate);
+    const auto wav = writeSine (folder.folder.getChildFile ("dragged.wav"), 1.0);
+    player.setFile (wav);
+    show();
+    Mouse mouse (*panel);
+    const auto wave = waveArea();
+    HalvornTreeItemDragAndDropComponent::getInstance()->addDraggedFile ("/left/over");
+
+    mouse.click (wave.getCentre(), right);
+    ASSERT_TRUE (player.isPlaying());
+    mouse.drag (wave.getCentre(), wave.getCentre() + juce::Point<int> (40, 10), left);
+
+    EXPECT_EQ (HalvornTreeItemDragAndDropComponent::getInstance()->getDraggedFiles(), juce::StringArray (wav.getFullPathName()));
+    EXPECT_TRUE (renderUntil ([this] (const juce::AudioBuffer<float>&)
+                              { return ! player.isPlaying(); }))
+        << "the release after a drag stops";
+
+    // A file that is gone is not dragged.
+    player.setFile (folder.folder.getChildFile ("gone.wav"));
+    mouse.drag (wave.getCentre(), wave.getCentre() + juce::Point<int> (40, 10), left);
+    EXPECT_TRUE (HalvornTreeItemDragAndDropComponent::getInstance()->getDraggedFiles().isEmpty());
+}
+
 TEST_F (PlayerPanelTest, TheButtonStaysLitThroughAFadeAndGoesDarkAfterIt)
 {
     player.prepareToPlay (block, deviceRate);
