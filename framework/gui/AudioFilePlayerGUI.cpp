@@ -114,9 +114,8 @@ AudioFilePlayerGUI::AudioFilePlayerGUI (AudioFilePlayer& p)
     playButton.setComponentID ("Play");
     playButton.addListener (this);
 
-    // The sliders' own widgets come with the parameter sliders; until then their slots stay empty.
-    volumeSlider = std::make_unique<juce::Component>();
-    tuneSlider = std::make_unique<juce::Component>();
+    volumeSlider = std::make_unique<ToolbarSlider> (1, &player.getVolume(), juce::String(), false);
+    tuneSlider = std::make_unique<ToolbarSlider> (2, &player.getTune(), juce::String(), false);
     volumeSlider->setComponentID ("Volume");
     tuneSlider->setComponentID ("Tune");
 
@@ -226,4 +225,6 @@ void AudioFilePlayerGUI::mouseDrag (const juce::MouseEvent& e)
 
     if (file.existsAsFile())
         drag->addDraggedFile (file.getFullPathName());
+
+    drag->startDrag (this);
 }

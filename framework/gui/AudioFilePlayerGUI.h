@@ -3,6 +3,7 @@
 #include "framework/audiodata/AudioFilePlayer.h"
 #include "framework/gui/BevelOverlayComp.h"
 #include "framework/gui/IconButton.h"
+#include "framework/gui/ToolbarSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -62,7 +63,7 @@ private:
     AudioFilePlayer& player;
     Overview overview { player };
     IconButton playButton { "play", "Play" };
-    std::unique_ptr<juce::Component> volumeSlider, tuneSlider;
+    std::unique_ptr<ToolbarSlider> volumeSlider, tuneSlider;
     BevelOverlayComp overlay;
     bool dragStarted = false;
 

@@ -1,7 +1,10 @@
 #include "GuiTestSupport.h"
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/AudioFilePlayerGUI.h"
+#include "framework/gui/ToolbarSlider.h"
+#include "framework/model/DragDescriptions.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "support/MessageLoopFixture.h"
@@ -166,6 +169,10 @@ TEST_F (PlayerPanelTest, ThePlayerMakesItsPanelThroughTheEditorLayerWithItsParts
         EXPECT_EQ (found->getBounds(), c.bounds) << c.id;
     }
 
+    // The sliders edit the player's own parameters.
+    EXPECT_EQ (dynamic_cast<ToolbarSlider&> (child ("Volume")).getParameter(), &player.getVolume());
+    EXPECT_EQ (dynamic_cast<ToolbarSlider&> (child ("Tune")).getParameter(), &player.getTune());
+
     // The tune takes what the thirds leave over; the overlay lies on the wave view and lets clicks through.
     panel->setSize (301, 124);
     EXPECT_EQ (child ("Tune").getBounds(), juce::Rectangle<int> (200, 0, 101, a));
@@ -213,29 +220,59 @@ TEST_F (PlayerPanelTest, ClicksOnTheWavePlayFromTheirPlaceAndTheButtonStartsAndS
                               { return ! player.isPlaying(); }));
 }
 
-TEST_F (PlayerPanelTest, ADragOfTheWaveCarriesTheFileAndStopsIt)
+namespace
+{
+/** The editor window the panel sits in: the outermost drag container. */
+struct Window final : public juce::Component, public AudioDragAndDropContainer
+{
+};
+} // namespace
+
+TEST_F (PlayerPanelTest, ADragOfTheWaveCarriesTheFileThroughTheEditorsDragAndStopsIt)
 {
     player.prepareToPlay (block, deviceRate);
     const auto wav = writeSine (folder.folder.getChildFile ("dragged.wav"), 1.0);
     player.setFile (wav);
-    show();
-    Mouse mouse (*panel);
-    const auto wave = waveArea();
-    HalvornTreeItemDragAndDropComponent::getInstance()->addDraggedFile ("/left/over");
 
-    mouse.click (wave.getCentre(), right);
+    Window window;
+    window.setBounds (0, 0, 300, 124);
+    panel->setBounds (window.getLocalBounds());
+    window.addAndMakeVisible (*panel);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    ASSERT_NE (window.getPeer(), nullptr);
+    Mouse mouse (window);
+    const auto from = waveArea().getCentre();
+    auto* drag = HalvornTreeItemDragAndDropComponent::getInstance();
+    drag->addDraggedFile ("/left/over");
+
+    mouse.click (from, right);
     ASSERT_TRUE (player.isPlaying());
-    mouse.drag (wave.getCentre(), wave.getCentre() + juce::Point<int> (40, 10), left);
 
-    EXPECT_EQ (HalvornTreeItemDragAndDropComponent::getInstance()->getDraggedFiles(), juce::StringArray (wav.getFullPathName()));
+    mouse.time += 1000;
+    mouse.event (from, {});
+    mouse.event (from, left);
+    mouse.event (from + juce::Point<int> (20, 5), left);
+    EXPECT_TRUE (window.isDragAndDropActive());
+    EXPECT_EQ (window.AudioDragAndDropContainer::getDescription(), DragDescriptions::source);
+    mouse.event (from + juce::Point<int> (40, 10), left);
+    EXPECT_EQ (drag->getDraggedFiles(), juce::StringArray (wav.getFullPathName())) << "once per gesture";
+    mouse.event (from + juce::Point<int> (40, 10), {});
+    juce::ModifierKeys::currentModifiers = {};
+
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! window.isDragAndDropActive(); }));
     EXPECT_TRUE (renderUntil ([this] (const juce::AudioBuffer<float>&)
                               { return ! player.isPlaying(); }))
         << "the release after a drag stops";
 
     // A file that is gone is not dragged.
     player.setFile (folder.folder.getChildFile ("gone.wav"));
-    mouse.drag (wave.getCentre(), wave.getCentre() + juce::Point<int> (40, 10), left);
-    EXPECT_TRUE (HalvornTreeItemDragAndDropComponent::getInstance()->getDraggedFiles().isEmpty());
+    mouse.drag (from, from + juce::Point<int> (40, 10), left);
+    EXPECT_TRUE (drag->getDraggedFiles().isEmpty());
+    pumpMessagesUntil ([&]
+                       { return ! window.isDragAndDropActive(); });
+    window.removeChildComponent (panel);
 }
 
 TEST_F (PlayerPanelTest, TheButtonStaysLitThroughAFadeAndGoesDarkAfterIt)
@@ -285,6 +322,20 @@ TEST_F (PlayerPanelTest, TheWaveShowsThePeaksAndThePositionLine)
         image = paintInto (*panel);
         return countColour (image, wave.reduced (12), look.lightColour) > 1000; }));
     saveCapture (image, "player-panel-wave");
+
+    // The button and the two sliders side by side above the wave, each showing its icon (drawn at 0.8).
+    for (const auto* id : { "Volume", "Tune" })
+    {
+        int bright = 0;
+        const auto area = child (id).getBounds();
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                bright += image.getPixelAt (x, y).getBrightness() > 0.7f ? 1 : 0;
+
+        EXPECT_GT (bright, 20) << id;
+    }
+    EXPECT_GT (countColour (image, child ("Play").getBounds(), look.accentColour), 20) << "lit while playing";
 
     // Both channels' bands hold the sine's peaks; the line stands at three quarters. Away from the bevels'
     // shading (10 pixels at top and bottom) the colours are the plain ones.
