@@ -320,7 +320,7 @@ TEST_F (PlayerPanelTest, TheWaveShowsThePeaksAndThePositionLine)
     EXPECT_TRUE (pumpMessagesUntil ([&]
                                     {
         image = paintInto (*panel);
-        return countColour (image, wave.reduced (12), look.lightColour) > 1000; }));
+        return playButton().getToggleState() && countColour (image, wave.reduced (12), look.lightColour) > 1000; }));
     saveCapture (image, "player-panel-wave");
 
     // The button and the two sliders side by side above the wave, each showing its icon (drawn at 0.8).
@@ -361,8 +361,9 @@ namespace
 /** A format whose reader gives a square wave of ±0.5 only once it is let go, to stand for peaks still being made. */
 struct HeldFormat final : juce::AudioFormat
 {
-    HeldFormat()
-        : juce::AudioFormat ("held panel", ".heldpanel")
+    // Each its own extension: a format registered by an earlier run of the test stays registered.
+    explicit HeldFormat (const juce::String& extension)
+        : juce::AudioFormat (juce::String ("held panel"), extension)
     {
     }
 
@@ -414,7 +415,9 @@ struct HeldFormat final : juce::AudioFormat
 
 TEST_F (PlayerPanelTest, AFileWhosePeaksAreNotMadeYetShowsOnceTheyAre)
 {
-    auto* format = new HeldFormat();
+    static int runs = 0;
+    const auto extension = ".heldpanel" + juce::String (++runs);
+    auto* format = new HeldFormat (extension);
     AudioFormatManagerEx::getInstance()->registerFormat (format, false); // the manager owns it from here
 
     // Let go however the test ends: the peaks' thread is waited for when the player goes.
@@ -424,7 +427,7 @@ TEST_F (PlayerPanelTest, AFileWhosePeaksAreNotMadeYetShowsOnceTheyAre)
         HeldFormat* format;
     } releaseAtEnd { format };
 
-    const auto held = folder.folder.getChildFile ("slow.heldpanel");
+    const auto held = folder.folder.getChildFile ("slow" + extension);
     held.replaceWithText (juce::String::repeatedString ("x", 4096));
     panel->setBounds (0, 0, 300, 124);
     const auto wave = waveArea();
