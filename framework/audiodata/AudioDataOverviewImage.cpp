@@ -291,8 +291,10 @@ void AudioDataOverviewImage::draw (juce::Graphics& g, int x, int y, int width, i
     else
     {
         length = peaks.getNumSamples();
-        count = (juce::int64) ((double) length * (end - start));
-        step = juce::jmax ((juce::int64) 1, count / width);
+        // Whole frames only: a step of a single value holds a minimum or a maximum alone and draws
+        // no line, which left files shorter than two frames per pixel blank.
+        count = juce::jmin (juce::jmax ((juce::int64) ((double) length * (end - start)), (juce::int64) 2), length);
+        step = juce::jmax ((juce::int64) 2, (count / width) & ~(juce::int64) 1);
 
         if (channel < peaks.getNumChannels())
             data = peaks.getReadPointer (channel);
@@ -307,9 +309,9 @@ void AudioDataOverviewImage::draw (juce::Graphics& g, int x, int y, int width, i
         const auto yOf = [&] (float value)
         { return top + (float) height * (value < -1.0f ? 1.0f : (1.0f - juce::jmin (value, 1.0f)) * 0.5f); };
 
-        const double stepWidth = width / (double) (count / step);
-        const auto first = (juce::int64) ((double) length * start);
-        const auto last = first + count;
+        const double stepWidth = width / (double) juce::jmax ((juce::int64) 1, count / step);
+        const auto first = fromSamples ? (juce::int64) ((double) length * start) : ((juce::int64) ((double) length * start) & ~(juce::int64) 1);
+        const auto last = juce::jmin (first + count, length);
         float low = 0.0f, high = 0.0f;
         double offset = 0.0;
 

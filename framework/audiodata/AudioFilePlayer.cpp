@@ -1,6 +1,7 @@
 #include "framework/audiodata/AudioFilePlayer.h"
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/model/EditorServices.h"
 
 #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
 #include <sys/stat.h>
@@ -308,6 +309,20 @@ juce::int64 AudioFilePlayer::getLengthInSamples() const
     }
 
     return cachedLength;
+}
+
+int AudioFilePlayer::getNumVoices() const
+{
+    const juce::ScopedLock sl (lock);
+    return voices.size();
+}
+
+std::unique_ptr<juce::Component> AudioFilePlayer::createEditor()
+{
+    if (auto* factory = EditorServices::find<EditorFactory>())
+        return factory->createEditor (*this);
+
+    return nullptr;
 }
 
 bool AudioFilePlayer::acceptsTaggedItem (TaggedItemBase* item)

@@ -92,6 +92,16 @@ public:
     AudioFilePlayer();
     ~AudioFilePlayer() override;
 
+    /** The editor layer's maker of the player's panel (an EditorServices hook). */
+    struct EditorFactory
+    {
+        virtual ~EditorFactory() = default;
+        virtual std::unique_ptr<juce::Component> createEditor (AudioFilePlayer& player) = 0;
+    };
+
+    /** The panel, or null while the editor layer is not installed. */
+    std::unique_ptr<juce::Component> createEditor() override;
+
     /** Stores the device's block size and rate; voices already playing keep the rate they were made with. */
     void prepareToPlay (int blockSize, double sampleRate);
 
@@ -115,6 +125,9 @@ public:
 
     /** The selected file's length, cached per file; 0 when it cannot be read. */
     juce::int64 getLengthInSamples() const;
+
+    /** Voices still held, finished ones included until the message thread frees them. */
+    int getNumVoices() const;
 
     bool acceptsTaggedItem (TaggedItemBase* item) override;
     void handleTaggedItem (TaggedItemBase* item) override;

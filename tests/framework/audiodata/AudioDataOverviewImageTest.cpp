@@ -270,6 +270,11 @@ TEST_F (OverviewTest, DrawsTheWaveformFromSamplesOrPeaks)
           { return (i & 1) ? 0.5f : -0.5f; },
           light,
           light },
+        // Fewer than two peak values per pixel: each column still spans a minimum and its maximum.
+        { "peaks, short square", 10000, false, [] (int, int i)
+          { return (i & 1) ? 0.5f : -0.5f; },
+          light,
+          light },
     };
 
     for (auto& c : cases)

@@ -96,6 +96,11 @@ TEST_F (PlayerTest, AVoiceSoundsAfterItsTimerAtTheVolumeAndTheTune)
     player.getTune().setValue (12.0, nullptr, {}, true);
     const auto octave = renderUntilSounding();
     EXPECT_NEAR (measureFrequency (octave, deviceRate), 2000.0, 10.0);
+
+    // The volume, too, acts from the next block.
+    player.getVolume().setValue (-12.0, nullptr, {}, true);
+    const auto quieter = renderUntilSounding();
+    EXPECT_NEAR (quieter.getMagnitude (0, 0, quieter.getNumSamples()), 0.251f, 0.005f);
 }
 
 TEST_F (PlayerTest, AStopOrANewStartFadesTheOldVoiceLinearlyOverTenMilliseconds)
@@ -144,9 +149,13 @@ TEST_F (PlayerTest, AStartAtOrPastTheEndEndsInItsFirstBlockAndIsFreedOnTheMessag
         player.renderNextBlock (out);
         EXPECT_FALSE (player.isPlaying()) << start;
         EXPECT_EQ (out.getMagnitude (0, block), 0.0f);
-    }
 
-    pumpPendingMessages();
+        // The render only marked it: the message thread takes it out and frees it.
+        EXPECT_EQ (player.getNumVoices(), 1) << start;
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return player.getNumVoices() == 0; }))
+            << start;
+    }
 }
 
 TEST_F (PlayerTest, OnlyRegularReadableFilesPlayAndTheirLengthIsKnown)
@@ -212,9 +221,75 @@ TEST_F (PlayerTest, TaggedItemsAreAcceptedWhenReadableAndPlayedAtOnce)
     EXPECT_FALSE (player.isPlaying());
 }
 
-TEST_F (PlayerTest, RenderingAllocatesNothingWhileVoicesStartFadeAndEnd)
+namespace
 {
-    player.setFile (writeSine (folder, 1000.0, 0.3));
+/** WAV files named ".watched", whose reads made while the test's render runs are counted. */
+struct WatchedFormat final : juce::AudioFormat
+{
+    WatchedFormat()
+        : juce::AudioFormat ("watched", ".watched")
+    {
+    }
+
+    juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
+    juce::Array<int> getPossibleBitDepths() override { return { 32 }; }
+    bool canDoStereo() override { return true; }
+    bool canDoMono() override { return true; }
+
+    struct Reader final : juce::AudioFormatReader
+    {
+        Reader (juce::AudioFormatReader* wav, WatchedFormat& f)
+            : juce::AudioFormatReader (nullptr, "watched")
+            , inner (wav)
+            , format (f)
+        {
+            sampleRate = inner->sampleRate;
+            bitsPerSample = inner->bitsPerSample;
+            usesFloatingPointData = inner->usesFloatingPointData;
+            numChannels = inner->numChannels;
+            lengthInSamples = inner->lengthInSamples;
+        }
+
+        bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64 start, int numSamples) override
+        {
+            if (format.rendering && juce::Thread::getCurrentThreadId() == format.renderThread)
+                ++format.readsInRender;
+
+            return inner->readSamples (dest, numDest, startOffset, start, numSamples);
+        }
+
+        std::unique_ptr<juce::AudioFormatReader> inner;
+        WatchedFormat& format;
+    };
+
+    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool deleteStreamIfOpeningFails) override
+    {
+        auto* wav = juce::WavAudioFormat().createReaderFor (in, deleteStreamIfOpeningFails);
+        return wav != nullptr ? new Reader (wav, *this) : nullptr;
+    }
+
+    using juce::AudioFormat::createWriterFor;
+    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
+    {
+        return nullptr;
+    }
+
+    std::atomic<bool> rendering { false };
+    std::atomic<juce::Thread::ThreadID> renderThread { nullptr };
+    std::atomic<int> readsInRender { 0 };
+};
+} // namespace
+
+TEST_F (PlayerTest, RenderingAllocatesAndReadsNothingWhileVoicesStartFadeAndEnd)
+{
+    auto* format = new WatchedFormat();
+    formats().registerFormat (format, false); // owned by the manager from here
+    format->renderThread = juce::Thread::getCurrentThreadId();
+
+    const auto sine = writeSine (folder, 1000.0, 0.3);
+    const auto watched = sine.withFileExtension ("watched");
+    ASSERT_TRUE (sine.moveFileTo (watched));
+    player.setFile (watched);
     player.prepareToPlay (block, deviceRate);
     std::size_t allocations = 0;
     juce::AudioBuffer<float> out (2, block * 4); // longer than the prepared block
@@ -224,16 +299,25 @@ TEST_F (PlayerTest, RenderingAllocatesNothingWhileVoicesStartFadeAndEnd)
         player.play (round * 1000, 1.0f);
         player.getTune().setValue (round * 7.0 - 20.0, nullptr, {}, true);
 
-        for (int i = 0; i < 30; ++i)
-        {
-            pumpPendingMessages();
-            const ScopedAllocationCounter counter;
-            player.renderNextBlock (out);
-            allocations += counter.getCount();
-        }
+        // Each round lasts until its voice has sounded (after its timer) and run to its end or fade.
+        int blocks = 0;
+        bool heard = false;
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        {
+            format->rendering = true;
+            {
+                const ScopedAllocationCounter counter;
+                player.renderNextBlock (out);
+                allocations += counter.getCount();
+            }
+            format->rendering = false;
+            heard = heard || out.getMagnitude (0, out.getNumSamples()) > 0.0f;
+            return ++blocks >= 30 && heard; }))
+            << round;
     }
 
     EXPECT_EQ (allocations, 0u);
+    EXPECT_EQ (format->readsInRender.load(), 0) << "the audio thread read the file";
 }
 
 namespace
