@@ -18,6 +18,7 @@ bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, d
 void SampleFolderTest::SetUp()
 {
     AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
+    makerFolders = std::make_unique<vrakt::test::TempMakerFolders>();
     folder = juce::File::createTempFile ("scratch");
     folder.createDirectory();
 }
@@ -26,6 +27,7 @@ void SampleFolderTest::TearDown()
 {
     MessageLoopTest::TearDown();
     folder.deleteRecursively();
+    makerFolders.reset();
 }
 
 juce::File SampleFolderTest::writeSample (const juce::String& name, const juce::AudioBuffer<float>& samples, double rate)

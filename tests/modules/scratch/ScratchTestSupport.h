@@ -4,6 +4,7 @@
 #include "framework/dsp/TwoLane.h"
 #include "framework/frame/AudioNode.h"
 #include "support/MessageLoopFixture.h"
+#include "support/TempMakerFolders.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -41,6 +42,9 @@ protected:
     void loadInto (AudioPart& slot, const juce::AudioBuffer<float>& samples, const juce::String& name = "sample");
 
     juce::File folder;
+
+    // Maker folders of its own: the product's catalogue and settings never reach the user's.
+    std::unique_ptr<vrakt::test::TempMakerFolders> makerFolders;
 };
 
 /** Runs a node as the routing graph does: prepared for blocks of up to blockSize, each block with its
