@@ -1,6 +1,6 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
-#include "framework/gui/EditorLayer.h"
 #include "modules/scratch/TarnvelPro.h"
+#include "modules/scratch/gui/ScratchEditorLayer.h"
 
 // Hosts and the standalone wrapper create every instance here.
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
@@ -8,7 +8,7 @@ juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
     // The frame sits below the audio material and the editor layer, so the instance's maker
     // registers the formats and installs the editor layer for it.
     AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
-    EditorLayer::install();
+    ScratchEditorLayer::install();
 
     auto* frame = new VraktStudioFrame();
     new TarnvelPro (frame); // registers itself with the frame, which owns it

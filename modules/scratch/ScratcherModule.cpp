@@ -19,6 +19,14 @@ ScratcherModule::ScratcherModule()
     updateAudioConnections (2);
 }
 
+std::unique_ptr<juce::Component> ScratcherModule::createGUI()
+{
+    if (auto* factory = EditorServices::find<GUIFactory>())
+        return factory->createGUI (*this);
+
+    return nullptr;
+}
+
 ScratcherModule::~ScratcherModule()
 {
     renderer.reset();
