@@ -1,6 +1,7 @@
 #include "framework/gui/DrommelLoopGUI.h"
 
 #include "framework/audiodata/AudioDataPart.h"
+#include "framework/gui/DrommelLook.h"
 
 DrommelLoopGUI::DrommelLoopGUI (AudioPart* audioPart, Loop* l)
     : partView (audioPart)
@@ -54,4 +55,23 @@ void DrommelLoopGUI::audioChanged()
         partView.getWaveView().setOverview (data->getOverviewImage());
 
     resized();
+
+    // The navigator strip pictures the new sample.
+    zoomed.sendChangeMessage();
+}
+
+juce::Image* DrommelLoopGUI::WaveZoomed::createOverviewImage (int width, int height)
+{
+    auto* image = new juce::Image (juce::Image::RGB, juce::jmax (1, width), juce::jmax (1, height), false);
+    juce::Graphics g (*image);
+    g.fillAll (DrommelLook::getInstance()->darkColour);
+
+    auto* overview = owner.partView.getWaveView().getOverview();
+    auto* data = overview != nullptr ? overview->getPart() : nullptr;
+    const auto channels = data != nullptr ? data->getNumChannels() : 0;
+
+    for (int channel = 0; channel < channels && height / channels > 0; ++channel)
+        overview->draw (g, 0, channel * (height / channels), width, height / channels, 0.0, 1.0, 0.0, channel);
+
+    return image;
 }

@@ -31,11 +31,27 @@ public:
     static constexpr float pixelsPerSampleAtMaximum = 5.0f;
 
 private:
+    /** The zoom of the wave, which pictures the whole sample for the navigator strip. */
+    class WaveZoomed final : public Zoomed
+    {
+    public:
+        explicit WaveZoomed (DrommelLoopGUI& wave)
+            : Zoomed (&wave, true)
+            , owner (wave)
+        {
+        }
+
+        juce::Image* createOverviewImage (int width, int height) override;
+
+    private:
+        DrommelLoopGUI& owner;
+    };
+
     AudioPartGUI partView;
     LoopGUI loopView;
     juce::WeakReference<AudioPart> part;
     juce::WeakReference<Loop> loop;
-    Zoomed zoomed { this, true };
+    WaveZoomed zoomed { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DrommelLoopGUI)
 };
