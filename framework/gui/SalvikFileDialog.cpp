@@ -17,14 +17,16 @@ int SalvikFileListBoxModel::getNumRows()
 
 juce::Component* SalvikFileListBoxModel::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
-    delete existing;
-
     auto* l = list.get();
+    auto* entry = l != nullptr && row >= 0 && row < l->size() ? (*l)[row] : nullptr;
 
-    if (l == nullptr || row < 0 || row >= l->size())
-        return nullptr;
+    // The list box refreshes its rows on clicks and scrolls too: a row that still shows its entry
+    // stays, so that a click inside it never deletes it.
+    if (auto* shown = dynamic_cast<SalvikFileComponent*> (existing); shown != nullptr && entry != nullptr && shown->getEntry() == entry)
+        return shown;
 
-    return new SalvikFileComponent ((*l)[row]);
+    delete existing;
+    return entry != nullptr ? new SalvikFileComponent (entry) : nullptr;
 }
 
 //==============================================================================

@@ -13,7 +13,7 @@ public:
     int getNumRows() override;
     void paintListBoxItem (int, juce::Graphics&, int, int, bool) override {}
 
-    /** Always a fresh row for the entry now at that place; the old one goes. */
+    /** A row for the entry now at that place; a row of another entry, or of a deleted one, goes. */
     juce::Component* refreshComponentForRow (int row, bool isRowSelected, juce::Component* existing) override;
 
 private:

@@ -840,14 +840,15 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     editor->setVisible (true);
 
     // The plug-in paints in its own window inside the host's: wait until the screen shows it.
-    const auto centre = editor->getScreenBounds().getCentre();
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return screenShows (centre, darkEditor); }, 10000)) << "the dark editor is on the screen";
+    // Away from the needle's line and the wave's bands, which lie across the middle.
+    const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 10000)) << "the dark editor is on the screen";
     const auto shot = vrakt::test::captureScreen (editor->getScreenBounds());
     const auto shotFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (juce::String ("editor-") + GetParam().name + ".png");
     shotFile.deleteFile();
     if (auto stream = shotFile.createOutputStream())
         juce::PNGImageFormat().writeImageToStream (shot, *stream);
-    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (100, 100), darkEditor));
+    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (editor->getWidth() - 100, 100), darkEditor));
 
     // Blocks rendered while the editor is open allocate no more than the wrapper does by itself.
     const auto wrapperOnly = scratch (*plugin, 50, true);

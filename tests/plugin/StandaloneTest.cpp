@@ -73,7 +73,10 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
     EXPECT_TRUE (near (at (editor.getX() + 100, editor.getY() + 100), darkEditor, 3));
     EXPECT_GT (at (editor.getCentreX(), editor.getBottom() - 28).getBrightness(), darkEditor.getBrightness() + 0.1f);
 
-    // Above the help bar the panel's row of controls, a tenth of the width each: the needle's
-    // MIDI row is the second, raised above the dark.
-    EXPECT_GT (at (editor.getX() + editorWidth / 10 + 4, editor.getBottom() - 40).getBrightness(), darkEditor.getBrightness() + 0.05f);
+    // Above the help bar the panel's row of controls, a tenth of the width each: the second is the
+    // needle's MIDI row, its name and number in white.
+    float rowBrightest = 0.0f;
+    for (int x = editor.getX() + editorWidth / 10; x < editor.getX() + 2 * editorWidth / 10; ++x)
+        rowBrightest = juce::jmax (rowBrightest, at (x, editor.getBottom() - 40).getBrightness());
+    EXPECT_GT (rowBrightest, 0.9f) << "the needle's row";
 }

@@ -163,8 +163,7 @@ TEST_F (LoopViewsTest, OnlyTheLabelBarTakesClicksAtTheTopForTheFirstRegionAtTheB
         bool hits;
     };
 
-    for (const auto& c : { Case { &firstAgain, 0, true }, Case { &firstAgain, 9, true }, Case { &firstAgain, 10, false }, Case { &firstAgain, 95, false },
-                           Case { &other, 5, false }, Case { &other, 50, false }, Case { &other, 89, false }, Case { &other, 91, true } })
+    for (const auto& c : { Case { &firstAgain, 0, true }, Case { &firstAgain, 9, true }, Case { &firstAgain, 10, false }, Case { &firstAgain, 95, false }, Case { &other, 5, false }, Case { &other, 50, false }, Case { &other, 89, false }, Case { &other, 91, true } })
         EXPECT_EQ (c.region->hitTest (5, c.y), c.hits) << "y " << c.y << (c.region == &other ? " of the second" : " of the first");
 
     // A click in the first region's body goes through to whatever lies below.

@@ -21,7 +21,7 @@ protected:
     {
         registerFormats();
         root.addAndMakeVisible (view);
-        root.show (400, 200);
+        root.show (1000, 1000);
         view.setBounds (0, 0, 400, 200);
     }
 
@@ -33,6 +33,13 @@ protected:
     }
 
     SalvikFileDialog* dialog() const { return dynamic_cast<SalvikFileDialog*> (root.layoutStore.getModalComponent()); }
+
+    /** The backdrop's fade has set its bounds for the last time. */
+    static bool settled()
+    {
+        return pumpMessagesUntil ([]
+                                  { return ! juce::Desktop::getInstance().getAnimator().isAnimating(); });
+    }
 
     /** The slot as a saved state names it: a file that is gone, with the digest its content had. */
     void readStateNaming (const juce::File& file, const juce::String& md5)
@@ -127,8 +134,7 @@ TEST_F (SamplePartViewTest, AMissingSampleBringsUpTheDialogWhoseSearchProposesOn
     SalvikFileDialog::showDialog (&root);
     EXPECT_EQ (dialog(), shown);
 
-    root.setSize (1000, 1000);
-    pumpPendingMessages();
+    ASSERT_TRUE (settled());
     EXPECT_EQ (shown->getBounds(), juce::Rectangle<int> (200, 200, 600, 600)) << "insets of 200";
     ASSERT_EQ (shown->getListBox().getModel()->getNumRows(), 1);
     auto* row = dynamic_cast<SalvikFileComponent*> (shown->getListBox().getComponentForRowNumber (0));
@@ -188,8 +194,7 @@ TEST_F (SamplePartViewTest, CancelTellsNoOwnerAndAnEntryLeavingWhileTheDialogSho
     pumpPendingMessages();
     auto* shown = dialog();
     ASSERT_NE (shown, nullptr);
-    root.setSize (1000, 1000);
-    pumpPendingMessages();
+    ASSERT_TRUE (settled());
     auto* row = dynamic_cast<SalvikFileComponent*> (shown->getListBox().getComponentForRowNumber (0));
     ASSERT_NE (row, nullptr);
 

@@ -1,3 +1,4 @@
+#include "modules/scratch/gui/ScratcherGUI.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/SalvikFileList.h"
 #include "framework/frame/SimpleProduct.h"
@@ -8,7 +9,6 @@
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
-#include "modules/scratch/gui/ScratcherGUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScreenCapture.h"
 #include "support/ScriptedDialogService.h"
