@@ -21,8 +21,8 @@ ScratcherModule::ScratcherModule()
 
 std::unique_ptr<juce::Component> ScratcherModule::createGUI()
 {
-    if (auto* factory = EditorServices::find<GUIFactory>())
-        return factory->createGUI (*this);
+    if (auto* panels = EditorServices::find<GUIFactory>())
+        return panels->createGUI (*this);
 
     return nullptr;
 }

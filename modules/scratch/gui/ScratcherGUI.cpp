@@ -1,6 +1,7 @@
 #include "modules/scratch/gui/ScratcherGUI.h"
 
 #include "framework/gui/DrommelLook.h"
+#include "framework/gui/ToolbarSlider.h"
 #include "framework/gui/UIStateSource.h"
 
 ScratcherGUI::ScratcherGUI (Scratcher* e)
@@ -62,10 +63,7 @@ ScratcherGUI::~ScratcherGUI()
 
 std::unique_ptr<juce::Component> ScratcherGUI::createSlider (Parameter& parameter)
 {
-    // A slot keeps its place in the row until the parameter's slider is there to fill it.
-    auto slot = std::make_unique<juce::Component>();
-    slot->setComponentID (parameter.getName());
-    return slot;
+    return std::make_unique<ToolbarSlider> (0, &parameter, juce::String(), false);
 }
 
 juce::Array<juce::Component*> ScratcherGUI::getBottomRow() const

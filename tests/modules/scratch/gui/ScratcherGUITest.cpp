@@ -4,6 +4,7 @@
 #include "framework/frame/SimpleProduct.h"
 #include "framework/frame/VraktStudioFrame.h"
 #include "framework/gui/DrommelLook.h"
+#include "framework/gui/ToolbarSlider.h"
 #include "framework/gui/UIStateSource.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "modules/scratch/ScratcherModule.h"
@@ -119,13 +120,24 @@ TEST_F (ScratcherGUITest, APanelOnATwoChannelSampleShowsBothBandsTheNeedleAndThe
 
     const auto row = panel.getBottomRow();
     ASSERT_EQ (row.size(), 10);
-    const juce::StringArray ids { "time", "ScratchController", "GateKey", "gateTime", "invertGate", "XFadeController", "TriggerKey", "attackTime", "veloToAttack", "tun" };
+    const std::vector<Parameter*> parameters { &engine.time, nullptr, nullptr, &engine.gateTime, &engine.invertGate, nullptr, nullptr, &engine.attackTime, &engine.veloToAttack, &engine.tune };
+    const juce::StringArray rowIds { "", "ScratchController", "GateKey", "", "", "XFadeController", "TriggerKey", "", "", "" };
 
     for (int i = 0; i < row.size(); ++i)
     {
         EXPECT_EQ (row[i]->getBounds(), juce::Rectangle<int> (i * 100, 276, 100, 24)) << i;
-        EXPECT_EQ (row[i]->getComponentID(), ids[i]) << i;
         EXPECT_EQ (row[i]->getParentComponent(), &panel);
+
+        if (auto* parameter = parameters[(size_t) i])
+        {
+            auto* slider = dynamic_cast<ToolbarSlider*> (row[i]);
+            ASSERT_NE (slider, nullptr) << i;
+            EXPECT_EQ (slider->getParameter(), parameter) << i;
+        }
+        else
+        {
+            EXPECT_EQ (row[i]->getComponentID(), rowIds[i]) << i;
+        }
     }
 
     EXPECT_EQ (panel.getGateRow().getValueLabel().getText(), "gate:C1");
