@@ -124,7 +124,7 @@ void AudioPartGUI::mouseUp (const juce::MouseEvent& e)
     menu.addItem (loadItem, "load sample", true, false, menuIcon ("load"));
     menu.addItem (clearItem, "clear", true, false, menuIcon ("clear"));
 
-    switch (DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this)))
+    switch (DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withMousePosition()))
     {
         case loadItem:
         {

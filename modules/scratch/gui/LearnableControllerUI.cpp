@@ -85,7 +85,7 @@ void LearnableControllerUI::mouseUp (const juce::MouseEvent& e)
     for (int n = 0; n <= LearnableController::maxNumber; ++n)
         menu.addItem (n + 1, getItemText (n, isNote));
 
-    const auto chosen = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
+    const auto chosen = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
 
     // The menu ran modally: the controller may have gone meanwhile.
     if (auto* still = controller.get())
