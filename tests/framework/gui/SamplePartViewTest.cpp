@@ -3,6 +3,7 @@
 #include "framework/audiodata/AudioDataClient.h"
 #include "framework/audiodata/AudioPart.h"
 #include "framework/audiodata/SalvikFileList.h"
+#include "framework/audiodata/AudioDataOverviewImage.h"
 #include "framework/gui/AudioPartGUI.h"
 #include "framework/gui/SalvikFileComponent.h"
 #include "framework/gui/SalvikFileDialog.h"
@@ -231,4 +232,24 @@ TEST_F (SamplePartViewTest, WithoutAProviderOrMissingFilesNoDialogShows)
     SalvikFileList::getInstance()->add (new SalvikFile (nullptr, files.folder.getChildFile ("x.wav")));
     SalvikFileDialog::showDialog (nullptr);
     EXPECT_EQ (root.layoutStore.getModalComponent(), nullptr);
+}
+
+TEST_F (SamplePartViewTest, ThePartOfTheWaveRightOfTheLoadingProgressIsVeiled)
+{
+    const auto file = files.writeWav ("loading.wav", 4410);
+    AudioDataPart unread (file);
+    ASSERT_LT (unread.getProgress(), 1.0);
+    AudioDataOverviewImage overview (&unread, nullptr);
+
+    AudioLoopGUI wave;
+    wave.setSize (200, 100);
+    wave.setOverview (&overview);
+    EXPECT_TRUE (wave.isTimerRunning()) << "it looks again every 30 ms until the part is read";
+
+    const auto veiled = paintInto (wave).getPixelAt (150, 3);
+    EXPECT_TRUE (coloursNear (veiled, look.darkColour.interpolatedWith (juce::Colours::black, 0.3f), 3)) << "black at 0.3 over the wave";
+
+    wave.setOverview (nullptr);
+    EXPECT_FALSE (wave.isTimerRunning());
+    overview.stopWorker();
 }
