@@ -1,9 +1,9 @@
 #include "SampleViewTestSupport.h"
 
 #include "framework/audiodata/AudioDataClient.h"
+#include "framework/audiodata/AudioDataOverviewImage.h"
 #include "framework/audiodata/AudioPart.h"
 #include "framework/audiodata/SalvikFileList.h"
-#include "framework/audiodata/AudioDataOverviewImage.h"
 #include "framework/gui/AudioPartGUI.h"
 #include "framework/gui/SalvikFileComponent.h"
 #include "framework/gui/SalvikFileDialog.h"
