@@ -54,6 +54,12 @@ void LearnableControllerUI::changeListenerCallback (juce::ChangeBroadcaster*)
     repaint();
 }
 
+void LearnableControllerUI::paint (juce::Graphics& g)
+{
+    // The same box as the sliders beside it in the row.
+    DrommelLook::getInstance()->fillBaseRoundedRect (g, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 5.0f);
+}
+
 void LearnableControllerUI::resized()
 {
     valueLabel.setBounds (titleLabel.getX() + titleLabel.getWidth(), 0, getWidth(), getHeight());

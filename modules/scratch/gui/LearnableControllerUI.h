@@ -24,6 +24,7 @@ public:
     static juce::String getItemText (int number, bool isNote);
 
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
+    void paint (juce::Graphics& g) override;
     void resized() override;
     void paintOverChildren (juce::Graphics& g) override;
     void mouseUp (const juce::MouseEvent& e) override;
