@@ -57,6 +57,9 @@ public:
 
     const juce::File& getCacheFile() const noexcept { return cacheFile; }
 
+    /** The part whose file this is the overview of; null for one made without a part. */
+    AudioDataPart* getPart() const noexcept { return part; }
+
     juce::String getName() const override { return "Overview Image"; }
 
     void run() override;

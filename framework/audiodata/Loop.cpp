@@ -102,6 +102,13 @@ void Loop::notifyMarkerPlaced (juce::Component* source, double position)
             listener->markerPlaced (source, position);
 }
 
+void Loop::notifyMarkerReleased (Marker* marker, const juce::MouseEvent& event)
+{
+    for (int i = listeners.size(); --i >= 0;)
+        if (auto* listener = listeners[i])
+            listener->markerReleased (marker, event);
+}
+
 void Loop::readFromXml (const juce::XmlElement& loop)
 {
     for (auto* child : loop.getChildIterator())

@@ -62,6 +62,10 @@ public:
     /** Tell every listener, the last added first. */
     void notifyRegionSelected (juce::Component* source, double start, double end);
     void notifyMarkerPlaced (juce::Component* source, double position);
+    void notifyMarkerReleased (Marker* marker, const juce::MouseEvent& event);
+
+    /** The listener that may draw over region views; null without listeners. */
+    LoopListener* getFirstListener() const noexcept { return listeners.getFirst(); }
 
     /** The state of the view that shows the loop. */
     juce::XmlElement& getGuiState() noexcept { return guiState; }

@@ -57,6 +57,7 @@ Scratcher::Scratcher()
 
 Scratcher::~Scratcher()
 {
+    masterReference.clear();
     needleMarker.removeChangeListener (this);
     needleMarker.removeClassMessageListener (this);
     sample.removeListener (this);

@@ -116,5 +116,6 @@ private:
     bool applying = false, windowStale = false;
     std::atomic<int> sampleGeneration { 0 };
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE (Scratcher)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Scratcher)
 };

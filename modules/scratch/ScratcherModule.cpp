@@ -19,6 +19,14 @@ ScratcherModule::ScratcherModule()
     updateAudioConnections (2);
 }
 
+std::unique_ptr<juce::Component> ScratcherModule::createGUI()
+{
+    if (auto* panels = EditorServices::find<GUIFactory>())
+        return panels->createGUI (*this);
+
+    return nullptr;
+}
+
 ScratcherModule::~ScratcherModule()
 {
     renderer.reset();

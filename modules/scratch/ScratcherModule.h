@@ -37,8 +37,17 @@ class ScratcherModule : public AudioNode,
     /** The oversampler's whole round trip, in host samples. */
     int getLatency() const override;
 
-    /** The node's editor comes with the editors; until then there is none. */
-    virtual std::unique_ptr<juce::Component> createGUI() { return nullptr; }
+    /** Makes the editor of scratch nodes; it lives with the module's views and installs itself in the
+        EditorServices registry, and until it does nodes make none. */
+    class GUIFactory
+    {
+    public:
+        virtual ~GUIFactory() = default;
+        virtual std::unique_ptr<juce::Component> createGUI (ScratcherModule& node) = 0;
+    };
+
+    /** The node's editor (the scratch panel on its engine); null without the editor layer. */
+    virtual std::unique_ptr<juce::Component> createGUI();
     virtual juce::String getXmlTypeName() const { return "scratcher"; }
 
     juce::String getPropertySectionName() const override { return getXmlTypeName(); }

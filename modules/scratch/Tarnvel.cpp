@@ -49,6 +49,11 @@ void Tarnvel::setModule (ScratcherModule* newModule)
     old.reset();
 }
 
+std::unique_ptr<juce::Component> Tarnvel::createEditor()
+{
+    return module != nullptr ? module->createGUI() : nullptr;
+}
+
 void Tarnvel::prepareToPlay (double newSampleRate, int newBlockSize)
 {
     sampleRate = newSampleRate;

@@ -17,6 +17,9 @@ class Tarnvel : public SimpleProduct<Preset>,
     virtual void setModule (ScratcherModule* newModule);
     ScratcherModule* getModule() const noexcept { return module.get(); }
 
+    /** The node's editor. */
+    std::unique_ptr<juce::Component> createEditor() override;
+
     void prepareToPlay (double sampleRate, int blockSize) override;
     void releaseResources() override;
 

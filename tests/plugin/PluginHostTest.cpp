@@ -850,8 +850,9 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
         editor->setVisible (true);
         editor->addToDesktop (0);
 
-        const auto centre = editor->getScreenBounds().getCentre();
-        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (centre, darkEditor); }, 8000);
+        // Away from the needle's line and the wave's bands, which lie across the middle.
+        const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
     }
 
     EXPECT_TRUE (shown) << "the dark editor is on the screen";
@@ -860,7 +861,7 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     shotFile.deleteFile();
     if (auto stream = shotFile.createOutputStream())
         juce::PNGImageFormat().writeImageToStream (shot, *stream);
-    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (100, 100), darkEditor));
+    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (editor->getWidth() - 100, 100), darkEditor));
 
     // Blocks rendered while the editor is open allocate no more than the wrapper does by itself.
     const auto wrapperOnly = scratch (*plugin, 50, true);

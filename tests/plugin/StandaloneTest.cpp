@@ -69,8 +69,14 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
         brightest = juce::jmax (brightest, at (x, titleBarMiddle).getBrightness());
     EXPECT_GT (brightest, 0.9f) << "the centred name";
 
-    // The dark editor, and the help bar's raised outline along its bottom, 28 high.
+    // The scratch panel's empty wave, and the help bar's raised outline along its bottom, 28 high.
     EXPECT_TRUE (near (at (editor.getX() + 100, editor.getY() + 100), darkEditor, 3));
     EXPECT_GT (at (editor.getCentreX(), editor.getBottom() - 28).getBrightness(), darkEditor.getBrightness() + 0.1f);
-    EXPECT_TRUE (near (at (editor.getCentreX(), editor.getBottom() - 40), darkEditor, 3));
+
+    // Above the help bar the panel's row of controls, a tenth of the width each: the second is the
+    // needle's MIDI row, its name and number in white.
+    float rowBrightest = 0.0f;
+    for (int x = editor.getX() + editorWidth / 10; x < editor.getX() + 2 * editorWidth / 10; ++x)
+        rowBrightest = juce::jmax (rowBrightest, at (x, editor.getBottom() - 40).getBrightness());
+    EXPECT_GT (rowBrightest, 0.9f) << "the needle's row";
 }

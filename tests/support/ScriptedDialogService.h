@@ -17,6 +17,7 @@ public:
         juce::String kind; // "menu", "files", "okCancel", "message" or "text"
         juce::String title, message;
         juce::StringArray menuItems;
+        juce::StringArray tickedItems = {};
     };
 
     ScriptedDialogService()
@@ -31,7 +32,12 @@ public:
 
         for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
             if (! i.getItem().isSeparator)
+            {
                 q.menuItems.add (i.getItem().text);
+
+                if (i.getItem().isTicked)
+                    q.tickedItems.add (i.getItem().text);
+            }
 
         questions.push_back (q);
         return takeNext (menuAnswers, 0);

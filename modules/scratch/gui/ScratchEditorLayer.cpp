@@ -1,0 +1,23 @@
+#include "modules/scratch/gui/ScratchEditorLayer.h"
+
+#include "framework/gui/EditorLayer.h"
+#include "framework/model/EditorServices.h"
+#include "modules/scratch/ScratcherModule.h"
+#include "modules/scratch/gui/ScratcherGUI.h"
+
+namespace
+{
+struct ScratchPanels final : public ScratcherModule::GUIFactory
+{
+    std::unique_ptr<juce::Component> createGUI (ScratcherModule& node) override
+    {
+        return std::make_unique<ScratcherGUI> (&node.getScratcher());
+    }
+};
+} // namespace
+
+void ScratchEditorLayer::install()
+{
+    EditorLayer::install();
+    EditorServices::get().install<ScratcherModule::GUIFactory> (std::make_unique<ScratchPanels>());
+}
