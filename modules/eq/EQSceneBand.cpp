@@ -827,6 +827,15 @@ void EQSceneBand::setSideChainSourceName (const juce::String& name)
     sendChangeMessage();
 }
 
+void EQSceneBand::settleGlide()
+{
+    const juce::ScopedLock sl (getBandLock());
+    const auto& section = getSection();
+    smoothedA = section.gainFactor;
+    smoothedW = section.angularFrequency;
+    smoothedX = section.width;
+}
+
 bool EQSceneBand::dependsOn (Dependency* other)
 {
     if (other == nullptr)

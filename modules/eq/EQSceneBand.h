@@ -101,6 +101,9 @@ public:
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
 
+    /** Ends the glide towards the current design: the next block starts there (a host's state). */
+    void settleGlide();
+
     /** True for the band itself and for the registered EQ its side chain names. */
     bool dependsOn (Dependency* other) override;
 

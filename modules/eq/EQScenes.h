@@ -2,6 +2,7 @@
 
 #include "framework/dsp/SpectralTransformer.h"
 #include "framework/fx/ColorableObject.h"
+#include "framework/fx/Meter.h"
 #include "framework/fx/MultiFXChainElement.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/SteppedParameter.h"
@@ -31,7 +32,20 @@ public:
     //==============================================================================
     /** The product's audio entry: the frames at the oversampled rate, in place. */
     void processOversampled (SSE2Buffer& frames) noexcept;
-    void processOversampled (SSE2Buffer& block, TwoLane*) override { processOversampled (block); }
+    /** Inside a chain block the oversampled stage renders the scene alone; otherwise the product's path. */
+    void processOversampled (SSE2Buffer& block, TwoLane*) override;
+
+    /** In a chain at the host rate, under the EQ lock: the scene gain once, the scene at the
+        oversampled rate while it has an active band, the listen rendering, and a cleared block
+        while the EQ's mute/solo member is not audible. */
+    void processBlock (juce::AudioBuffer<float>& buffer) override;
+    /** The two stages for callers that run them directly: the gain, the raise to the oversampled
+        rate and the meter; then the way back, the listen rendering and mute/solo. */
+    void beginBlock (juce::AudioBuffer<float>& buffer) override;
+    void endBlock (juce::AudioBuffer<float>& buffer) override;
+
+    /** The scene's delay, which the dry path of the chain element follows. */
+    int getLatency() const override { return getSceneLatency(); }
 
     juce::CriticalSection& getLock() override { return lock; }
 
@@ -63,7 +77,33 @@ public:
     void notifyElementListeners();
     juce::ChangeBroadcaster& getElementChanges() noexcept { return elementChanges; }
 
+    /** "referenceGroup" makes the registry broadcast, "order" prepares the EQ again, and a shared
+        setting changed with an undo manager while Alt is held goes to every registered EQ. */
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
+
+    /** The saturations' types, "dotScale", then "type", "ratio", "sync" and "minRate" of the
+        realtime and of the offline sampler: what Alt copies between EQs, by position. */
+    const juce::Array<Parameter*>& getSharedSettings() const noexcept { return sharedSettings; }
+
+    //==============================================================================
+    /** A random hue at brightness 0.8, opaque. */
+    void setRandomColour();
+    /** The colour editors draw a band of that channel in (0 left, 1 right, 2 mid, 3 side, 4 or -1
+        all): the channel's own while no other instance is shown, else the owner's. */
+    juce::Colour getBandColour (int channel, EQScenes* owner) const;
+    Meter& getMeter() noexcept { return meter; }
+
+    //==============================================================================
+    /** The element's rows, then the EQ's settings, through the parameters' property-row hook. */
+    juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
+
+    /** The EQ's window from the EQ editor's hook; null until it is installed. */
+    std::unique_ptr<juce::Component> createCompactGUI (std::unique_ptr<juce::Component> previous) override;
+    /** The window without its resize border, which the chain editors' element editor wraps. */
+    std::unique_ptr<juce::Component> createParameterEditor (juce::Component* current) override;
+    std::unique_ptr<juce::Component> createToolbar() override;
+    /** The chain editors' row, one icon size and a fifth high. */
+    std::unique_ptr<juce::Component> createListComponent() override;
 
     //==============================================================================
     /** Whether the EQ joined the registry when it was made. */
@@ -108,6 +148,13 @@ public:
     BiquadWidthParameter& getBoostRatioParameter() noexcept { return boostRatio; }
     SteppedParameter& getReferenceGroupParameter() noexcept { return referenceGroup; }
     OnOffParameter& getLockParameter() noexcept { return lockParameter; }
+    PercentageParameter& getDotScaleParameter() noexcept { return dotScale; }
+    PercentageParameter& getGridContrastParameter() noexcept { return gridContrast; }
+    OnOffParameter& getShowPopUpsParameter() noexcept { return showPopUps; }
+    OnOffParameter& getInvertQWheelParameter() noexcept { return invertQWheel; }
+    OnOffParameter& getMonitorFollowChannelParameter() noexcept { return monitorFollowChannel; }
+    OnOffParameter& getMonitorLegacyModeParameter() noexcept { return monitorLegacyMode; }
+    OnOffParameter& getBandListParameter() noexcept { return bandlist; }
 
     //==============================================================================
     juce::String getTypeName() const override { return "eqscenes"; }
@@ -121,6 +168,11 @@ public:
 
 private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
+
+    bool hasActiveBands();
+    void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void finishBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager);
 
     OnOffParameter bandlist { "bandlist", false };
     OnOffParameter linPhase { "linPhase", false };
@@ -147,6 +199,11 @@ private:
     BufferQue<SSE2Buffer> sideChainQueues[2];
     juce::Uuid parentId;
     juce::WeakReference<EQScenes> parentCache;
+    Meter meter;
+    juce::Array<Parameter*> sharedSettings;
+    int chainBlockSize = 0;
+    // Set only under the EQ lock, while processBlock runs the element's own block.
+    bool inChainBlock = false;
     int frameFactor = 0;
     double lastOversampledRate = 0.0;
 

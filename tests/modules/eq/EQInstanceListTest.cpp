@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace eqtest;
 using vrakt::test::ChangeCounter;
 using vrakt::test::MessageLoopTest;
@@ -228,5 +231,39 @@ TEST_F (EQInstanceListTest, SideChainQueuesAreClearedAtEveryRateChange)
     eq->prepareForFrames (48000.0, factor, 512);
     EXPECT_FALSE (eq->hasSideChainBuffer());
     EXPECT_EQ (eq->getSideChainQueue (1).getNumPending(), 0);
+}
+
+TEST_F (EQInstanceListTest, ConcurrentLookupsWhileEqsComeGoAndRename)
+{
+    auto source = makeRegistered();
+    std::atomic<bool> done { false };
+    std::atomic<int> lookups { 0 };
+
+    // What a band does on the audio thread: its side-chain source by name, and whether it holds a block.
+    std::thread reader ([&]
+                        {
+                            while (! done.load())
+                            {
+                                if (auto* found = registry().findByName ("EQ"))
+                                    juce::ignoreUnused (found);
+
+                                juce::ignoreUnused (source->hasSideChainBuffer(), registry().findById (source->getId()));
+                                ++lookups;
+                            } });
+
+    for (int i = 0; i < 10; ++i)
+    {
+        auto other = std::make_unique<EQScenes> (true);
+        other->setNameIfChanged ("EQ");
+        source->setNameIfChanged (i % 2 == 0 ? "side" : "EQ");
+        source->getSideChainQueue (0).clear();
+    }
+
+    while (lookups.load() < 100)
+        std::this_thread::yield();
+
+    done = true;
+    reader.join();
+    EXPECT_EQ (registry().size(), 1);
 }
 } // namespace
