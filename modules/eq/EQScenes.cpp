@@ -367,9 +367,16 @@ void EQScenes::parameterChanged (Parameter* source, juce::UndoManager* undoManag
 
 void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager)
 {
+    // The targets' own listeners would only find the values equal: while one copy runs no other
+    // starts, so that one target's lock is held at a time.
+    static bool copying = false;
+
+    if (copying)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (copying, true);
     const auto targets = EQInstanceList::getInstance()->getInstances();
 
-    // One target's lock at a time; each target's own copy ends on the values already equal.
     for (int i = targets.size(); --i >= 0;)
     {
         auto* target = targets.getUnchecked (i);
@@ -496,10 +503,10 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 
 void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
-    const juce::ScopedLock sl (lock);
-
-    // The read takes attributes away as it goes: from a copy, so that the caller's element can be read again.
+    // The read takes attributes away as it goes: from a copy, so that the caller's element can be
+    // read again. The copy is made before the lock that the audio thread takes.
     juce::XmlElement element (given);
+    const juce::ScopedLock sl (lock);
     auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
