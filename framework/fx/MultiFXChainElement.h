@@ -241,6 +241,9 @@ protected:
     /** out = wet x processed + dry x the (delayed) dry copy. */
     void mixDryWet (SSE2Buffer& processed);
 
+    /** The oversampled frames of a channel pair that beginBlock raised in this block, or null. */
+    SSE2Buffer* getOversampledPair (int pair) const noexcept { return pair >= 0 && pair < pairsInBlock ? oversampledBuffers[pair] : nullptr; }
+
 private:
     /** Follows the live sampler for the element, so that the buffers are sized before the
         subclass hears of a new rate. */

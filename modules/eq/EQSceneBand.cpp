@@ -3,6 +3,7 @@
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
+#include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
 
@@ -824,6 +825,30 @@ void EQSceneBand::setSideChainSourceName (const juce::String& name)
     sideChainSourceName = name;
     hasSideChainSource = name.isNotEmpty();
     sendChangeMessage();
+}
+
+void EQSceneBand::settleGlide()
+{
+    const juce::ScopedLock sl (getBandLock());
+    const auto& section = getSection();
+    smoothedA = section.gainFactor;
+    smoothedW = section.angularFrequency;
+    smoothedX = section.width;
+}
+
+bool EQSceneBand::dependsOn (Dependency* other)
+{
+    if (other == nullptr)
+        return false;
+
+    if (other == this)
+        return true;
+
+    if (! hasSideChainSource)
+        return false;
+
+    auto* source = EQInstanceList::getInstance()->findByName (sideChainSourceName);
+    return source != nullptr && other == static_cast<Dependency*> (source);
 }
 
 void EQSceneBand::writeSubclassAttributes (juce::XmlElement& element, int flags) const

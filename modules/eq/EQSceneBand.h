@@ -7,6 +7,7 @@
 #include "framework/fx/EQbandFactory.h"
 #include "framework/model/DBParameter.h"
 #include "framework/model/OnOffParameter.h"
+#include "modules/eq/Dependency.h"
 
 class EQScene;
 
@@ -14,7 +15,8 @@ class EQScene;
     the Butterworth designs for types 8 to 10 and an optional band-pass detector band. */
 class EQSceneBand : public EQBand,
                     public SpectralTransformer::Source,
-                    public ParameterTextReader
+                    public ParameterTextReader,
+                    public Dependency
 {
 public:
     explicit EQSceneBand (bool withBandPassDetector);
@@ -98,6 +100,12 @@ public:
     bool usesExternalSideChain() const noexcept { return externalSideChain; }
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
+
+    /** Ends the glide towards the current design: the next block starts there (a host's state). */
+    void settleGlide();
+
+    /** True for the band itself and for the registered EQ its side chain names. */
+    bool dependsOn (Dependency* other) override;
 
     void writeSubclassAttributes (juce::XmlElement& element, int flags) const override;
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;

@@ -1,7 +1,14 @@
 #include "modules/eq/EQScenes.h"
 
 #include "framework/fx/MultiFXChain.h"
+#include "framework/fx/MultiFXEditorServices.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/ModifierKeysSource.h"
+#include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
+#include "modules/analyser/ChannelSwitches.h"
+#include "modules/eq/EQEditorServices.h"
+#include "modules/eq/EQInstanceList.h"
 
 #include <cmath>
 
@@ -35,6 +42,7 @@ EQScenes::EQScenes (bool registerInstance)
     : MultiFXChainElement (0, "EQ")
     , registered (registerInstance)
 {
+    addColourListener (&meter);
     setHelp (referenceGroup, "reference group", "groupOfRefenrences");
     referenceGroup.addListener (this);
     lockParameter.setIconName ("lock");
@@ -53,17 +61,47 @@ EQScenes::EQScenes (bool registerInstance)
     setHelp (chooseOnCreate, "choose filter type on create", "chooseFilterOnCreate");
     transformer.order.addListener (this);
 
-    setName ("EQ");
+    setNameIfChanged ("EQ");
+    setRandomColour();
 
     auto& scene = holder.getScene();
     scene.getInputSaturation().getTypeParameter().setDescription ("input type");
     scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
+
+    auto& realtime = getRealtimeOverSampler();
+    auto& offline = getOfflineOverSampler();
+    sharedSettings = { &scene.getInputSaturation().getTypeParameter(), &scene.getOutputSaturation().getTypeParameter(), &dotScale, &realtime.type, &realtime.ratio, &realtime.sync, &realtime.minRate, &offline.type, &offline.ratio, &offline.sync, &offline.minRate };
+
+    if (registered)
+    {
+        auto* registry = EQInstanceList::getInstance();
+        registry->insertItem (this, -1);
+        muteSoloItem = std::make_unique<MuteSoloItem> (&registry->getMuteSoloSet());
+    }
+
     addModulationTarget (&scene.getBypassParameter());
+
+    for (auto* p : sharedSettings)
+        p->addListener (this);
 }
 
 EQScenes::~EQScenes()
 {
+    if (registered)
+    {
+        // At shutdown the registry may have gone before its last instance.
+        if (auto* registry = EQInstanceList::getInstanceWithoutCreating())
+            registry->removeItem (this);
+
+        muteSoloItem.reset();
+    }
+
     cancelPendingUpdate();
+
+    for (auto* p : sharedSettings)
+        p->removeListener (this);
+
+    removeColourListener (&meter);
     transformer.order.removeListener (this);
     referenceGroup.removeListener (this);
     masterReference.clear();
@@ -101,9 +139,76 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
     }
 }
 
+void EQScenes::processOversampled (SSE2Buffer& block, TwoLane*)
+{
+    if (inChainBlock)
+        holder.getScene().renderBlock (block);
+    else
+        processOversampled (block);
+}
+
+bool EQScenes::hasActiveBands()
+{
+    auto& scene = holder.getScene();
+    const juce::ScopedLock sl (scene.getLock());
+    return ! scene.getActiveBands().isEmpty();
+}
+
+void EQScenes::applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept
+{
+    // A cleared block stays so; a gain of 0 clears it.
+    buffer.applyGain ((float) holder.getScene().getGainParameter().getLinearGain());
+}
+
+void EQScenes::finishBlock (juce::AudioBuffer<float>& buffer) noexcept
+{
+    holder.getScene().getSwitches().renderListenChannel (buffer);
+
+    if (! isAudibleInRegistry() && ! buffer.hasBeenCleared())
+        buffer.clear();
+}
+
+void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedLock sl (lock);
+    applyBlockGain (buffer);
+
+    // Linear-phase bands filter through the runs the scene renders, so any active band renders.
+    if (hasActiveBands())
+    {
+        const juce::ScopedValueSetter<bool> chainStage (inChainBlock, true);
+        MultiFXChainElement::processBlock (buffer);
+    }
+
+    finishBlock (buffer);
+}
+
+void EQScenes::beginBlock (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedLock sl (lock);
+
+    if (! inChainBlock)
+        applyBlockGain (buffer);
+
+    MultiFXChainElement::beginBlock (buffer);
+
+    if (auto* frames = getOversampledPair (0))
+        meter.process (*frames);
+}
+
+void EQScenes::endBlock (juce::AudioBuffer<float>& buffer)
+{
+    const juce::ScopedLock sl (lock);
+    MultiFXChainElement::endBlock (buffer);
+
+    if (! inChainBlock)
+        finishBlock (buffer);
+}
+
 void EQScenes::prepareToPlay (double sampleRate, int blockSize)
 {
     transformer.setBlockSize (blockSize);
+    chainBlockSize = juce::jmax (chainBlockSize, blockSize);
     MultiFXChainElement::prepareToPlay (sampleRate, blockSize);
 }
 
@@ -151,8 +256,18 @@ void EQScenes::applyRate (double rate)
         return;
 
     lastOversampledRate = rate;
+    meter.setSampleRate (rate);
     fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
     holder.setSampleRate (rate);
+
+    // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
+    // here, where the samplers' locks keep the chain's block out.
+    if (frameFactor == 0 && chainBlockSize > 0 && getSampleRate() > 0.0)
+        holder.getScene().reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+
+    for (auto& queue : sideChainQueues)
+        queue.clear();
+
     transformer.reset();
     notifyElementListeners();
 }
@@ -228,10 +343,119 @@ void EQScenes::notifyElementListeners()
     triggerAsyncUpdate();
 }
 
-void EQScenes::parameterChanged (Parameter* source, juce::UndoManager*)
+void EQScenes::parameterChanged (Parameter* source, juce::UndoManager* undoManager)
 {
-    if (source == &transformer.order && lastOversampledRate > 0.0)
-        applyRate (lastOversampledRate);
+    if (source == &referenceGroup)
+    {
+        EQInstanceList::getInstance()->sendChangeMessage();
+        return;
+    }
+
+    if (source == &transformer.order)
+    {
+        if (lastOversampledRate > 0.0)
+            applyRate (lastOversampledRate);
+
+        return;
+    }
+
+    const int index = sharedSettings.indexOf (source);
+
+    if (index >= 0 && undoManager != nullptr && ModifierKeysSource::getCurrent().isAltDown())
+        copyToRegisteredInstances (index, source->getValue(), undoManager);
+}
+
+void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager)
+{
+    // The targets' own listeners would only find the values equal: while one copy runs no other
+    // starts, so that one target's lock is held at a time.
+    static bool copying = false;
+
+    if (copying)
+        return;
+
+    const juce::ScopedValueSetter<bool> guard (copying, true);
+    const auto targets = EQInstanceList::getInstance()->getInstances();
+
+    for (int i = targets.size(); --i >= 0;)
+    {
+        auto* target = targets.getUnchecked (i);
+        const juce::ScopedLock sl (target->getLock());
+
+        if (auto* p = target->getSharedSettings()[index])
+            p->setValue (value, undoManager, {}, true);
+    }
+}
+
+//==============================================================================
+void EQScenes::setRandomColour()
+{
+    auto& random = juce::Random::getSystemRandom();
+    const float red = random.nextFloat();
+    const float green = random.nextFloat();
+    const float blue = random.nextFloat();
+    setColour (juce::Colour::fromFloatRGBA (red, green, blue, 1.0f).withBrightness (0.8f));
+}
+
+juce::Colour EQScenes::getBandColour (int channel, EQScenes* owner) const
+{
+    // Other instances' bands join the graph with the reference list; until then every band is
+    // drawn in its channel's colour.
+    juce::ignoreUnused (owner);
+    return ChannelSwitches::getChannelColour (channel < 0 ? 4 : channel);
+}
+
+//==============================================================================
+juce::Array<juce::PropertyComponent*> EQScenes::getPropertyComponents()
+{
+    auto rows = MultiFXChainElement::getPropertyComponents();
+
+    if (auto* services = EditorServices::find<ParameterEditorServices>())
+    {
+        auto& scene = holder.getScene();
+
+        for (auto* p : { (Parameter*) &referenceGroup, (Parameter*) &transformer.order, (Parameter*) &showPopUps, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &monitorFollowChannel, (Parameter*) &monitorLegacyMode, (Parameter*) &linPhase, (Parameter*) &defaultQ, (Parameter*) &gainQInteraction, (Parameter*) &boostRatio, (Parameter*) &invertQWheel, (Parameter*) &scene.getInputSaturation().getTypeParameter(), (Parameter*) &scene.getOutputSaturation().getTypeParameter(), (Parameter*) &dotScale })
+            if (auto row = services->createPropertyComponent (*p))
+                rows.add (row.release());
+    }
+
+    return rows;
+}
+
+std::unique_ptr<juce::Component> EQScenes::createCompactGUI (std::unique_ptr<juce::Component> previous)
+{
+    previous.reset();
+
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createPanel (*this, true);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> EQScenes::createParameterEditor (juce::Component*)
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createPanel (*this, false);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> EQScenes::createToolbar()
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createToolbar (*this);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> EQScenes::createListComponent()
+{
+    auto row = MultiFXChainElement::createListComponent();
+
+    if (row != nullptr)
+        row->setSize (row->getWidth(), (int) (24 * 1.2));
+
+    return row;
 }
 
 //==============================================================================
@@ -248,8 +472,15 @@ void EQScenes::writeXmlElement (juce::XmlElement& parent, int flags) const
 
 void EQScenes::readXmlElement (const juce::XmlElement& parent, int flags, VraktHistory* history)
 {
-    readOwnElement (parent, getTagName(), flags, history, [this] (const juce::XmlElement& e, int f, VraktHistory* h)
-                    { readAttributes (e, f, h); });
+    const auto ownId = getId();
+
+    readOwnElement (parent, getTagName(), flags, history, [this, ownId] (const juce::XmlElement& e, int f, VraktHistory* h)
+                    {
+                        // Only a full load tells the EQ who it is; a scene pushed from another EQ keeps its id.
+                        if (f != 0)
+                            setId (ownId);
+
+                        readAttributes (e, f, h); });
 }
 
 void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
@@ -265,16 +496,41 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
     fennoxSettings.writeAttributes (*views, flags);
 
     lockParameter.writeXmlElement (element, flags);
+    element.setAttribute ("parent", parentId.toString());
+    element.setAttribute ("color", getColour().toString());
     element.setAttribute ("name", getName());
 }
 
-void EQScenes::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
+void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
+    // The read takes attributes away as it goes: from a copy, so that the caller's element can be
+    // read again. The copy is made before the lock that the audio thread takes.
+    juce::XmlElement element (given);
     const juce::ScopedLock sl (lock);
+    auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
     {
-        setName (element.getStringAttribute ("name", getName()));
+        auto id = juce::Uuid (element.getStringAttribute ("id", getId().toString()));
+        auto* holderOfId = registry->findById (id);
+
+        if (holderOfId != nullptr && holderOfId != this)
+        {
+            id = juce::Uuid();
+            element.removeAttribute ("color");
+            element.removeAttribute ("eqreference");
+            setRandomColour();
+        }
+
+        setId (id);
+        registry->sendChangeMessage();
+        setNameIfChanged (element.getStringAttribute ("name", getName()));
+        element.removeAttribute ("name");
+        element.removeAttribute ("id");
+
+        if (auto* views = element.getChildByName ("fennoxio"))
+            views->removeAttribute ("id");
+
         MultiFXChainElement::readAttributes (element, 0, history);
     }
 
@@ -292,5 +548,110 @@ void EQScenes::readAttributes (const juce::XmlElement& element, int flags, Vrakt
 
         if (auto* views = element.getChildByName ("fennoxio"))
             fennoxSettings.readAttributes (*views, flags, history);
+
+        setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
+        setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));
+
+        // A host's state sounds from its first block as it did when saved, whether or not the
+        // instance was prepared before: no band sweeps in from where it stood.
+        if (history == nullptr)
+            for (auto* band : holder.getScene().getTypedItems())
+                band->settleGlide();
     }
+}
+
+//==============================================================================
+EQScenes* EQScenes::getParent()
+{
+    if (auto* cached = parentCache.get())
+        return cached;
+
+    if (parentId.isNull())
+        return nullptr;
+
+    const auto instances = EQInstanceList::getInstance()->getInstances();
+
+    for (int i = instances.size(); --i >= 0;)
+    {
+        auto* candidate = instances.getUnchecked (i);
+
+        if (candidate != this && candidate->getId() == parentId)
+        {
+            parentCache = candidate;
+            return candidate;
+        }
+    }
+
+    return nullptr;
+}
+
+void EQScenes::setParent (EQScenes* item)
+{
+    setParentId (item != nullptr ? item->getId() : juce::Uuid::null());
+}
+
+void EQScenes::setParentId (const juce::Uuid& id)
+{
+    if (id == parentId)
+        return;
+
+    parentId = id;
+    parentCache = nullptr;
+    EQInstanceList::getInstance()->sendChangeMessage();
+}
+
+juce::Array<Dependency*> EQScenes::getDependencies()
+{
+    juce::Array<Dependency*> dependencies;
+    auto& scene = holder.getScene();
+
+    for (int i = scene.size(); --i >= 0;)
+        if (auto* band = dynamic_cast<EQSceneBand*> (scene.getItem (i)))
+            dependencies.add (band);
+
+    const auto instances = EQInstanceList::getInstance()->getInstances();
+
+    for (int i = instances.size(); --i >= 0;)
+    {
+        auto* r = instances.getUnchecked (i);
+
+        if (r == this)
+            continue;
+
+        // Parent links from a state can close a loop: a walk that comes back to where it was ends.
+        juce::Array<EQScenes*> reached { r };
+
+        for (auto* p = r->getParent(); p != nullptr && ! reached.contains (p); p = p->getParent())
+        {
+            if (p == this)
+            {
+                dependencies.add (r);
+                break;
+            }
+
+            reached.add (p);
+        }
+    }
+
+    return dependencies;
+}
+
+void EQScenes::setNameIfChanged (const juce::String& newName)
+{
+    auto* registry = EQInstanceList::getInstance();
+    auto candidate = newName;
+
+    for (int k = 1;; ++k)
+    {
+        auto* owner = registry->findByName (candidate);
+
+        if (owner == nullptr || owner == this)
+            break;
+
+        candidate = newName + juce::String (k);
+    }
+
+    // Under the registry's lock, so that a search by name never reads a name while it changes.
+    const juce::ScopedLock sl (registry->getLock());
+    SimpleNamableObject::setName (candidate, false);
 }

@@ -1,17 +1,26 @@
 #pragma once
 
 #include "framework/dsp/SpectralTransformer.h"
+#include "framework/fx/ColorableObject.h"
+#include "framework/fx/Meter.h"
 #include "framework/fx/MultiFXChainElement.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/SteppedParameter.h"
+#include "modules/eq/BufferQue.h"
+#include "modules/eq/Dependency.h"
 #include "modules/eq/EQSceneHolder.h"
 #include "modules/eq/FennoxSettings.h"
 
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
-    the static linear-phase bands and lends its order and block size to the bands' own. */
+    the static linear-phase bands and lends its order and block size to the bands' own.
+
+    Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
+    registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
 class EQScenes : public MultiFXChainElement,
                  public SpectralTransformer::Source,
+                 public SimpleColorableObject,
+                 public DependecyNode,
                  public LockSource,
                  public ParameterListener,
                  private juce::AsyncUpdater
@@ -23,7 +32,20 @@ public:
     //==============================================================================
     /** The product's audio entry: the frames at the oversampled rate, in place. */
     void processOversampled (SSE2Buffer& frames) noexcept;
-    void processOversampled (SSE2Buffer& block, TwoLane*) override { processOversampled (block); }
+    /** Inside a chain block the oversampled stage renders the scene alone; otherwise the product's path. */
+    void processOversampled (SSE2Buffer& block, TwoLane*) override;
+
+    /** In a chain at the host rate, under the EQ lock: the scene gain once, the scene at the
+        oversampled rate while it has an active band, the listen rendering, and a cleared block
+        while the EQ's mute/solo member is not audible. */
+    void processBlock (juce::AudioBuffer<float>& buffer) override;
+    /** The two stages for callers that run them directly: the gain, the raise to the oversampled
+        rate and the meter; then the way back, the listen rendering and mute/solo. */
+    void beginBlock (juce::AudioBuffer<float>& buffer) override;
+    void endBlock (juce::AudioBuffer<float>& buffer) override;
+
+    /** The scene's delay, which the dry path of the chain element follows. */
+    int getLatency() const override { return getSceneLatency(); }
 
     juce::CriticalSection& getLock() override { return lock; }
 
@@ -55,7 +77,63 @@ public:
     void notifyElementListeners();
     juce::ChangeBroadcaster& getElementChanges() noexcept { return elementChanges; }
 
+    /** "referenceGroup" makes the registry broadcast, "order" prepares the EQ again, and a shared
+        setting changed with an undo manager while Alt is held goes to every registered EQ. */
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
+
+    /** The saturations' types, "dotScale", then "type", "ratio", "sync" and "minRate" of the
+        realtime and of the offline sampler: what Alt copies between EQs, by position. */
+    const juce::Array<Parameter*>& getSharedSettings() const noexcept { return sharedSettings; }
+
+    //==============================================================================
+    /** A random hue at brightness 0.8, opaque. */
+    void setRandomColour();
+    /** The colour editors draw a band of that channel in (0 left, 1 right, 2 mid, 3 side, 4 or -1
+        all): the channel's own while no other instance is shown, else the owner's. */
+    juce::Colour getBandColour (int channel, EQScenes* owner) const;
+    Meter& getMeter() noexcept { return meter; }
+
+    //==============================================================================
+    /** The element's rows, then the EQ's settings, through the parameters' property-row hook. */
+    juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
+
+    /** The EQ's window from the EQ editor's hook; null until it is installed. */
+    std::unique_ptr<juce::Component> createCompactGUI (std::unique_ptr<juce::Component> previous) override;
+    /** The window without its resize border, which the chain editors' element editor wraps. */
+    std::unique_ptr<juce::Component> createParameterEditor (juce::Component* current) override;
+    std::unique_ptr<juce::Component> createToolbar() override;
+    /** The chain editors' row, one icon size and a fifth high. */
+    std::unique_ptr<juce::Component> createListComponent() override;
+
+    //==============================================================================
+    /** Whether the EQ joined the registry when it was made. */
+    bool isRegistered() const noexcept { return registered; }
+    /** The EQ's member of the registry's mute/solo set; null for an unregistered EQ. */
+    MuteSoloItem* getMuteSoloItem() const noexcept { return muteSoloItem.get(); }
+    /** Always true for an unregistered EQ. */
+    bool isAudibleInRegistry() const noexcept { return muteSoloItem == nullptr || muteSoloItem->isAudible(); }
+
+    /** The registered EQ whose id is the parent id (never this one), or null. */
+    EQScenes* getParent();
+    /** The parent id becomes the item's id, or the null id without an item. */
+    void setParent (EQScenes* item);
+    void setParentId (const juce::Uuid& id);
+    juce::Uuid getParentId() const noexcept { return parentId; }
+
+    /** The scene's bands, last first, then every registered EQ that descends from this one. */
+    juce::Array<Dependency*> getDependencies() override;
+
+    /** Whether the first side-chain queue holds a block; read without its lock. */
+    bool hasSideChainBuffer() const noexcept { return sideChainQueues[0].hasPending(); }
+    /** The first held block of the first queue, under its lock, or null. */
+    SSE2Buffer* getSideChainBuffer() { return sideChainQueues[0].getFirst(); }
+    bool hasSideChainOutput() const noexcept { return hasSideChainBuffer(); }
+    SSE2Buffer* getSideChainOutput() { return getSideChainBuffer(); }
+    /** One of the two queues (0 or 1); both are emptied at every rate change. */
+    BufferQue<SSE2Buffer>& getSideChainQueue (int index) noexcept { return sideChainQueues[index != 0 ? 1 : 0]; }
+
+    /** The name, with a number appended while a registered EQ other than this one has it. */
+    void setNameIfChanged (const juce::String& newName) override;
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
@@ -70,6 +148,13 @@ public:
     BiquadWidthParameter& getBoostRatioParameter() noexcept { return boostRatio; }
     SteppedParameter& getReferenceGroupParameter() noexcept { return referenceGroup; }
     OnOffParameter& getLockParameter() noexcept { return lockParameter; }
+    PercentageParameter& getDotScaleParameter() noexcept { return dotScale; }
+    PercentageParameter& getGridContrastParameter() noexcept { return gridContrast; }
+    OnOffParameter& getShowPopUpsParameter() noexcept { return showPopUps; }
+    OnOffParameter& getInvertQWheelParameter() noexcept { return invertQWheel; }
+    OnOffParameter& getMonitorFollowChannelParameter() noexcept { return monitorFollowChannel; }
+    OnOffParameter& getMonitorLegacyModeParameter() noexcept { return monitorLegacyMode; }
+    OnOffParameter& getBandListParameter() noexcept { return bandlist; }
 
     //==============================================================================
     juce::String getTypeName() const override { return "eqscenes"; }
@@ -83,6 +168,11 @@ public:
 
 private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
+
+    bool hasActiveBands();
+    void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
+    void finishBlock (juce::AudioBuffer<float>& buffer) noexcept;
+    void copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager);
 
     OnOffParameter bandlist { "bandlist", false };
     OnOffParameter linPhase { "linPhase", false };
@@ -105,6 +195,15 @@ private:
     juce::CriticalSection lock;
     juce::ChangeBroadcaster elementChanges;
     const bool registered;
+    std::unique_ptr<MuteSoloItem> muteSoloItem;
+    BufferQue<SSE2Buffer> sideChainQueues[2];
+    juce::Uuid parentId;
+    juce::WeakReference<EQScenes> parentCache;
+    Meter meter;
+    juce::Array<Parameter*> sharedSettings;
+    int chainBlockSize = 0;
+    // Set only under the EQ lock, while processBlock runs the element's own block.
+    bool inChainBlock = false;
     int frameFactor = 0;
     double lastOversampledRate = 0.0;
 

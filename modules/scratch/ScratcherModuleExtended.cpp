@@ -18,6 +18,9 @@ void ScratcherModuleExtended::getPropertySections (juce::PropertyPanel& panel)
     ScratcherModule::getPropertySections (panel);
     if (auto rows = ostrima->getPropertyComponents(); ! rows.isEmpty())
         panel.addSection ("Ostrima", rows, true);
+
+    if (auto rows = eq.getPropertyComponents(); ! rows.isEmpty())
+        panel.addSection ("EQ", rows, true);
 }
 
 void ScratcherModuleExtended::writeAttributes (juce::XmlElement& element, int flags) const

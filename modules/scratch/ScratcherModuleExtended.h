@@ -35,7 +35,7 @@ public:
 
     EQScenes& getEq() noexcept { return eq; }
 
-    /** The base's section, then those of the parts the node holds. */
+    /** The base's section, then those of the parts the node holds, the EQ's last. */
     void getPropertySections (juce::PropertyPanel& panel) override;
 
     TriggerVoice& getVoice() noexcept { return voice; }

@@ -1,5 +1,6 @@
 // Loads the built plug-in the way hosts do, through JUCE's own VST3 and LV2 hosting, headless.
 
+#include "modules/eq/EQScenes.h"
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
 #include "support/MessageLoopFixture.h"
@@ -388,6 +389,49 @@ protected:
         return nullptr;
     }
 
+    /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
+    static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
+    {
+        instance.prepareToPlay (sampleRate, blockSize);
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        std::vector<float> heard;
+
+        for (int block = 0; block < numBlocks; ++block)
+        {
+            midi.clear();
+
+            if (block == 0)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+            for (int i = 0; i < blockSize; i += 64)
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+
+            buffer.clear();
+            instance.processBlock (buffer, midi);
+
+            for (int c = 0; c < 2; ++c)
+                heard.insert (heard.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + blockSize);
+        }
+
+        instance.releaseResources();
+        return heard;
+    }
+
+    /** The largest difference between two renderings of the same length. */
+    static float difference (const std::vector<float>& a, const std::vector<float>& b)
+    {
+        if (a.size() != b.size())
+            return std::numeric_limits<float>::infinity();
+
+        float largest = 0.0f;
+
+        for (size_t i = 0; i < a.size(); ++i)
+            largest = std::max (largest, std::abs (a[i] - b[i]));
+
+        return largest;
+    }
+
     vrakt::test::TempMakerFolders folders;
     juce::File defaultFile;
 };
@@ -713,6 +757,114 @@ TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedM
     const auto kept = restoreInto (*state);
     EXPECT_FALSE (missing.exists());
     EXPECT_EQ (kept->getStringAttribute ("database"), catalogue.getFullPathName());
+}
+
+namespace
+{
+/** The EQ's element as the EQ itself writes it: three band kinds, changed settings and scene
+    parameters. */
+std::unique_ptr<juce::XmlElement> changedEqElement()
+{
+    EQScenes eq (false);
+    eq.prepareForFrames (44100.0, 4, 2048);
+    auto& scene = eq.getScene();
+
+    struct BandSpec
+    {
+        int type;
+        double hz, gain;
+    };
+
+    for (const auto& spec : { BandSpec { 0, 900.0, 0.7 }, BandSpec { 1, 150.0, -0.5 }, BandSpec { 8, 60.0, 0.0 } })
+    {
+        auto* band = scene.addBand (nullptr, spec.type, 0.5, spec.gain);
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (spec.hz), nullptr, {}, true);
+    }
+
+    scene.getGainParameter().setValue (-3.0, nullptr, {}, true);
+    scene.getScaleParameter().setValue (20.0, nullptr, {}, true);
+    eq.getDotScaleParameter().setValue (1.4, nullptr, {}, true);
+    eq.getDefaultQParameter().setValue (0.6, nullptr, {}, true);
+    eq.getChooseOnCreateParameter().setValue (1.0, nullptr, {}, true);
+
+    juce::XmlElement holder ("holder");
+    eq.writeXmlElement (holder, 0);
+    return std::make_unique<juce::XmlElement> (*holder.getChildByName ("eqscenes"));
+}
+
+/** Every EQ element below e replaced by a copy of eq: the product's own and its current preset's. */
+void replaceEqElements (juce::XmlElement& e, const juce::XmlElement& eq)
+{
+    for (auto* child = e.getFirstChildElement(); child != nullptr;)
+    {
+        auto* next = child->getNextElement();
+
+        if (child->hasTagName ("eqscenes"))
+            e.replaceChildElement (child, new juce::XmlElement (eq));
+        else
+            replaceEqElements (*child, eq);
+
+        child = next;
+    }
+}
+} // namespace
+
+TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    ASSERT_NE (findElement (*state, "eqscenes"), nullptr);
+
+    auto* product = findElement (*state, "tarnvel");
+    ASSERT_NE (product, nullptr);
+    juce::StringArray tags;
+    for (auto* child : product->getChildIterator())
+        tags.add (child->getTagName());
+    EXPECT_GT (tags.indexOf ("eqscenes"), tags.indexOf ("multioversampler")) << tags.joinIntoString (",");
+    EXPECT_LT (tags.indexOf ("eqscenes"), tags.indexOf ("ostrimanode"));
+
+    const auto eq = changedEqElement();
+    replaceEqElements (*state, *eq);
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*state, own);
+    const auto crafted = withPluginState (saved, own);
+
+    auto first = createAnother();
+    first->setStateInformation (crafted.getData(), (int) crafted.getSize());
+    const auto heard = render (*first, 150);
+    const auto plain = render (*plugin, 150);
+    ASSERT_EQ (heard.size(), plain.size());
+    EXPECT_GT (difference (heard, plain), 0.01f) << "the EQ changes what is heard";
+
+    juce::MemoryBlock firstState;
+    first->getStateInformation (firstState);
+    const auto firstXml = pluginXmlOf (firstState);
+    auto* firstEq = findElement (*firstXml, "eqscenes");
+    ASSERT_NE (firstEq, nullptr);
+    EXPECT_EQ (firstEq->getChildByName ("eqscene")->getNumChildElements(), eq->getChildByName ("eqscene")->getNumChildElements());
+
+    // Saved and loaded into a fresh instance.
+    auto second = createAnother();
+    second->setStateInformation (firstState.getData(), (int) firstState.getSize());
+    juce::MemoryBlock secondState;
+    second->getStateInformation (secondState);
+    EXPECT_EQ (findElement (*pluginXmlOf (secondState), "eqscenes")->toString(), firstEq->toString());
+    EXPECT_LT (difference (render (*second, 150), heard), 1e-6f);
+
+    // The product's preset with the EQ in it: a fresh instance starts from it.
+    auto preset = juce::parseXML (defaultFile);
+    ASSERT_NE (preset, nullptr);
+    preset->addChildElement (new juce::XmlElement (*firstEq));
+    ASSERT_TRUE (preset->writeTo (defaultFile));
+    auto third = createAnother();
+    vrakt::test::pumpPendingMessages();
+    juce::MemoryBlock thirdState;
+    third->getStateInformation (thirdState);
+    EXPECT_EQ (findElement (*pluginXmlOf (thirdState), "eqscenes")->getChildByName ("eqscene")->toString(), firstEq->getChildByName ("eqscene")->toString());
+    EXPECT_LT (difference (render (*third, 150), heard), 1e-6f);
+
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)

@@ -2,6 +2,8 @@
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/ParameterEditorServices.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
@@ -91,6 +93,43 @@ protected:
     std::unique_ptr<vrakt::test::TempMakerFolders> folders;
     int files = 0;
 };
+
+/** Rows named after their parameters, as the editor framework would make them. */
+struct NamedRows final : public ParameterEditorServices
+{
+    NamedRows() { scope.provide<ParameterEditorServices> (*this); }
+
+    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
+
+    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
+    {
+        struct Row final : public juce::PropertyComponent
+        {
+            explicit Row (const juce::String& n)
+                : juce::PropertyComponent (n, 20)
+            {
+            }
+            void refresh() override {}
+        };
+
+        return std::make_unique<Row> (p.getName());
+    }
+
+    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
+};
+
+TEST_F (ScratcherEqTest, TheNodesPropertySectionsEndWithTheEqs)
+{
+    const NamedRows rows;
+    ScratcherModuleExtended node;
+    juce::PropertyPanel panel;
+    node.getPropertySections (panel);
+
+    const auto names = panel.getSectionNames();
+    ASSERT_FALSE (names.isEmpty());
+    EXPECT_EQ (names[names.size() - 1], "EQ");
+    EXPECT_EQ (names.indexOf ("EQ"), names.size() - 1);
+}
 
 TEST_F (ScratcherEqTest, APeakMakesTheOneShotLouderAtItsFrequency)
 {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class EQScenes;
+
+/** What the EQ asks of its editor, which lives in a layer above this one and installs itself in the
+    EditorServices registry. Until it does, the EQ makes no window and no toolbar; the chain editors'
+    own hook wraps the window into an element editor. */
+class EQEditorServices
+{
+public:
+    virtual ~EQEditorServices() = default;
+
+    /** The EQ's window; inside an element editor it shows no resize border. */
+    virtual std::unique_ptr<juce::Component> createPanel (EQScenes& eq, bool withResizer) = 0;
+
+    /** The EQ's toolbar. */
+    virtual std::unique_ptr<juce::Component> createToolbar (EQScenes& eq) = 0;
+};
