@@ -63,14 +63,13 @@ PresetListGUI::PresetListGUI (PresetListBase* list, PresetListListener* extra)
     addAndMakeVisible (*snapshotList);
     snapshotList->addComponentListener (this);
 
-    for (auto* button : { static_cast<juce::Button*> (&snapshotButton), static_cast<juce::Button*> (&loadButton),
-                          static_cast<juce::Button*> (&saveButton), static_cast<juce::Button*> (&nextButton),
-                          static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&presetNameButton) })
+    juce::Button* const clickable[] = { &loadButton, &saveButton, &nextButton, &previousButton, &presetNameButton };
+    addAndMakeVisible (snapshotButton);
+
+    for (auto* button : clickable)
         addAndMakeVisible (button);
 
-    for (auto* button : { static_cast<juce::Button*> (&loadButton), static_cast<juce::Button*> (&saveButton),
-                          static_cast<juce::Button*> (&nextButton), static_cast<juce::Button*> (&previousButton),
-                          static_cast<juce::Button*> (&presetNameButton) })
+    for (auto* button : clickable)
         button->addListener (this);
 
     presetNameButton.addMouseListener (this, true);

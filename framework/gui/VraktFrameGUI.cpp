@@ -9,8 +9,7 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     , frame (f)
 {
     setComponentID ("UI");
-    commandIds.addArray ({ saveCommand, saveAsCommand, openCommand, newCommand, undoCommand, redoCommand,
-                           quitCommand, preferencesCommand, toggleFullscreenCommand });
+    commandIds.addArray ({ saveCommand, saveAsCommand, openCommand, newCommand, undoCommand, redoCommand, quitCommand, preferencesCommand, toggleFullscreenCommand });
     juce::LookAndFeel::setDefaultLookAndFeel (DrommelLook::getInstance());
 
     if (f != nullptr)
@@ -408,6 +407,5 @@ void VraktFrameGUI::saveState()
 
     // Written beside the target and swapped in, so a failed write leaves the old file as it was.
     if (! root.writeTo (chosen, format))
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save",
-                                                 "Couldn't write to the specified file!", this);
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save", "Couldn't write to the specified file!", this);
 }
