@@ -428,6 +428,8 @@ TEST_F (PresetListGUITest, DraggingFromTheNameTakesTheListAlongWithTheHistory)
     auto* drag = HalvornTreeItemDragAndDropComponent::getInstance();
     EXPECT_EQ (drag->getSourceHistory(), &history());
     EXPECT_TRUE (drag->getDragModifiers().isLeftButtonDown());
+    EXPECT_EQ (drag->getNumDraggedObjects(), 1);
+    EXPECT_EQ (drag->getDraggedTaggedItemSource(), &list());
 
     // Released over the bar, which does not want a list: nothing is loaded and no menu opens.
     mouse.event (from + juce::Point<int> (30, 0), {});
