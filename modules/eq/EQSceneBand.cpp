@@ -52,13 +52,10 @@ EQSceneBand::EQSceneBand (bool withBandPassDetector)
 
     getGainParameter().setTextReader (this);
 
-    // The compressor's parameters join this list once the dynamics strip exists.
     auto& list = getParameterList();
-    list.addParameter (&linearPhase);
-    list.addParameter (&bypassDynamics);
-    list.addParameter (&boostRatio);
-    list.addParameter (&ratio);
-    list.addParameter (&range);
+
+    for (Parameter* p : { (Parameter*) &linearPhase, (Parameter*) &bypassDynamics, (Parameter*) &boostRatio, (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &range })
+        list.addParameter (p);
 
     filterState.setBand (this);
 
@@ -247,7 +244,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
 
     const bool dynamic = isDynamicActive();
 
-    for (Parameter* p : { (Parameter*) &ratio, (Parameter*) &bypassDynamics })
+    for (Parameter* p : { (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &bypassDynamics })
         p->setEnabled (dynamic);
 
     const int type = (int) Parameter::roundHalfToEven ((float) getTypeParameter().getValue());
@@ -268,19 +265,8 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             transformer.updateResponse (*this);
 
         const int latency = transformer.getLatencySamples();
-
-        if (dryRing.getSize() != latency)
-        {
-            // Made aside: the audio thread only ever sees a whole ring.
-            SSE2Buffer fresh (latency);
-            fresh.clear();
-
-            {
-                const juce::ScopedLock sl (getBandLock());
-                dryRing.swapWith (fresh);
-                dryIndex = 0;
-            }
-        }
+        resizeRing (dryRing, dryIndex, latency);
+        resizeRing (sideChainRing, sideChainIndex, latency);
     }
     else if (! isTransformerActive())
     {
@@ -336,6 +322,20 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             monitor->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
         }
     }
+}
+
+void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
+{
+    if (ring.getSize() == latency)
+        return;
+
+    // Made aside: the audio thread only ever sees a whole ring.
+    SSE2Buffer fresh (latency);
+    fresh.clear();
+
+    const juce::ScopedLock sl (getBandLock());
+    ring.swapWith (fresh);
+    index = 0;
 }
 
 void EQSceneBand::rebuildDesign()
@@ -423,6 +423,9 @@ void EQSceneBand::setBandRate (double rate)
         filterState.previousWeight = 1.0 - filterState.targetWeight;
         filterState.reset();
         x1 = x2 = y1 = y2 = TwoLane (0.0);
+        strip.setSampleRate (rate);
+        sideChainRing.clear();
+        sideChainIndex = 0;
         const auto& section = getSection();
         smoothedA = section.gainFactor;
         smoothedW = section.angularFrequency;
@@ -465,7 +468,7 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
-    for (auto* buffer : { &filtered, &chunk })
+    for (auto* buffer : { &filtered, &chunk, &detection, &envelope })
     {
         const int used = buffer->getSize();
         buffer->setSize (juce::jmax (numFrames, used));
@@ -490,8 +493,60 @@ void EQSceneBand::processSceneBlock (SSE2Buffer& block) noexcept
 
     filterBlock (block, filtered);
 
-    // The dynamic mix joins here with the detection; until then a band filters statically.
-    block.swapWith (filtered);
+    if (appliesDynamicMix())
+        processDynamics (block);
+    else
+        block.swapWith (filtered);
+}
+
+bool EQSceneBand::appliesDynamicMix() const noexcept
+{
+    // In single precision, as the display takes the gain: a gain that rounds to 0 dB mixes nothing.
+    return (float) std::abs (getGainDb()) != 0.0f && isDynamicActive();
+}
+
+void EQSceneBand::fillDetector (const SSE2Buffer& block, int n) noexcept
+{
+    const SSE2Buffer* source = &block;
+
+    // A shorter source is completed with silence, a longer one cut to the block.
+    const int copied = juce::jmin (n, source->getSize());
+    std::copy (source->getData(), source->getData() + copied, detection.getData());
+    std::fill (detection.getData() + copied, detection.getData() + n, TwoLane (0.0));
+}
+
+void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
+{
+    const int n = block.getSize();
+    detection.setSize (n);
+    fillDetector (block, n);
+
+    if (detector != nullptr)
+        detector->processSceneBlock (detection);
+
+    envelope.setSize (n);
+    strip.computeEnvelope (detection, envelope);
+
+    const double g = (double) (float) std::abs (getGainDb());
+    const double r = std::abs (ratio.getValue());
+    const bool inverted = ratio.getValue() < 0.0;
+    const TwoLane outputGain (range.getLinearGain());
+    const TwoLane gain (g), zero (0.0), one = twoLane::one();
+    const auto* env = envelope.getData();
+    const auto* wet = filtered.getData();
+    auto* out = block.getData();
+    TwoLane v = getDynamicWeight();
+
+    for (int i = 0; i < n; ++i)
+    {
+        v = TwoLane::max (TwoLane::min (env[i] * TwoLane (r), gain), zero) / gain;
+        const TwoLane dry = out[i];
+        out[i] = inverted ? outputGain * ((one - v) * wet[i] + v * dry)
+                          : outputGain * ((one - v) * dry + v * wet[i]);
+    }
+
+    weight[0].store (v.lane0(), std::memory_order_relaxed);
+    weight[1].store (v.lane1(), std::memory_order_relaxed);
 }
 
 void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
@@ -741,7 +796,7 @@ double EQSceneBand::getDisplayResponse (double position, bool withDynamics) cons
 
     if (withDynamics && isAudible() && isDynamicActive())
     {
-        const double w = (double) (float) weight.lane0();
+        const double w = (double) (float) getDynamicWeight().lane0();
         db *= ratio.getValue() > 0.0 ? w : 1.0 - w;
     }
 
