@@ -1,0 +1,299 @@
+#include "EQTestSupport.h"
+#include "modules/eq/EQScene.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+using namespace eqtest;
+
+namespace
+{
+constexpr double bandHz = 1000.0;
+// +12 dB on the scene's default range of 15 dB.
+constexpr double plus12 = 12.0 / 15.0;
+
+/** A peak band on one EQ made dynamic, and its static twin on another. */
+struct DynamicPair
+{
+    explicit DynamicPair (double gainValue = plus12)
+    {
+        dynamicBand = addBand (*dynamicEq, 0, bandHz, gainValue);
+        staticBand = addBand (*staticEq, 0, bandHz, gainValue);
+        dynamicBand->setBandPassDetector (false);
+    }
+
+    void setRatio (double r) { dynamicBand->getRatioParameter().setValue (r, nullptr, {}, true); }
+    void setThreshold (double db) { dynamicBand->getStrip().getThresholdParameter().setValue (db, nullptr, {}, true); }
+
+    /** Both EQs on the same input; every output frame of the dynamic one against dry and filtered. */
+    void compare (const std::function<TwoLane (int)>& source, const std::function<void (int, TwoLane dry, TwoLane filtered, TwoLane out)>& check, int numFrames = 4096)
+    {
+        std::vector<TwoLane> filtered ((size_t) numFrames);
+        run (*staticEq, numFrames, source, [&] (int n, TwoLane y)
+             { filtered[(size_t) n] = y; });
+        run (*dynamicEq, numFrames, source, [&] (int n, TwoLane y)
+             { check (n, source (n), filtered[(size_t) n], y); });
+    }
+
+    std::unique_ptr<EQScenes> dynamicEq = makeEq(), staticEq = makeEq();
+    EQSceneBand* dynamicBand = nullptr;
+    EQSceneBand* staticBand = nullptr;
+};
+
+/** The right lane a steady 1 (its peak sets the level for both lanes), the left a sine at the band. */
+TwoLane steadyLevelWithTone (int n, double level = 1.0)
+{
+    return TwoLane (level, 0.25 * level * std::sin (juce::MathConstants<double>::twoPi * bandHz * n / rate));
+}
+
+void expectNear (TwoLane actual, TwoLane expected, double tolerance, int frame)
+{
+    ASSERT_NEAR (actual.lane0(), expected.lane0(), tolerance) << "frame " << frame;
+    ASSERT_NEAR (actual.lane1(), expected.lane1(), tolerance) << "frame " << frame;
+}
+
+TEST (EQSceneDynamics, TheMixOfDryAndFilteredFollowsTheEnvelope)
+{
+    struct Case
+    {
+        const char* name;
+        double ratio, thresholdDb, level, rangeDb, weight, expectedMix;
+    };
+
+    // expectedMix: the share of the filtered signal; the rest is dry, all of it times the range.
+    const Case cases[] = {
+        { "ratio 1, 6 dB over: half and half", 1.0, -6.0, 1.0, 0.0, 0.5, 0.5 },
+        { "ratio 0.5, 12 dB over: half and half", 0.5, -12.0, 1.0, 0.0, 0.5, 0.5 },
+        { "ratio 1, 18 dB over: all filtered", 1.0, -18.0, 1.0, 0.0, 1.0, 1.0 },
+        { "ratio 1, under the threshold: all dry", 1.0, 0.0, 0.5, 0.0, 0.0, 0.0 },
+        { "ratio -1, under the threshold: all filtered", -1.0, 0.0, 0.5, 0.0, 0.0, 1.0 },
+        { "ratio -1, 12 dB over: all dry", -1.0, -12.0, 1.0, 0.0, 1.0, 0.0 },
+        { "ratio -1, 20 dB over: all dry", -1.0, -20.0, 1.0, 0.0, 1.0, 0.0 },
+        { "ratio 1, 6 dB over, range -6 dB", 1.0, -6.0, 1.0, -6.0, 0.5, 0.5 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DynamicPair pair;
+        pair.setRatio (c.ratio);
+        pair.setThreshold (c.thresholdDb);
+        pair.dynamicBand->getRangeParameter().setValue (c.rangeDb, nullptr, {}, true);
+        const double r = std::pow (10.0, c.rangeDb / 20.0);
+
+        pair.compare ([&] (int n)
+                      { return steadyLevelWithTone (n, c.level); },
+                      [&] (int n, TwoLane dry, TwoLane filtered, TwoLane out)
+                      {
+                          // After the attack has settled.
+                          if (n >= 200)
+                              expectNear (out, TwoLane (r) * (TwoLane (1.0 - c.expectedMix) * dry + TwoLane (c.expectedMix) * filtered), 1e-9, n);
+                      });
+
+        EXPECT_NEAR (pair.dynamicBand->getDynamicWeight().lane0(), c.weight, 1e-9);
+        EXPECT_NEAR (pair.dynamicBand->getDynamicWeight().lane1(), c.weight, 1e-9);
+    }
+}
+
+TEST (EQSceneDynamics, InactiveDynamicsLeaveAStaticBandThatTheRangeDoesNotTouch)
+{
+    struct Case
+    {
+        const char* name;
+        double ratio;
+        bool bypassDynamics;
+        double gainValue;
+    };
+
+    const Case cases[] = {
+        { "ratio 0", 0.0, false, plus12 },
+        { "bypassed", 1.0, true, plus12 },
+        { "gain 0 dB", 1.0, false, 0.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        DynamicPair pair (c.gainValue);
+        pair.setRatio (c.ratio);
+        pair.setThreshold (-6.0);
+        pair.dynamicBand->getBypassDynamicsParameter().setValue (c.bypassDynamics ? 1.0 : 0.0, nullptr, {}, true);
+        pair.dynamicBand->getRangeParameter().setValue (-6.0, nullptr, {}, true);
+        EXPECT_FALSE (pair.dynamicBand->appliesDynamicMix());
+
+        pair.compare ([] (int n)
+                      { return steadyLevelWithTone (n); },
+                      [] (int n, TwoLane, TwoLane filtered, TwoLane out)
+                      { expectNear (out, filtered, 0.0, n); });
+
+        EXPECT_EQ (pair.dynamicBand->getDynamicWeight().lane0(), 1.0) << "the weight until the first dynamic block";
+    }
+}
+
+TEST (EQSceneDynamics, BypassingTheDynamicsMakesTheBandStaticAtOnceAndKeepsTheLastWeight)
+{
+    DynamicPair pair;
+    pair.setRatio (1.0);
+    pair.setThreshold (-6.0);
+    SSE2Buffer dynamicBlock (512), staticBlock (512);
+
+    auto fill = [] (SSE2Buffer& b, int offset)
+    {
+        for (int i = 0; i < b.getSize(); ++i)
+            b[i] = steadyLevelWithTone (offset + i);
+    };
+
+    for (int k = 0; k < 4; ++k)
+    {
+        fill (dynamicBlock, k * 512);
+        fill (staticBlock, k * 512);
+        pair.dynamicEq->processOversampled (dynamicBlock);
+        pair.staticEq->processOversampled (staticBlock);
+    }
+
+    const double weight = pair.dynamicBand->getDynamicWeight().lane0();
+    EXPECT_NEAR (weight, 0.5, 1e-9);
+
+    pair.dynamicBand->getBypassDynamicsParameter().setValue (1.0, nullptr, {}, true);
+    fill (dynamicBlock, 4 * 512);
+    fill (staticBlock, 4 * 512);
+    pair.dynamicEq->processOversampled (dynamicBlock);
+    pair.staticEq->processOversampled (staticBlock);
+
+    for (int i = 0; i < 512; ++i)
+        expectNear (dynamicBlock[i], staticBlock[i], 0.0, i);
+
+    EXPECT_EQ (pair.dynamicBand->getDynamicWeight().lane0(), weight);
+}
+
+TEST (EQSceneDynamics, TheDetectorBandNarrowsTheDetectionToTheBand)
+{
+    // A loud tone a decade above a band at 1 kHz: heard whole it drives the filter fully in, through the
+    // detector band it stays near the threshold.
+    auto loudHighTone = [] (int n)
+    {
+        const double x = std::sin (juce::MathConstants<double>::twoPi * 10000.0 * n / rate);
+        return TwoLane (x, x);
+    };
+
+    double weights[2] {};
+
+    for (const bool withDetector : { false, true })
+    {
+        auto eq = makeEq();
+        auto* band = addBand (*eq, 0, bandHz, plus12);
+        band->setBandPassDetector (withDetector);
+        band->getRatioParameter().setValue (1.0, nullptr, {}, true);
+        band->getStrip().getThresholdParameter().setValue (-20.0, nullptr, {}, true);
+        EXPECT_EQ (band->hasBandPassDetector(), withDetector);
+        run (*eq, 40000, loudHighTone, [] (int, TwoLane) {});
+        weights[withDetector ? 1 : 0] = band->getDynamicWeight().lane0();
+    }
+
+    EXPECT_GT (weights[0], 0.99);
+    EXPECT_LT (weights[1], 0.5);
+}
+
+TEST (EQSceneDynamics, TheDetectorTracksFreqAndQWhileTheDynamicsAreActive)
+{
+    auto eq = makeEq();
+    auto* band = addBand (*eq, 0, 2000, plus12);
+    auto* detector = band->getBandPassDetector();
+    ASSERT_NE (detector, nullptr) << "a band the editor adds has a detector";
+    EXPECT_TRUE (detector->isAuxiliary());
+    EXPECT_EQ (detector->getCurrentType(), (int) BandType::bandPass);
+    EXPECT_EQ (detector->getScene(), &eq->getScene());
+
+    band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+
+    struct Change
+    {
+        double hz, q;
+    };
+
+    for (const auto& c : { Change { 300.0, 0.4 }, Change { 7000.0, 0.9 } })
+    {
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (c.hz), nullptr, {}, true);
+        band->getWidthParameter().setValue (c.q, nullptr, {}, true);
+        EXPECT_NEAR (detector->getFrequencyParameter().getFrequencyHz(), c.hz, 1e-6);
+        EXPECT_EQ (detector->getWidthParameter().getValue(), band->getWidthParameter().getValue());
+    }
+}
+
+TEST (EQSceneDynamics, DynamicSettingsRoundTrip)
+{
+    auto eq = makeEq();
+    auto* band = addBand (*eq, 0, bandHz, plus12);
+    band->setBandPassDetector (false);
+    band->setExternalSideChain (true);
+    band->setSideChainSourceName ("EQ7");
+    band->getRatioParameter().setValue (-0.75, nullptr, {}, true);
+    band->getStrip().getThresholdParameter().setValue (-24.0, nullptr, {}, true);
+    band->getStrip().getAttackParameter().setValue (0.2, nullptr, {}, true);
+    band->getStrip().getReleaseParameter().setValue (0.6, nullptr, {}, true);
+
+    juce::XmlElement saved ("eq");
+    eq->writeXmlElement (saved, 0);
+
+    auto copy = makeEq();
+    copy->readXmlElement (saved, 0, nullptr);
+    ASSERT_EQ (copy->getScene().getTypedItems().size(), 1);
+    auto* read = copy->getScene().getTypedItems().getFirst();
+
+    EXPECT_FALSE (read->hasBandPassDetector());
+    EXPECT_TRUE (read->usesExternalSideChain());
+    EXPECT_EQ (read->getSideChainSourceName(), "EQ7");
+    EXPECT_EQ (read->getRatioParameter().getValue(), -0.75);
+    EXPECT_EQ (read->getStrip().getThresholdParameter().getValue(), -24.0);
+    EXPECT_EQ (read->getStrip().getAttackParameter().getValue(), 0.2);
+    EXPECT_EQ (read->getStrip().getReleaseParameter().getValue(), 0.6);
+
+    // And back: a detector again, no side chain.
+    band->setBandPassDetector (true);
+    band->setExternalSideChain (false);
+    band->setSideChainSourceName ({});
+    juce::XmlElement again ("eq");
+    eq->writeXmlElement (again, 0);
+    copy->readXmlElement (again, 0, nullptr);
+    read = copy->getScene().getTypedItems().getFirst();
+    EXPECT_TRUE (read->hasBandPassDetector());
+    EXPECT_FALSE (read->usesExternalSideChain());
+    EXPECT_EQ (read->getSideChainSourceName(), juce::String());
+}
+
+TEST (EQSceneDynamics, NoAllocationPerBlock)
+{
+    for (const bool linear : { false, true })
+    {
+        SCOPED_TRACE (linear ? "linear phase" : "minimum phase");
+        auto eq = makeEq (1024);
+
+        for (const bool withDetector : { false, true })
+        {
+            auto* band = addBand (*eq, 0, withDetector ? 800.0 : 3000.0, withDetector ? plus12 : -plus12);
+            band->setBandPassDetector (withDetector);
+            band->getRatioParameter().setValue (withDetector ? 0.7 : -0.4, nullptr, {}, true);
+            band->getStrip().getThresholdParameter().setValue (-30.0, nullptr, {}, true);
+            band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+            band->getTransformer().setMaximumWait (5000);
+        }
+
+        SSE2Buffer block (1024);
+        juce::Random random (11);
+        const vrakt::test::ScopedAllocationCounter counter;
+
+        for (int i = 0; i < 300; ++i)
+        {
+            const int n = 16 << (i % 7);
+            block.setSize (n);
+
+            for (int k = 0; k < n; ++k)
+                block[k] = TwoLane (random.nextDouble() - 0.5, random.nextDouble() - 0.5);
+
+            eq->processOversampled (block);
+        }
+
+        EXPECT_EQ (counter.getCount(), 0u);
+    }
+}
+} // namespace
