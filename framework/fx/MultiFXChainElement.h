@@ -87,6 +87,13 @@ class MultiFXChainElement : public AudioItem,
     /** Must leave the state as after a reset; zeroes it here. */
     virtual void clearState (TwoLane* state);
 
+    /** The oversampled frames of a channel pair that the running block raised, from beginBlock to
+        endBlock; null for a pair the block did not form and outside a block. */
+    const SSE2Buffer* getOversampledPairInBlock (int pair) const noexcept
+    {
+        return juce::isPositiveAndBelow (pair, pairsInBlock) ? oversampledBuffers.getUnchecked (pair) : nullptr;
+    }
+
     /** Oversampled frames the processing delays the signal by; the dry path is delayed to match. */
     virtual int getLatency() const { return 0; }
 

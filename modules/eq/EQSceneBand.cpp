@@ -505,24 +505,53 @@ bool EQSceneBand::appliesDynamicMix() const noexcept
     return (float) std::abs (getGainDb()) != 0.0f && isDynamicActive();
 }
 
-void EQSceneBand::fillDetector (const SSE2Buffer& block, int n) noexcept
+bool EQSceneBand::fillDetector (const SSE2Buffer& block, int n) noexcept
 {
-    const SSE2Buffer* source = &block;
+    const SSE2Buffer* source = nullptr;
+    auto* owner = scene != nullptr ? scene->getOwner() : nullptr;
+
+    // A state can ask for the side chain where the EQ gets no second pair: then the band listens
+    // to its own input.
+    if (externalSideChain && owner != nullptr)
+        source = owner->getExternalSideChain (n, bandRate);
+
+    const bool external = source != nullptr;
+
+    if (source == nullptr)
+        source = &block;
 
     // A shorter source is completed with silence, a longer one cut to the block.
     const int copied = juce::jmin (n, source->getSize());
     std::copy (source->getData(), source->getData() + copied, detection.getData());
     std::fill (detection.getData() + copied, detection.getData() + n, TwoLane (0.0));
+    return external;
 }
 
 void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
 {
     const int n = block.getSize();
     detection.setSize (n);
-    fillDetector (block, n);
+    const bool external = fillDetector (block, n);
 
     if (detector != nullptr)
         detector->processSceneBlock (detection);
+
+    // The band's own input comes already delayed by the transformer; the side chain is delayed as
+    // much here, so that detection and audio line up.
+    if (external && isLinearPhase())
+    {
+        if (const int ringSize = sideChainRing.getSize(); ringSize > 0)
+        {
+            auto* frames = detection.getData();
+            auto* ring = sideChainRing.getData();
+
+            for (int i = 0; i < n; ++i)
+            {
+                std::swap (frames[i], ring[sideChainIndex]);
+                sideChainIndex = sideChainIndex + 1 < ringSize ? sideChainIndex + 1 : 0;
+            }
+        }
+    }
 
     envelope.setSize (n);
     strip.computeEnvelope (detection, envelope);

@@ -139,8 +139,9 @@ private:
     bool isInSceneList() const;
 
     void filterInline (SSE2Buffer& frames) noexcept;
-    /** Fills the detector buffer with n frames of the detection signal of this block. */
-    void fillDetector (const SSE2Buffer& block, int n) noexcept;
+    /** Fills the detector buffer with n frames of this block's detection signal: the EQ's side
+        chain, another EQ's held block or the band's input. True for the side chain. */
+    bool fillDetector (const SSE2Buffer& block, int n) noexcept;
     /** Resizes a delay ring to the transformer's latency, made aside and swapped in. */
     void resizeRing (SSE2Buffer& ring, int& index, int latency);
 

@@ -1,4 +1,5 @@
 #include "EQTestSupport.h"
+#include "framework/fx/MultiFXChain.h"
 #include "modules/eq/EQScene.h"
 #include "support/AllocationCounter.h"
 
@@ -294,6 +295,170 @@ TEST (EQSceneDynamics, NoAllocationPerBlock)
         }
 
         EXPECT_EQ (counter.getCount(), 0u);
+    }
+}
+} // namespace
+
+namespace
+{
+constexpr int chainBlock = 512;
+
+/** An EQ in a chain at the host rate with two channel pairs: the main pair and the side chain. */
+struct ChainedEq
+{
+    explicit ChainedEq (int channels, bool linear)
+        : buffer (channels, chainBlock)
+    {
+        chain.prepareItems (chainBlock, hostRate);
+        eq = new EQScenes (false);
+        eq->moveToList (&chain, -1, nullptr);
+        eq->setChannelCounts (channels, channels);
+        eq->prepareToPlay (hostRate, chainBlock);
+
+        band = eq->getScene().addBand (nullptr, 0, 0.5, plus12);
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (bandHz), nullptr, {}, true);
+        band->setBandPassDetector (false);
+        band->getTransformer().setMaximumWait (5000);
+        band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+        band->getStrip().getAttackParameter().setValue (0.5, nullptr, {}, true);
+        band->getStrip().getReleaseParameter().setValue (0.3, nullptr, {}, true);
+        band->getRatioParameter().setValue (1.0, nullptr, {}, true);
+        band->setExternalSideChain (true);
+    }
+
+    /** Renders whole blocks for numFrames: main gives the first pair's frame n, side the second's; sink sees the first pair. */
+    void run (int numFrames, const std::function<double (int)>& main, const std::function<double (int)>& side, const std::function<void (int, double, double)>& sink)
+    {
+        for (int done = 0; done < numFrames; done += chainBlock)
+        {
+            for (int i = 0; i < chainBlock; ++i)
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    buffer.setSample (c, i, (float) (c < 2 ? main (done + i) : side (done + i)));
+
+            eq->processBlock (buffer);
+
+            for (int i = 0; i < chainBlock; ++i)
+                sink (done + i, buffer.getSample (0, i), buffer.getSample (1, i));
+        }
+    }
+
+    MultiFXChain chain;
+    EQScenes* eq = nullptr;
+    EQSceneBand* band = nullptr;
+    juce::AudioBuffer<float> buffer;
+};
+
+double tone (int n) { return 0.25 * std::sin (juce::MathConstants<double>::twoPi * bandHz * n / hostRate); }
+
+// The side chain's level in dB over the 0 dB threshold: 3, a step up to 9, and back.
+constexpr int stepUp = 30000, stepDown = 36000, chainLength = 48000;
+// Room for the linear-phase band's delay after the steps.
+constexpr int envelopeLength = 80000;
+double sideLevelDb (int n) { return n >= stepUp && n < stepDown ? 9.0 : 3.0; }
+double sideChain (int n) { return std::pow (10.0, sideLevelDb (n) / 20.0); }
+
+TEST (EQSceneDynamics, AnExternalSideChainDrivesTheMixFrameByFrame)
+{
+    const double k = 88200.0 / hostRate;
+    // At 44.1 kHz attack 0.5 and release 0.3 give weights inside 0..1.
+    const double attack = 1.0 - k * (std::sqrt (0.5) * (1.0 - std::pow (0.3, 0.0001)) + (1.0 - std::sqrt (0.5)) * (1.0 - std::pow (0.495, 0.007)));
+    const double release = 1.0 - k * (1.0 - std::pow (0.95 * 0.3 + 0.001, 0.0001));
+
+    // The envelope in closed form, segment by segment: each level is approached geometrically.
+    std::vector<double> weight ((size_t) envelopeLength);
+    double start = 0.0;
+
+    for (int n = 0, segmentStart = 0; n < envelopeLength; ++n)
+    {
+        if (n == stepUp || n == stepDown)
+        {
+            start = weight[(size_t) n - 1] * 12.0;
+            segmentStart = n;
+        }
+
+        const double x = sideLevelDb (n);
+        const double c = x > start ? attack : release;
+        const double e = x + (start - x) * std::pow (c, n - segmentStart + 1);
+        weight[(size_t) n] = juce::jlimit (0.0, 12.0, e) / 12.0;
+    }
+
+    const double g = std::pow (10.0, 12.0 / 20.0);
+
+    for (const bool linear : { false, true })
+    {
+        SCOPED_TRACE (linear ? "linear phase" : "minimum phase");
+        ChainedEq chained (4, linear);
+        ASSERT_NEAR (chained.band->getStrip().getAttackCoefficient(), attack, 1e-12);
+        ASSERT_NEAR (chained.band->getStrip().getReleaseCoefficient(), release, 1e-12);
+        const int delay = chained.band->getLatencySamples();
+        EXPECT_EQ (delay > 0, linear);
+        ASSERT_LT (delay, envelopeLength - chainLength);
+        const double tolerance = linear ? 2e-3 : 1e-5;
+        double worst = 0.0;
+        int last = 0;
+
+        chained.run (chainLength + delay, tone, sideChain, [&] (int n, double left, double right)
+                     {
+                         const int m = n - delay;
+
+                         // Once the band's coefficients have glided to their targets.
+                         if (m < 20000)
+                             return;
+
+                         last = m;
+                         const double expected = (1.0 + weight[(size_t) m] * (g - 1.0)) * tone (m);
+                         worst = juce::jmax (worst, std::abs (left - expected), std::abs (right - expected)); });
+
+        EXPECT_LT (worst, tolerance);
+        EXPECT_GE (last, chainLength - 1);
+        EXPECT_NEAR (chained.band->getDynamicWeight().lane0(), weight[(size_t) last], 1e-6);
+    }
+}
+
+TEST (EQSceneDynamics, WithoutASecondPairTheSideChainBandDetectsItsOwnInput)
+{
+    // A loud input over a quiet side chain, on one pair only: the band hears the input.
+    std::vector<double> withFlag, without;
+
+    for (const bool flag : { true, false })
+    {
+        ChainedEq chained (2, false);
+        chained.band->setExternalSideChain (flag);
+        chained.band->getStrip().getThresholdParameter().setValue (-30.0, nullptr, {}, true);
+        auto& out = flag ? withFlag : without;
+        chained.run (
+            8192, tone, [] (int)
+            { return 0.0; },
+            [&] (int, double left, double)
+            { out.push_back (left); });
+        EXPECT_GT (chained.band->getDynamicWeight().lane0(), 0.5);
+    }
+
+    EXPECT_EQ (withFlag, without);
+
+    // The product's road: frames handed over directly, no pairs at all.
+    DynamicPair pair;
+    pair.setRatio (1.0);
+    pair.setThreshold (-6.0);
+    pair.dynamicBand->setExternalSideChain (true);
+    pair.compare ([] (int n)
+                  { return steadyLevelWithTone (n); },
+                  [] (int n, TwoLane dry, TwoLane filtered, TwoLane out)
+                  {
+                      if (n >= 200)
+                          expectNear (out, TwoLane (0.5) * (dry + filtered), 1e-9, n);
+                  });
+}
+
+TEST (EQSceneDynamics, NoAllocationPerChainBlockWithASideChain)
+{
+    for (const bool linear : { false, true })
+    {
+        ChainedEq chained (4, linear);
+        chained.run (chainBlock * 4, tone, sideChain, [] (int, double, double) {});
+        const vrakt::test::ScopedAllocationCounter counter;
+        chained.run (chainBlock * 100, tone, sideChain, [] (int, double, double) {});
+        EXPECT_EQ (counter.getCount(), 0u) << (linear ? "linear phase" : "minimum phase");
     }
 }
 } // namespace
