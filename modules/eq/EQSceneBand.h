@@ -105,7 +105,7 @@ public:
     bool hasBandPassDetector() const noexcept { return detector != nullptr; }
     EQSceneBand* getBandPassDetector() const noexcept { return detector.get(); }
     void setExternalSideChain (bool on);
-    bool usesExternalSideChain() const noexcept { return externalSideChain; }
+    bool usesExternalSideChain() const noexcept { return externalSideChain.load (std::memory_order_relaxed); }
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
 
@@ -175,7 +175,7 @@ private:
     double bandRate = 0.0;
 
     std::unique_ptr<EQSceneBand> detector;
-    bool externalSideChain = false;
+    std::atomic<bool> externalSideChain { false };
     juce::String sideChainSourceName;
     bool hasSideChainSource = false;
 
