@@ -3,6 +3,7 @@
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
+#include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
 
@@ -908,6 +909,21 @@ void EQSceneBand::setSideChainSourceName (const juce::String& name)
     sideChainSourceName = name;
     hasSideChainSource = name.isNotEmpty();
     sendChangeMessage();
+}
+
+bool EQSceneBand::dependsOn (Dependency* other)
+{
+    if (other == nullptr)
+        return false;
+
+    if (other == this)
+        return true;
+
+    if (! hasSideChainSource)
+        return false;
+
+    auto* source = EQInstanceList::getInstance()->findByName (sideChainSourceName);
+    return source != nullptr && other == static_cast<Dependency*> (source);
 }
 
 void EQSceneBand::writeSubclassAttributes (juce::XmlElement& element, int flags) const

@@ -7,6 +7,7 @@
 #include "framework/fx/EQbandFactory.h"
 #include "framework/model/DBParameter.h"
 #include "framework/model/OnOffParameter.h"
+#include "modules/eq/Dependency.h"
 #include "modules/eq/StripComp.h"
 
 class EQScene;
@@ -17,7 +18,8 @@ class EQScene;
     much of the filter sounds. */
 class EQSceneBand : public EQBand,
                     public SpectralTransformer::Source,
-                    public ParameterTextReader
+                    public ParameterTextReader,
+                    public Dependency
 {
 public:
     explicit EQSceneBand (bool withBandPassDetector);
@@ -108,6 +110,9 @@ public:
     bool usesExternalSideChain() const noexcept { return externalSideChain.load (std::memory_order_relaxed); }
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
+
+    /** True for the band itself and for the registered EQ its side chain names. */
+    bool dependsOn (Dependency* other) override;
 
     void writeSubclassAttributes (juce::XmlElement& element, int flags) const override;
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;

@@ -2,6 +2,7 @@
 
 #include "framework/fx/MultiFXChain.h"
 #include "framework/model/Translate.h"
+#include "modules/eq/EQInstanceList.h"
 
 #include <cmath>
 
@@ -53,16 +54,33 @@ EQScenes::EQScenes (bool registerInstance)
     setHelp (chooseOnCreate, "choose filter type on create", "chooseFilterOnCreate");
     transformer.order.addListener (this);
 
-    setName ("EQ");
+    setNameIfChanged ("EQ");
 
     auto& scene = holder.getScene();
     scene.getInputSaturation().getTypeParameter().setDescription ("input type");
     scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
+
+    if (registered)
+    {
+        auto* registry = EQInstanceList::getInstance();
+        registry->insertItem (this, -1);
+        muteSoloItem = std::make_unique<MuteSoloItem> (&registry->getMuteSoloSet());
+    }
+
     addModulationTarget (&scene.getBypassParameter());
 }
 
 EQScenes::~EQScenes()
 {
+    if (registered)
+    {
+        // At shutdown the registry may have gone before its last instance.
+        if (auto* registry = EQInstanceList::getInstanceWithoutCreating())
+            registry->removeItem (this);
+
+        muteSoloItem.reset();
+    }
+
     cancelPendingUpdate();
     transformer.order.removeListener (this);
     referenceGroup.removeListener (this);
@@ -153,6 +171,10 @@ void EQScenes::applyRate (double rate)
     lastOversampledRate = rate;
     fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
     holder.setSampleRate (rate);
+
+    for (auto& queue : sideChainQueues)
+        queue.clear();
+
     transformer.reset();
     notifyElementListeners();
 }
@@ -284,7 +306,7 @@ void EQScenes::readAttributes (const juce::XmlElement& element, int flags, Vrakt
 
     if (flags == 0)
     {
-        setName (element.getStringAttribute ("name", getName()));
+        setNameIfChanged (element.getStringAttribute ("name", getName()));
         MultiFXChainElement::readAttributes (element, 0, history);
     }
 
@@ -303,4 +325,98 @@ void EQScenes::readAttributes (const juce::XmlElement& element, int flags, Vrakt
         if (auto* views = element.getChildByName ("fennoxio"))
             fennoxSettings.readAttributes (*views, flags, history);
     }
+}
+
+//==============================================================================
+EQScenes* EQScenes::getParent()
+{
+    if (auto* cached = parentCache.get())
+        return cached;
+
+    if (parentId.isNull())
+        return nullptr;
+
+    const auto instances = EQInstanceList::getInstance()->getInstances();
+
+    for (int i = instances.size(); --i >= 0;)
+    {
+        auto* candidate = instances.getUnchecked (i);
+
+        if (candidate != this && candidate->getId() == parentId)
+        {
+            parentCache = candidate;
+            return candidate;
+        }
+    }
+
+    return nullptr;
+}
+
+void EQScenes::setParent (EQScenes* item)
+{
+    setParentId (item != nullptr ? item->getId() : juce::Uuid::null());
+}
+
+void EQScenes::setParentId (const juce::Uuid& id)
+{
+    if (id == parentId)
+        return;
+
+    parentId = id;
+    parentCache = nullptr;
+    EQInstanceList::getInstance()->sendChangeMessage();
+}
+
+juce::Array<Dependency*> EQScenes::getDependencies()
+{
+    juce::Array<Dependency*> dependencies;
+    auto& scene = holder.getScene();
+
+    for (int i = scene.size(); --i >= 0;)
+        if (auto* band = dynamic_cast<EQSceneBand*> (scene.getItem (i)))
+            dependencies.add (band);
+
+    const auto instances = EQInstanceList::getInstance()->getInstances();
+
+    for (int i = instances.size(); --i >= 0;)
+    {
+        auto* r = instances.getUnchecked (i);
+
+        if (r == this)
+            continue;
+
+        // Parent links from a state can close a loop: a walk that comes back to where it was ends.
+        juce::Array<EQScenes*> reached { r };
+
+        for (auto* p = r->getParent(); p != nullptr && ! reached.contains (p); p = p->getParent())
+        {
+            if (p == this)
+            {
+                dependencies.add (r);
+                break;
+            }
+
+            reached.add (p);
+        }
+    }
+
+    return dependencies;
+}
+
+void EQScenes::setNameIfChanged (const juce::String& newName)
+{
+    auto* registry = EQInstanceList::getInstance();
+    auto candidate = newName;
+
+    for (int k = 1;; ++k)
+    {
+        auto* owner = registry->findByName (candidate);
+
+        if (owner == nullptr || owner == this)
+            break;
+
+        candidate = newName + juce::String (k);
+    }
+
+    SimpleNamableObject::setName (candidate, false);
 }

@@ -1,17 +1,25 @@
 #pragma once
 
 #include "framework/dsp/SpectralTransformer.h"
+#include "framework/fx/ColorableObject.h"
 #include "framework/fx/MultiFXChainElement.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/SteppedParameter.h"
+#include "modules/eq/BufferQue.h"
+#include "modules/eq/Dependency.h"
 #include "modules/eq/EQSceneHolder.h"
 #include "modules/eq/FennoxSettings.h"
 
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
-    the static linear-phase bands and lends its order and block size to the bands' own. */
+    the static linear-phase bands and lends its order and block size to the bands' own.
+
+    Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
+    registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
 class EQScenes : public MultiFXChainElement,
                  public SpectralTransformer::Source,
+                 public SimpleColorableObject,
+                 public DependecyNode,
                  public LockSource,
                  public ParameterListener,
                  private juce::AsyncUpdater
@@ -63,6 +71,36 @@ public:
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
 
     //==============================================================================
+    /** Whether the EQ joined the registry when it was made. */
+    bool isRegistered() const noexcept { return registered; }
+    /** The EQ's member of the registry's mute/solo set; null for an unregistered EQ. */
+    MuteSoloItem* getMuteSoloItem() const noexcept { return muteSoloItem.get(); }
+    /** Always true for an unregistered EQ. */
+    bool isAudibleInRegistry() const noexcept { return muteSoloItem == nullptr || muteSoloItem->isAudible(); }
+
+    /** The registered EQ whose id is the parent id (never this one), or null. */
+    EQScenes* getParent();
+    /** The parent id becomes the item's id, or the null id without an item. */
+    void setParent (EQScenes* item);
+    void setParentId (const juce::Uuid& id);
+    juce::Uuid getParentId() const noexcept { return parentId; }
+
+    /** The scene's bands, last first, then every registered EQ that descends from this one. */
+    juce::Array<Dependency*> getDependencies() override;
+
+    /** Whether the first side-chain queue holds a block; read without its lock. */
+    bool hasSideChainBuffer() const noexcept { return sideChainQueues[0].hasPending(); }
+    /** The first held block of the first queue, under its lock, or null. */
+    SSE2Buffer* getSideChainBuffer() { return sideChainQueues[0].getFirst(); }
+    bool hasSideChainOutput() const noexcept { return hasSideChainBuffer(); }
+    SSE2Buffer* getSideChainOutput() { return getSideChainBuffer(); }
+    /** One of the two queues (0 or 1); both are emptied at every rate change. */
+    BufferQue<SSE2Buffer>& getSideChainQueue (int index) noexcept { return sideChainQueues[index != 0 ? 1 : 0]; }
+
+    /** The name, with a number appended while a registered EQ other than this one has it. */
+    void setNameIfChanged (const juce::String& newName) override;
+
+    //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
@@ -110,6 +148,10 @@ private:
     juce::CriticalSection lock;
     juce::ChangeBroadcaster elementChanges;
     const bool registered;
+    std::unique_ptr<MuteSoloItem> muteSoloItem;
+    BufferQue<SSE2Buffer> sideChainQueues[2];
+    juce::Uuid parentId;
+    juce::WeakReference<EQScenes> parentCache;
     int frameFactor = 0;
     double lastOversampledRate = 0.0;
 
