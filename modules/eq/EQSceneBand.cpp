@@ -519,6 +519,10 @@ bool EQSceneBand::fillDetector (const SSE2Buffer& block, int n) noexcept
     const bool external = source != nullptr;
 
     if (source == nullptr)
+        if (auto* other = getSideChainSource(); other != nullptr && other->hasSideChainBuffer())
+            source = other->getSideChainBuffer();
+
+    if (source == nullptr)
         source = &block;
 
     // A shorter source is completed with silence, a longer one cut to the block.
@@ -906,9 +910,38 @@ void EQSceneBand::setExternalSideChain (bool on)
 
 void EQSceneBand::setSideChainSourceName (const juce::String& name)
 {
-    sideChainSourceName = name;
-    hasSideChainSource = name.isNotEmpty();
+    {
+        // The audio thread reads the name and the cache under this lock.
+        const juce::ScopedLock sl (getBandLock());
+        sideChainSourceName = name;
+        hasSideChainSource = name.isNotEmpty();
+        sideChainSource = nullptr;
+
+        // Looked up here first, so that blocks find the cache filled and take no lock of the registry's.
+        if (hasSideChainSource)
+            if (auto* found = EQInstanceList::getInstance()->findByName (name))
+                sideChainSource = found;
+    }
+
     sendChangeMessage();
+}
+
+EQScenes* EQSceneBand::getSideChainSource()
+{
+    if (! hasSideChainSource)
+        return nullptr;
+
+    if (auto* cached = sideChainSource.get())
+        return cached;
+
+    // Without a registry nothing is registered: the product's EQ never makes one.
+    auto* registry = EQInstanceList::getInstanceWithoutCreating();
+    auto* found = registry != nullptr ? registry->findByName (sideChainSourceName) : nullptr;
+
+    if (found != nullptr)
+        sideChainSource = found;
+
+    return found;
 }
 
 bool EQSceneBand::dependsOn (Dependency* other)

@@ -11,6 +11,7 @@
 #include "modules/eq/StripComp.h"
 
 class EQScene;
+class EQScenes;
 
 /** One band of an EQ scene: the EQ band with minimum- or linear-phase filtering, channel modes,
     the Butterworth designs for types 8 to 10, and dynamics: a level detector on its own input, the
@@ -110,6 +111,9 @@ public:
     bool usesExternalSideChain() const noexcept { return externalSideChain.load (std::memory_order_relaxed); }
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
+    /** The registered EQ that "sidechainsource" names, kept as a weak reference until the name
+        changes; null without a name or when no registered EQ has it. */
+    EQScenes* getSideChainSource();
 
     /** True for the band itself and for the registered EQ its side chain names. */
     bool dependsOn (Dependency* other) override;
@@ -183,6 +187,7 @@ private:
     std::atomic<bool> externalSideChain { false };
     juce::String sideChainSourceName;
     bool hasSideChainSource = false;
+    juce::WeakReference<EQScenes> sideChainSource;
 
     juce::WeakReference<EQScene> scene;
     mutable juce::CriticalSection localLock;

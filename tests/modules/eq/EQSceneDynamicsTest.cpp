@@ -462,3 +462,144 @@ TEST (EQSceneDynamics, NoAllocationPerChainBlockWithASideChain)
     }
 }
 } // namespace
+
+namespace
+{
+/** A registered EQ holding one side-chain block of the given length: 64 silent frames, then loud. */
+std::unique_ptr<EQScenes> makeSourceHolding (int length)
+{
+    auto source = std::make_unique<EQScenes> (true);
+    source->prepareForFrames (hostRate, factor, 4096);
+
+    if (length > 0)
+    {
+        auto& queue = source->getSideChainQueue (0);
+        auto* held = queue.createBuffer();
+        held->setSize (length);
+
+        for (int i = 0; i < length; ++i)
+            (*held)[i] = TwoLane (i < 64 ? 0.0 : 0.8 * std::sin (0.01 * i), 0.0);
+
+        queue.push (held);
+    }
+
+    return source;
+}
+
+TEST (EQSceneDynamics, ANamedEqsHeldBlockIsTheDetectionCutOrCompletedToTheBlock)
+{
+    struct Case
+    {
+        const char* name;
+        int heldLength; // 0: the source holds nothing
+        bool nameMatches;
+    };
+
+    const Case cases[] = {
+        { "as long as the block", 512, true },
+        { "shorter: completed with silence", 100, true },
+        { "longer: its start", 2048, true },
+        { "no block held: the input", 0, true },
+        { "no EQ of that name: the input", 512, false },
+    };
+
+    // The band's own input, loud enough to tell it from the held block.
+    auto input = [] (int n)
+    { return TwoLane (0.3 * std::cos (0.002 * n), 0.0); };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto source = makeSourceHolding (c.heldLength);
+        const SSE2Buffer* held = source->hasSideChainBuffer() ? source->getSideChainBuffer() : nullptr;
+        const bool fromSource = c.nameMatches && held != nullptr;
+
+        auto listener = makeEq();
+        auto* band = addBand (*listener, 0, bandHz, plus12);
+        band->setBandPassDetector (false);
+        band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+        band->getStrip().getThresholdParameter().setValue (-20.0, nullptr, {}, true);
+        band->setSideChainSourceName (c.nameMatches ? source->getName() : source->getName() + "x");
+        EXPECT_EQ (band->getSideChainSource(), c.nameMatches ? source.get() : nullptr);
+
+        // The same band detecting its input, fed what the listener should detect.
+        auto reference = makeEq();
+        auto* twin = addBand (*reference, 0, bandHz, plus12);
+        twin->setBandPassDetector (false);
+        twin->getRatioParameter().setValue (0.5, nullptr, {}, true);
+        twin->getStrip().getThresholdParameter().setValue (-20.0, nullptr, {}, true);
+
+        SSE2Buffer listened (512), detected (512);
+
+        for (int k = 0; k < 6; ++k)
+        {
+            for (int i = 0; i < 512; ++i)
+            {
+                listened[i] = input (k * 512 + i);
+                detected[i] = ! fromSource ? listened[i] : i < held->getSize() ? (*held)[i]
+                                                                               : TwoLane (0.0);
+            }
+
+            listener->processOversampled (listened);
+            reference->processOversampled (detected);
+            ASSERT_EQ (band->getDynamicWeight().lane0(), twin->getDynamicWeight().lane0()) << "block " << k;
+        }
+
+        EXPECT_GT (band->getDynamicWeight().lane0(), 0.0);
+    }
+}
+
+TEST (EQSceneDynamics, TheCachedSourceGoesWithEveryNameChangeAndWithTheSource)
+{
+    auto first = makeSourceHolding (0);
+    auto second = makeSourceHolding (0);
+    ASSERT_NE (first->getName(), second->getName());
+
+    EQSceneBand band (false);
+    EXPECT_EQ (band.getSideChainSource(), nullptr);
+
+    band.setSideChainSourceName (first->getName());
+    EXPECT_EQ (band.getSideChainSource(), first.get());
+    EXPECT_TRUE (band.dependsOn (first.get()));
+    EXPECT_FALSE (band.dependsOn (second.get()));
+
+    band.setSideChainSourceName (second->getName());
+    EXPECT_EQ (band.getSideChainSource(), second.get());
+
+    // A state naming the first again drops the cache as well.
+    juce::XmlElement state ("band");
+    state.setAttribute ("sidechainsource", first->getName());
+    band.readAttributes (state, 0, nullptr);
+    EXPECT_EQ (band.getSideChainSource(), first.get());
+
+    first.reset();
+    EXPECT_EQ (band.getSideChainSource(), nullptr);
+
+    band.setSideChainSourceName ({});
+    EXPECT_EQ (band.getSideChainSource(), nullptr);
+}
+
+TEST (EQSceneDynamics, NoAllocationPerBlockWithANamedSource)
+{
+    auto source = makeSourceHolding (300);
+    auto eq = makeEq (1024);
+    auto* band = addBand (*eq, 0, bandHz, plus12);
+    band->getRatioParameter().setValue (1.0, nullptr, {}, true);
+    band->setSideChainSourceName (source->getName());
+    auto* unmatched = addBand (*eq, 0, 4000, -plus12);
+    unmatched->getRatioParameter().setValue (-1.0, nullptr, {}, true);
+    unmatched->setSideChainSourceName ("nobody");
+
+    SSE2Buffer block (1024);
+    const vrakt::test::ScopedAllocationCounter counter;
+
+    for (int i = 0; i < 200; ++i)
+    {
+        block.setSize (16 << (i % 7));
+        block.clear();
+        eq->processOversampled (block);
+    }
+
+    EXPECT_EQ (counter.getCount(), 0u);
+}
+} // namespace
