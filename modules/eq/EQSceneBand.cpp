@@ -469,6 +469,8 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
+    reservedFrames = juce::jmax (reservedFrames, numFrames);
+
     for (auto* buffer : { &filtered, &chunk, &detection, &envelope })
     {
         const int used = buffer->getSize();
@@ -888,6 +890,8 @@ void EQSceneBand::setBandPassDetector (bool on)
         fresh->setAuxiliary (true);
         fresh->attachToScene (scene.get());
         fresh->setType ((int) BandType::bandPass, nullptr);
+        // Made after the band was prepared (a state read later), it must not grow in a block.
+        fresh->reserveFrames (reservedFrames);
 
         const juce::ScopedLock sl (getBandLock());
         detector = std::move (fresh);

@@ -182,6 +182,7 @@ private:
     // The last frame's mix weight, which the display reads while blocks run.
     std::atomic<double> weight[2] { { 1.0 }, { 1.0 } };
     double bandRate = 0.0;
+    int reservedFrames = 0;
 
     std::unique_ptr<EQSceneBand> detector;
     std::atomic<bool> externalSideChain { false };

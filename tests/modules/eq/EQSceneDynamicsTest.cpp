@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace eqtest;
 
 namespace
@@ -272,6 +275,8 @@ TEST (EQSceneDynamics, NoAllocationPerBlock)
         for (const bool withDetector : { false, true })
         {
             auto* band = addBand (*eq, 0, withDetector ? 800.0 : 3000.0, withDetector ? plus12 : -plus12);
+            // A detector made after the band was prepared, as a state read later makes it.
+            band->setBandPassDetector (false);
             band->setBandPassDetector (withDetector);
             band->getRatioParameter().setValue (withDetector ? 0.7 : -0.4, nullptr, {}, true);
             band->getStrip().getThresholdParameter().setValue (-30.0, nullptr, {}, true);
@@ -601,5 +606,57 @@ TEST (EQSceneDynamics, NoAllocationPerBlockWithANamedSource)
     }
 
     EXPECT_EQ (counter.getCount(), 0u);
+}
+} // namespace
+
+namespace
+{
+// The audio thread renders dynamic bands while the message thread switches their source, side chain,
+// detector and settings: the blocks see whole states, allocate nothing, and no detector goes while
+// a block can still use it (which the sanitizers would report).
+TEST (EQSceneDynamics, ConcurrentEditsOfTheDetectionWhileBlocksRun)
+{
+    auto first = makeSourceHolding (512);
+    auto second = makeSourceHolding (100);
+    auto eq = makeEq (512);
+    auto* band = addBand (*eq, 0, bandHz, plus12);
+    band->getRatioParameter().setValue (1.0, nullptr, {}, true);
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> allocations { 0 };
+
+    std::thread audio ([&]
+                       {
+                           SSE2Buffer block (512);
+
+                           while (running.load())
+                           {
+                               for (int i = 0; i < block.getSize(); ++i)
+                                   block[i] = TwoLane (0.5 * std::sin (0.05 * i), 0.25);
+
+                               const vrakt::test::ScopedAllocationCounter counter;
+                               eq->processOversampled (block);
+                               allocations += counter.getCount();
+                               ++blocks;
+                           } });
+
+    for (int i = 0; i < 200; ++i)
+    {
+        band->setSideChainSourceName (i % 3 == 0 ? first->getName() : i % 3 == 1 ? second->getName()
+                                                                                 : juce::String());
+        band->setExternalSideChain (i % 2 == 0);
+        band->setBandPassDetector (i % 4 < 2);
+        band->getStrip().getThresholdParameter().setValue (-3.0 * (i % 10), nullptr, {}, true);
+        band->getRatioParameter().setValue (i % 5 == 0 ? -0.5 : 1.0, nullptr, {}, true);
+
+        for (const int seen = blocks.load(); blocks.load() == seen;)
+            std::this_thread::yield();
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 200);
+    EXPECT_EQ (allocations.load(), 0u);
 }
 } // namespace
