@@ -87,13 +87,6 @@ class MultiFXChainElement : public AudioItem,
     /** Must leave the state as after a reset; zeroes it here. */
     virtual void clearState (TwoLane* state);
 
-    /** The oversampled frames of a channel pair that the running block raised, from beginBlock to
-        endBlock; null for a pair the block did not form and outside a block. */
-    const SSE2Buffer* getOversampledPairInBlock (int pair) const noexcept
-    {
-        return juce::isPositiveAndBelow (pair, pairsInBlock) ? oversampledBuffers.getUnchecked (pair) : nullptr;
-    }
-
     /** Oversampled frames the processing delays the signal by; the dry path is delayed to match. */
     virtual int getLatency() const { return 0; }
 
@@ -247,6 +240,9 @@ protected:
 
     /** out = wet x processed + dry x the (delayed) dry copy. */
     void mixDryWet (SSE2Buffer& processed);
+
+    /** The oversampled frames of a channel pair that beginBlock raised in this block, or null. */
+    SSE2Buffer* getOversampledPair (int pair) const noexcept { return pair >= 0 && pair < pairsInBlock ? oversampledBuffers[pair] : nullptr; }
 
 private:
     /** Follows the live sampler for the element, so that the buffers are sized before the

@@ -930,6 +930,21 @@ void EQSceneBand::setSideChainSourceName (const juce::String& name)
     sendChangeMessage();
 }
 
+bool EQSceneBand::dependsOn (Dependency* other)
+{
+    if (other == nullptr)
+        return false;
+
+    if (other == this)
+        return true;
+
+    if (! hasSideChainSource)
+        return false;
+
+    auto* source = EQInstanceList::getInstance()->findByName (sideChainSourceName);
+    return source != nullptr && other == static_cast<Dependency*> (source);
+}
+
 EQScenes* EQSceneBand::getSideChainSource()
 {
     if (! hasSideChainSource)
@@ -946,21 +961,6 @@ EQScenes* EQSceneBand::getSideChainSource()
         sideChainSource = found;
 
     return found;
-}
-
-bool EQSceneBand::dependsOn (Dependency* other)
-{
-    if (other == nullptr)
-        return false;
-
-    if (other == this)
-        return true;
-
-    if (! hasSideChainSource)
-        return false;
-
-    auto* source = EQInstanceList::getInstance()->findByName (sideChainSourceName);
-    return source != nullptr && other == static_cast<Dependency*> (source);
 }
 
 void EQSceneBand::writeSubclassAttributes (juce::XmlElement& element, int flags) const

@@ -181,7 +181,7 @@ void EQScenes::applyRate (double rate)
 
 const SSE2Buffer* EQScenes::getExternalSideChain (int numFrames, double rate) noexcept
 {
-    const auto* frames = getOversampledPairInBlock (1);
+    const auto* frames = getOversampledPair (1);
 
     if (frames == nullptr || frames->getSize() != numFrames || getActiveOverSampler().getOversampledRate() != rate)
         return nullptr;
