@@ -904,6 +904,13 @@ void EQSceneBand::setBandPassDetector (bool on)
 
     if (on && bandRate > 0.0 && detector != nullptr)
         detector->setBandRate (bandRate);
+
+    // A detector made while the dynamics run follows the band at once, not at its next change.
+    if (on && detector != nullptr && isDynamicActive())
+    {
+        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+    }
 }
 
 void EQSceneBand::setExternalSideChain (bool on)

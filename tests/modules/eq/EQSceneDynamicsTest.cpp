@@ -222,6 +222,15 @@ TEST (EQSceneDynamics, TheDetectorTracksFreqAndQWhileTheDynamicsAreActive)
         EXPECT_NEAR (detector->getFrequencyParameter().getFrequencyHz(), c.hz, 1e-6);
         EXPECT_EQ (detector->getWidthParameter().getValue(), band->getWidthParameter().getValue());
     }
+
+    // A detector made again while the dynamics run starts where the band is.
+    band->setBandPassDetector (false);
+    band->setBandPassDetector (true);
+    detector = band->getBandPassDetector();
+    ASSERT_NE (detector, nullptr);
+    EXPECT_NEAR (detector->getFrequencyParameter().getFrequencyHz(), 7000.0, 1e-6);
+    EXPECT_EQ (detector->getWidthParameter().getValue(), band->getWidthParameter().getValue());
+    EXPECT_EQ (detector->getBandRate(), band->getBandRate());
 }
 
 TEST (EQSceneDynamics, DynamicSettingsRoundTrip)
