@@ -244,6 +244,9 @@ void MultiFXChainElement::endBlock (juce::AudioBuffer<float>& buffer)
                 second[i] = (float) frames[i].lane0();
         }
     }
+
+    // The pairs belong to this block alone: whoever processes frames outside it finds none.
+    pairsInBlock = 0;
 }
 
 void MultiFXChainElement::takeDryCopy (const SSE2Buffer& oversampled)

@@ -53,13 +53,10 @@ EQSceneBand::EQSceneBand (bool withBandPassDetector)
 
     getGainParameter().setTextReader (this);
 
-    // The compressor's parameters join this list once the dynamics strip exists.
     auto& list = getParameterList();
-    list.addParameter (&linearPhase);
-    list.addParameter (&bypassDynamics);
-    list.addParameter (&boostRatio);
-    list.addParameter (&ratio);
-    list.addParameter (&range);
+
+    for (Parameter* p : { (Parameter*) &linearPhase, (Parameter*) &bypassDynamics, (Parameter*) &boostRatio, (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &range })
+        list.addParameter (p);
 
     filterState.setBand (this);
 
@@ -248,7 +245,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
 
     const bool dynamic = isDynamicActive();
 
-    for (Parameter* p : { (Parameter*) &ratio, (Parameter*) &bypassDynamics })
+    for (Parameter* p : { (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &bypassDynamics })
         p->setEnabled (dynamic);
 
     const int type = (int) Parameter::roundHalfToEven ((float) getTypeParameter().getValue());
@@ -269,19 +266,8 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             transformer.updateResponse (*this);
 
         const int latency = transformer.getLatencySamples();
-
-        if (dryRing.getSize() != latency)
-        {
-            // Made aside: the audio thread only ever sees a whole ring.
-            SSE2Buffer fresh (latency);
-            fresh.clear();
-
-            {
-                const juce::ScopedLock sl (getBandLock());
-                dryRing.swapWith (fresh);
-                dryIndex = 0;
-            }
-        }
+        resizeRing (dryRing, dryIndex, latency);
+        resizeRing (sideChainRing, sideChainIndex, latency);
     }
     else if (! isTransformerActive())
     {
@@ -337,6 +323,20 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             monitor->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
         }
     }
+}
+
+void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
+{
+    if (ring.getSize() == latency)
+        return;
+
+    // Made aside: the audio thread only ever sees a whole ring.
+    SSE2Buffer fresh (latency);
+    fresh.clear();
+
+    const juce::ScopedLock sl (getBandLock());
+    ring.swapWith (fresh);
+    index = 0;
 }
 
 void EQSceneBand::rebuildDesign()
@@ -424,6 +424,9 @@ void EQSceneBand::setBandRate (double rate)
         filterState.previousWeight = 1.0 - filterState.targetWeight;
         filterState.reset();
         x1 = x2 = y1 = y2 = TwoLane (0.0);
+        strip.setSampleRate (rate);
+        sideChainRing.clear();
+        sideChainIndex = 0;
         const auto& section = getSection();
         smoothedA = section.gainFactor;
         smoothedW = section.angularFrequency;
@@ -466,7 +469,9 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
-    for (auto* buffer : { &filtered, &chunk })
+    reservedFrames = juce::jmax (reservedFrames, numFrames);
+
+    for (auto* buffer : { &filtered, &chunk, &detection, &envelope })
     {
         const int used = buffer->getSize();
         buffer->setSize (juce::jmax (numFrames, used));
@@ -491,8 +496,93 @@ void EQSceneBand::processSceneBlock (SSE2Buffer& block) noexcept
 
     filterBlock (block, filtered);
 
-    // The dynamic mix joins here with the detection; until then a band filters statically.
-    block.swapWith (filtered);
+    if (appliesDynamicMix())
+        processDynamics (block);
+    else
+        block.swapWith (filtered);
+}
+
+bool EQSceneBand::appliesDynamicMix() const noexcept
+{
+    // In single precision, as the display takes the gain: a gain that rounds to 0 dB mixes nothing.
+    return (float) std::abs (getGainDb()) != 0.0f && isDynamicActive();
+}
+
+bool EQSceneBand::fillDetector (const SSE2Buffer& block, int n) noexcept
+{
+    const SSE2Buffer* source = nullptr;
+    auto* owner = scene != nullptr ? scene->getOwner() : nullptr;
+
+    // A state can ask for the side chain where the EQ gets no second pair: then the band listens
+    // to its own input.
+    if (externalSideChain && owner != nullptr)
+        source = owner->getExternalSideChain (n, bandRate);
+
+    const bool external = source != nullptr;
+
+    if (source == nullptr)
+        if (auto* other = getSideChainSource(); other != nullptr && other->hasSideChainBuffer())
+            source = other->getSideChainBuffer();
+
+    if (source == nullptr)
+        source = &block;
+
+    // A shorter source is completed with silence, a longer one cut to the block.
+    const int copied = juce::jmin (n, source->getSize());
+    std::copy (source->getData(), source->getData() + copied, detection.getData());
+    std::fill (detection.getData() + copied, detection.getData() + n, TwoLane (0.0));
+    return external;
+}
+
+void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
+{
+    const int n = block.getSize();
+    detection.setSize (n);
+    const bool external = fillDetector (block, n);
+
+    if (detector != nullptr)
+        detector->processSceneBlock (detection);
+
+    // The band's own input comes already delayed by the transformer; the side chain is delayed as
+    // much here, so that detection and audio line up.
+    if (external && isLinearPhase())
+    {
+        if (const int ringSize = sideChainRing.getSize(); ringSize > 0)
+        {
+            auto* frames = detection.getData();
+            auto* ring = sideChainRing.getData();
+
+            for (int i = 0; i < n; ++i)
+            {
+                std::swap (frames[i], ring[sideChainIndex]);
+                sideChainIndex = sideChainIndex + 1 < ringSize ? sideChainIndex + 1 : 0;
+            }
+        }
+    }
+
+    envelope.setSize (n);
+    strip.computeEnvelope (detection, envelope);
+
+    const double g = (double) (float) std::abs (getGainDb());
+    const double r = std::abs (ratio.getValue());
+    const bool inverted = ratio.getValue() < 0.0;
+    const TwoLane outputGain (range.getLinearGain());
+    const TwoLane gain (g), zero (0.0), one = twoLane::one();
+    const auto* env = envelope.getData();
+    const auto* wet = filtered.getData();
+    auto* out = block.getData();
+    TwoLane v = getDynamicWeight();
+
+    for (int i = 0; i < n; ++i)
+    {
+        v = TwoLane::max (TwoLane::min (env[i] * TwoLane (r), gain), zero) / gain;
+        const TwoLane dry = out[i];
+        out[i] = inverted ? outputGain * ((one - v) * wet[i] + v * dry)
+                          : outputGain * ((one - v) * dry + v * wet[i]);
+    }
+
+    weight[0].store (v.lane0(), std::memory_order_relaxed);
+    weight[1].store (v.lane1(), std::memory_order_relaxed);
 }
 
 void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
@@ -742,7 +832,7 @@ double EQSceneBand::getDisplayResponse (double position, bool withDynamics) cons
 
     if (withDynamics && isAudible() && isDynamicActive())
     {
-        const double w = (double) (float) weight.lane0();
+        const double w = (double) (float) getDynamicWeight().lane0();
         db *= ratio.getValue() > 0.0 ? w : 1.0 - w;
     }
 
@@ -800,6 +890,8 @@ void EQSceneBand::setBandPassDetector (bool on)
         fresh->setAuxiliary (true);
         fresh->attachToScene (scene.get());
         fresh->setType ((int) BandType::bandPass, nullptr);
+        // Made after the band was prepared (a state read later), it must not grow in a block.
+        fresh->reserveFrames (reservedFrames);
 
         const juce::ScopedLock sl (getBandLock());
         detector = std::move (fresh);
@@ -812,6 +904,13 @@ void EQSceneBand::setBandPassDetector (bool on)
 
     if (on && bandRate > 0.0 && detector != nullptr)
         detector->setBandRate (bandRate);
+
+    // A detector made while the dynamics run follows the band at once, not at its next change.
+    if (on && detector != nullptr && isDynamicActive())
+    {
+        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+    }
 }
 
 void EQSceneBand::setExternalSideChain (bool on)
@@ -822,8 +921,19 @@ void EQSceneBand::setExternalSideChain (bool on)
 
 void EQSceneBand::setSideChainSourceName (const juce::String& name)
 {
-    sideChainSourceName = name;
-    hasSideChainSource = name.isNotEmpty();
+    {
+        // The audio thread reads the name and the cache under this lock.
+        const juce::ScopedLock sl (getBandLock());
+        sideChainSourceName = name;
+        hasSideChainSource = name.isNotEmpty();
+        sideChainSource = nullptr;
+
+        // Looked up here first, so that blocks find the cache filled and take no lock of the registry's.
+        if (hasSideChainSource)
+            if (auto* found = EQInstanceList::getInstance()->findByName (name))
+                sideChainSource = found;
+    }
+
     sendChangeMessage();
 }
 
@@ -849,6 +959,24 @@ bool EQSceneBand::dependsOn (Dependency* other)
 
     auto* source = EQInstanceList::getInstance()->findByName (sideChainSourceName);
     return source != nullptr && other == static_cast<Dependency*> (source);
+}
+
+EQScenes* EQSceneBand::getSideChainSource()
+{
+    if (! hasSideChainSource)
+        return nullptr;
+
+    if (auto* cached = sideChainSource.get())
+        return cached;
+
+    // Without a registry nothing is registered: the product's EQ never makes one.
+    auto* registry = EQInstanceList::getInstanceWithoutCreating();
+    auto* found = registry != nullptr ? registry->findByName (sideChainSourceName) : nullptr;
+
+    if (found != nullptr)
+        sideChainSource = found;
+
+    return found;
 }
 
 void EQSceneBand::writeSubclassAttributes (juce::XmlElement& element, int flags) const

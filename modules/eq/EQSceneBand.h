@@ -8,11 +8,15 @@
 #include "framework/model/DBParameter.h"
 #include "framework/model/OnOffParameter.h"
 #include "modules/eq/Dependency.h"
+#include "modules/eq/StripComp.h"
 
 class EQScene;
+class EQScenes;
 
 /** One band of an EQ scene: the EQ band with minimum- or linear-phase filtering, channel modes,
-    the Butterworth designs for types 8 to 10 and an optional band-pass detector band. */
+    the Butterworth designs for types 8 to 10, and dynamics: a level detector on its own input, the
+    EQ's side chain or another EQ's signal, optionally band-passed by a detector band, decides how
+    much of the filter sounds. */
 class EQSceneBand : public EQBand,
                     public SpectralTransformer::Source,
                     public ParameterTextReader,
@@ -52,7 +56,14 @@ public:
     /** The transformer and the dry delay: out filtered, in replaced by itself delayed as much. */
     void processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept;
 
-    /** Sizes the work buffer for blocks of up to numFrames, so that processing never allocates. */
+    /** Whether this block mixes dry and filtered by the detector: dynamics active on a gain that
+        is not 0 dB. */
+    bool appliesDynamicMix() const noexcept;
+
+    /** The dynamic mix of block (dry, replaced by the result) and the filtered buffer. */
+    void processDynamics (SSE2Buffer& block) noexcept;
+
+    /** Sizes the work buffers for blocks of up to numFrames, so that processing never allocates. */
     void reserveFrames (int numFrames);
 
     //==============================================================================
@@ -97,9 +108,12 @@ public:
     bool hasBandPassDetector() const noexcept { return detector != nullptr; }
     EQSceneBand* getBandPassDetector() const noexcept { return detector.get(); }
     void setExternalSideChain (bool on);
-    bool usesExternalSideChain() const noexcept { return externalSideChain; }
+    bool usesExternalSideChain() const noexcept { return externalSideChain.load (std::memory_order_relaxed); }
     void setSideChainSourceName (const juce::String& name);
     const juce::String& getSideChainSourceName() const noexcept { return sideChainSourceName; }
+    /** The registered EQ that "sidechainsource" names, kept as a weak reference until the name
+        changes; null without a name or when no registered EQ has it. */
+    EQScenes* getSideChainSource();
 
     /** Ends the glide towards the current design: the next block starts there (a host's state). */
     void settleGlide();
@@ -116,14 +130,16 @@ public:
     PercentageParameter& getRatioParameter() noexcept { return ratio; }
     SimpleParameter& getBoostRatioParameter() noexcept { return boostRatio; }
     DBParameter& getRangeParameter() noexcept { return range; }
+    StripComp& getStrip() noexcept { return strip; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
     /** Switches the own transformer; the audio thread reads the state from a flag of the band's. */
     void setTransformerActive (bool on);
     bool isTransformerActive() const noexcept { return transformerOn.load (std::memory_order_acquire); }
     const SSE2Buffer& getDryDelayRing() const noexcept { return dryRing; }
+    const SSE2Buffer& getSideChainDelayRing() const noexcept { return sideChainRing; }
 
     /** The last dynamic weight, (1, 1) until the dynamics ran. */
-    TwoLane getDynamicWeight() const noexcept { return weight; }
+    TwoLane getDynamicWeight() const noexcept { return TwoLane (weight[0].load (std::memory_order_relaxed), weight[1].load (std::memory_order_relaxed)); }
 
 private:
     void recalculateFor (Parameter* changed);
@@ -135,12 +151,18 @@ private:
     bool isInSceneList() const;
 
     void filterInline (SSE2Buffer& frames) noexcept;
+    /** Fills the detector buffer with n frames of this block's detection signal: the EQ's side
+        chain, another EQ's held block or the band's input. True for the side chain. */
+    bool fillDetector (const SSE2Buffer& block, int n) noexcept;
+    /** Resizes a delay ring to the transformer's latency, made aside and swapped in. */
+    void resizeRing (SSE2Buffer& ring, int& index, int latency);
 
     SimpleParameter linearPhase { "linearPhase", 0.0, 1.0, 0.0 };
     OnOffParameter bypassDynamics { "bypassDynamics", false };
     PercentageParameter ratio { "ratio", 0.0, -1.0, 1.0 };
     SimpleParameter boostRatio { "boostRatio", -2.0, 2.0, 0.0 };
     DBParameter range { "range", -50.0, 50.0, 0.0 };
+    StripComp strip;
 
     bool shown = true;
     std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
@@ -153,20 +175,23 @@ private:
     TwoLane x1 { 0.0 }, x2 { 0.0 }, y1 { 0.0 }, y2 { 0.0 };
     double smoothedA = 1.0, smoothedW = 0.0, smoothedX = 1.0;
 
-    SSE2Buffer dryRing;
-    int dryIndex = 0;
+    SSE2Buffer dryRing, sideChainRing;
+    int dryIndex = 0, sideChainIndex = 0;
     // Frames fed to the transformer since its last hop boundary: the frame that completes a hop is
     // always fed alone, so the delay never depends on where a block boundary falls.
     int fedInHop = 0;
     SSE2Buffer chunk;
-    SSE2Buffer filtered;
-    TwoLane weight { 1.0 };
+    SSE2Buffer filtered, detection, envelope;
+    // The last frame's mix weight, which the display reads while blocks run.
+    std::atomic<double> weight[2] { { 1.0 }, { 1.0 } };
     double bandRate = 0.0;
+    int reservedFrames = 0;
 
     std::unique_ptr<EQSceneBand> detector;
-    bool externalSideChain = false;
+    std::atomic<bool> externalSideChain { false };
     juce::String sideChainSourceName;
     bool hasSideChainSource = false;
+    juce::WeakReference<EQScenes> sideChainSource;
 
     juce::WeakReference<EQScene> scene;
     mutable juce::CriticalSection localLock;

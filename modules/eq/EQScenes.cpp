@@ -272,6 +272,16 @@ void EQScenes::applyRate (double rate)
     notifyElementListeners();
 }
 
+const SSE2Buffer* EQScenes::getExternalSideChain (int numFrames, double rate) noexcept
+{
+    const auto* frames = getOversampledPair (1);
+
+    if (frames == nullptr || frames->getSize() != numFrames || getActiveOverSampler().getOversampledRate() != rate)
+        return nullptr;
+
+    return frames;
+}
+
 int EQScenes::getOversamplingLatency()
 {
     return MultiFXChainElement::getOversamplingLatency() + getSceneLatency() / getFrameFactor();

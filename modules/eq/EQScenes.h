@@ -68,6 +68,11 @@ public:
     /** The scene's latency alone, in oversampled frames. */
     int getSceneLatency() const { return holder.getScene().getLatencySamples(); }
 
+    /** The EQ's external side chain: the oversampled frames of its second channel pair in the
+        running chain block, when they are numFrames at rate; null otherwise (as in the product,
+        which hands the EQ one pair of frames). */
+    const SSE2Buffer* getExternalSideChain (int numFrames, double rate) noexcept;
+
     //==============================================================================
     void fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains) override;
     /** The combined response again, and the transformer on exactly while static linear-phase bands exist. */
