@@ -2,12 +2,15 @@
 
 #include "framework/frame/RoutingNode.h"
 #include "framework/gui/DocTool.h"
+#include "framework/gui/FrameToolbar.h"
 #include "framework/gui/QuickEditorWindow.h"
 #include "framework/gui/SVGIcon.h"
+#include "framework/gui/SafeDefaultButton.h"
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
+#include "framework/model/ParameterEditorServices.h"
 
 namespace
 {
@@ -24,11 +27,39 @@ struct SheetIcons final : public IconProvider
 
 struct BaseEditorPieces final : public Product::EditorPieces
 {
-    // The parameter list editor, the settings rows and the frame toolbar come with their views.
+    // The parameter list editor comes with the parameter views.
     std::unique_ptr<juce::Component> createEditor (Product&) override { return nullptr; }
     std::unique_ptr<juce::Component> createStatusBar (Product&) override { return std::make_unique<StatusBar>(); }
-    juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product&) override { return {}; }
-    std::unique_ptr<juce::Component> createToolbar (Product&) override { return nullptr; }
+
+    juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) override
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        auto* frame = product.getFrame();
+
+        const auto addRow = [&rows] (Parameter& parameter)
+        {
+            if (auto* services = EditorServices::find<ParameterEditorServices>())
+                if (auto row = services->createPropertyComponent (parameter))
+                    rows.add (row.release());
+        };
+
+        if (frame != nullptr)
+            addRow (frame->getPowerParameter());
+
+        rows.add (new Product::SafeDefaultButton (&product));
+
+        if (frame != nullptr)
+            addRow (frame->getShowHelpParameter());
+
+        addRow (product.getHelpDelayParameter());
+
+        if (product.isOpenGLOffered())
+            addRow (product.getOpenGLParameter());
+
+        return rows;
+    }
+
+    std::unique_ptr<juce::Component> createToolbar (Product& product) override { return std::make_unique<FrameToolbar> (product.getFrame()); }
 };
 
 // The store is deleted at shutdown and made again by a later load; the registry outlives it.
