@@ -19,10 +19,26 @@ int getDisplayWidth()
 FrameToolbar::FrameToolbar (VraktFrame* f)
     : frame (f)
 {
+    // Without a frame there is no history to undo in and no product with presets.
+    if (frame != nullptr)
+    {
+        historyWidget = std::make_unique<MiniHistoryGUI> (frame->getHistory());
+
+        if (auto* product = frame->getProduct())
+            if (auto* list = product->getPresetList())
+                presetBar = std::make_unique<PresetListGUI> (list, nullptr);
+    }
+
     settingsButton.setTooltip (Translate::getInstance()->getText ({}, 16));
     addAndMakeVisible (settingsButton);
     settingsButton.addListener (this);
     settingsButton.setComponentID ("GlobalSettings");
+
+    if (presetBar != nullptr)
+        addAndMakeVisible (*presetBar);
+
+    if (historyWidget != nullptr)
+        addAndMakeVisible (*historyWidget);
 
     if (frame != nullptr)
     {
@@ -41,6 +57,16 @@ FrameToolbar::~FrameToolbar()
     settingsButton.removeListener (this);
     presetBar.reset();
     historyWidget.reset();
+}
+
+void FrameToolbar::setPresetBar (std::unique_ptr<PresetListGUI> newBar)
+{
+    presetBar = std::move (newBar);
+
+    if (presetBar != nullptr)
+        addAndMakeVisible (*presetBar);
+
+    resized();
 }
 
 //==============================================================================

@@ -2,6 +2,8 @@
 
 #include "framework/frame/VraktFrame.h"
 #include "framework/gui/IconButton.h"
+#include "framework/gui/MiniHistoryGUI.h"
+#include "framework/gui/PresetListGUI.h"
 
 /** The bar across the top of the frame's editor: the "power" slider, the gear that opens the global
     settings page over the product's editor, the product's preset bar, the undo/redo widget and the
@@ -27,8 +29,11 @@ public:
 
     VraktFrame* getFrame() const noexcept { return frame; }
     IconButton& getSettingsButton() noexcept { return settingsButton; }
-    juce::Component* getHistoryWidget() const noexcept { return historyWidget.get(); }
-    juce::Component* getPresetBar() const noexcept { return presetBar.get(); }
+    MiniHistoryGUI* getHistoryWidget() const noexcept { return historyWidget.get(); }
+    PresetListGUI* getPresetBar() const noexcept { return presetBar.get(); }
+
+    /** Replaces the preset bar (deleting the old one); null leaves the toolbar without one. */
+    void setPresetBar (std::unique_ptr<PresetListGUI> newBar);
     juce::Component* getPowerSlider() const noexcept { return powerSlider.get(); }
     juce::Component* getHelpSlider() const noexcept { return helpSlider.get(); }
 
@@ -48,8 +53,8 @@ protected:
     /** Whether the width lays the toolbar out in two rows (the width 0 counting as its parent's). */
     bool isTwoRows (int width) const { return getNumRows (width) == 2; }
 
-    std::unique_ptr<juce::Component> historyWidget;
-    std::unique_ptr<juce::Component> presetBar;
+    std::unique_ptr<MiniHistoryGUI> historyWidget;
+    std::unique_ptr<PresetListGUI> presetBar;
     std::unique_ptr<juce::Component> powerSlider;
     std::unique_ptr<juce::Component> helpSlider;
 

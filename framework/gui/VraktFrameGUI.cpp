@@ -3,6 +3,7 @@
 #include "framework/gui/DocTool.h"
 #include "framework/gui/DrommelLook.h"
 #include "framework/gui/FrameToolbar.h"
+#include "framework/model/DialogService.h"
 #include "framework/model/ModifierKeysSource.h"
 
 VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
@@ -11,10 +12,17 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     , frame (f)
 {
     setComponentID ("UI");
+    commandIds.addArray ({ saveCommand, saveAsCommand, openCommand, newCommand, undoCommand, redoCommand,
+                           quitCommand, preferencesCommand, toggleFullscreenCommand });
     juce::LookAndFeel::setDefaultLookAndFeel (DrommelLook::getInstance());
 
     if (f != nullptr)
+    {
         f->addChangeListener (this);
+
+        // So that the standalone window's keys reach these commands; no two of them share a key.
+        f->registerAllCommandsForTarget (this);
+    }
 
     addChildComponent (resizeBorder);
     resizeBorder.setAlwaysOnTop (true);
@@ -436,4 +444,124 @@ void VraktFrameGUI::mouseMove (const juce::MouseEvent& e)
     // Taking the focus would end (and commit) a value being typed, in the help bar's row say.
     const auto* focused = juce::Component::getCurrentlyFocusedComponent();
     toFront (dynamic_cast<const juce::TextEditor*> (focused) == nullptr);
+}
+
+//==============================================================================
+bool VraktFrameGUI::isStandalone() const
+{
+    auto* f = frame.get();
+    return f != nullptr && f->wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+void VraktFrameGUI::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    auto* history = getHistory();
+    const auto ctrl = juce::ModifierKeys (juce::ModifierKeys::ctrlModifier);
+
+    if (id == undoCommand || id == redoCommand)
+    {
+        const auto isUndo = id == undoCommand;
+        const auto step = history == nullptr ? juce::String()
+                          : isUndo           ? history->getUndoDescription()
+                                             : history->getRedoDescription();
+        const auto name = (isUndo ? "undo: " : "redo: ") + step;
+
+        info.setInfo (name, name, "edit", 0);
+        info.addDefaultKeypress (isUndo ? 'z' : 'y', ctrl);
+        info.setActive (history != nullptr && (isUndo ? history->canUndo() : history->canRedo()));
+        return;
+    }
+
+    fillFrameCommandInfo (id, info);
+
+    // Inside a host, quitting is the host's business.
+    if (id == quitCommand)
+        info.setActive (isStandalone());
+}
+
+bool VraktFrameGUI::perform (const InvocationInfo& info)
+{
+    auto* f = frame.get();
+
+    switch (info.commandID)
+    {
+        case saveCommand:
+            saveState();
+            return true;
+
+        case saveAsCommand:
+        case openCommand:
+        case preferencesCommand:
+            return true;
+
+        case newCommand:
+            if (f != nullptr)
+                f->resetProduct();
+            return true;
+
+        case undoCommand:
+        case redoCommand:
+        {
+            auto* history = getHistory();
+
+            if (history == nullptr)
+                return true;
+
+            // The audio block renders under the frame lock, as it does for the undo buttons.
+            const juce::ScopedLock sl (getLock());
+
+            if (info.commandID == undoCommand)
+                history->undo();
+            else
+                history->redo();
+
+            return true;
+        }
+
+        case quitCommand:
+            // The application's own way out saves the state; a reset would lose it.
+            if (isStandalone())
+                if (auto* app = juce::JUCEApplicationBase::getInstance())
+                    app->systemRequestedQuit();
+            return true;
+
+        case toggleFullscreenCommand:
+            if (f != nullptr)
+                f->toggleEditorFlag();
+            return true;
+
+        default:
+            return performOnNextTarget (info);
+    }
+}
+
+void VraktFrameGUI::saveState()
+{
+    auto* product = getProduct();
+
+    if (product == nullptr)
+        return;
+
+    juce::XmlElement root (product->getName());
+    product->writeXmlElement (root, 0);
+
+    DialogService::FileRequest request;
+    request.kind = DialogService::FileRequest::Kind::saveFile;
+    request.title = "save";
+    request.patterns = "*.xml";
+    request.warnAboutOverwriting = true;
+
+    const auto chosen = DialogService::getCurrent().chooseFile (request);
+
+    if (chosen == juce::File())
+        return;
+
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+
+    // Written beside the target and swapped in, so a failed write leaves the old file as it was.
+    if (! root.writeTo (chosen, format))
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save",
+                                                 "Couldn't write to the specified file!", this);
 }

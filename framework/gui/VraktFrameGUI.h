@@ -6,6 +6,7 @@
 #include "framework/gui/ProductSource.h"
 #include "framework/gui/RichTextComp.h"
 #include "framework/gui/UIStateSource.h"
+#include "framework/gui/VraktCommandTarget.h"
 #include "framework/model/HelpRenderer.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/LockSource.h"
@@ -19,6 +20,7 @@ class VraktFrameGUI : public juce::AudioProcessorEditor,
                       public juce::Button::Listener,
                       public juce::ChangeListener,
                       public AudioDragAndDropContainer,
+                      public VraktCommandTarget,
                       public LayoutSlotProvider,
                       public HistorySource,
                       public LockSource,
@@ -69,6 +71,14 @@ public:
     void buttonClicked (juce::Button*) override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     VraktHistory* getHistory() override;
+
+    /** Undo (9) and redo (10) with the history's descriptions; the frame command table for the rest. */
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+
+    /** Writes the product's element, inside one named after the product, to a file the user chooses. */
+    void saveState();
+
     juce::CriticalSection& getLock() override;
     ContextEditorManager* getContextEditorManager() override;
     void componentBroughtToFront (juce::Component& component) override;
@@ -90,6 +100,7 @@ private:
     int getToolbarHeight (int width) const;
     bool isInsideHelpBar (const juce::Component* comp) const;
     void closeHelpPopup();
+    bool isStandalone() const;
 
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VraktFrame> frame;

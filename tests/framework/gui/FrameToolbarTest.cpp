@@ -85,6 +85,45 @@ TEST_F (FrameToolbarTest, TheEditorPutsAOneRowToolbarOnTop)
     EXPECT_EQ (toolbar().getSettingsButton().getIconId(), "gear");
 }
 
+TEST_F (FrameToolbarTest, OneRowWithThePresetBarAndTwoWhenNarrow)
+{
+    open<PresetProduct> (1000, 700);
+    ASSERT_NE (toolbar().getPresetBar(), nullptr);
+    ASSERT_NE (toolbar().getHistoryWidget(), nullptr);
+
+    EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 28));
+    EXPECT_EQ (toolbar().getSettingsButton().getBounds(), juce::Rectangle<int> (28, 0, 28, 28));
+    EXPECT_EQ (toolbar().getPresetBar()->getBounds(), juce::Rectangle<int> (56, 0, 420, 28));
+    EXPECT_EQ (toolbar().getHistoryWidget()->getBounds(), juce::Rectangle<int> (476, 0, 468, 28));
+
+    const auto image = vrakt::test::paintInto (*editor->getToolbar());
+    vrakt::test::saveCapture (image, "frame-toolbar-1000");
+    EXPECT_TRUE (coloursNear (image.getPixelAt (990, 14), look.baseColour, 6)) << "the grey bar";
+
+    const struct
+    {
+        int width, rows, height;
+    } table[] = { { 1000, 1, 28 }, { 384, 1, 28 }, { 383, 2, 57 }, { 380, 2, 57 }, { 100, 2, 57 } };
+
+    for (const auto& row : table)
+    {
+        EXPECT_EQ (toolbar().getNumRows (row.width), row.rows) << row.width;
+        EXPECT_EQ (toolbar().getPreferredHeight (row.width), row.height) << row.width;
+    }
+
+    editor->setSize (380, 600);
+    EXPECT_EQ (toolbar().getNumRows (0), 2) << "0 stands for the parent's width";
+    EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 380, 57));
+    EXPECT_EQ (editor->getProductEditor()->getY(), 57);
+    EXPECT_EQ (toolbar().getSettingsButton().getBounds(), juce::Rectangle<int> (28, 0, 28, 28));
+    EXPECT_EQ (toolbar().getHistoryWidget()->getBounds(), juce::Rectangle<int> (56, 0, 296, 28));
+    EXPECT_EQ (toolbar().getPresetBar()->getBounds(), juce::Rectangle<int> (0, 28, 380, 29));
+    vrakt::test::saveCapture (vrakt::test::paintInto (*editor->getToolbar()), "frame-toolbar-380");
+
+    toolbar().setPresetBar (nullptr);
+    EXPECT_EQ (toolbar().getNumRows (380), 1) << "never two rows without a preset bar";
+}
+
 TEST_F (FrameToolbarTest, WithoutAPresetBarItNeverWraps)
 {
     open<PlainProduct> (380, 600);
@@ -97,6 +136,10 @@ TEST_F (FrameToolbarTest, WithoutAPresetBarItNeverWraps)
 
     EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 380, 28));
     EXPECT_EQ (toolbar().getSettingsButton().getBounds(), juce::Rectangle<int> (28, 0, 28, 28));
+    EXPECT_EQ (toolbar().getPresetBar(), nullptr);
+
+    editor->setSize (1000, 700);
+    EXPECT_EQ (toolbar().getHistoryWidget()->getBounds(), juce::Rectangle<int> (56, 0, 888, 28));
 }
 
 TEST_F (FrameToolbarTest, TheGearOpensAndClosesTheSettingsPageOverTheProduct)
