@@ -1,14 +1,21 @@
 #include "framework/gui/EditorLayer.h"
 
 #include "framework/frame/RoutingNode.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/DocTool.h"
+#include "framework/gui/DrommelLook.h"
 #include "framework/gui/FrameToolbar.h"
+#include "framework/gui/ParameterPropertyComp.h"
+#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/ParameterSourceGUI.h"
 #include "framework/gui/QuickEditorWindow.h"
 #include "framework/gui/SVGIcon.h"
 #include "framework/gui/SafeDefaultButton.h"
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
+#include "framework/model/DragDescriptions.h"
 #include "framework/model/EditorServices.h"
+#include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/IconProvider.h"
 #include "framework/model/ParameterEditorServices.h"
 
@@ -27,8 +34,7 @@ struct SheetIcons final : public IconProvider
 
 struct BaseEditorPieces final : public Product::EditorPieces
 {
-    // The parameter list editor comes with the parameter views.
-    std::unique_ptr<juce::Component> createEditor (Product&) override { return nullptr; }
+    std::unique_ptr<juce::Component> createEditor (Product& product) override { return std::make_unique<ParameterSourceGUI> (&product); }
     std::unique_ptr<juce::Component> createStatusBar (Product&) override { return std::make_unique<StatusBar>(); }
 
     juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) override
@@ -36,25 +42,18 @@ struct BaseEditorPieces final : public Product::EditorPieces
         juce::Array<juce::PropertyComponent*> rows;
         auto* frame = product.getFrame();
 
-        const auto addRow = [&rows] (Parameter& parameter)
-        {
-            if (auto* services = EditorServices::find<ParameterEditorServices>())
-                if (auto row = services->createPropertyComponent (parameter))
-                    rows.add (row.release());
-        };
-
         if (frame != nullptr)
-            addRow (frame->getPowerParameter());
+            rows.add (new ParameterPropertyComp (&frame->getPowerParameter()));
 
         rows.add (new Product::SafeDefaultButton (&product));
 
         if (frame != nullptr)
-            addRow (frame->getShowHelpParameter());
+            rows.add (new ParameterPropertyComp (&frame->getShowHelpParameter()));
 
-        addRow (product.getHelpDelayParameter());
+        rows.add (new ParameterPropertyComp (&product.getHelpDelayParameter()));
 
         if (product.isOpenGLOffered())
-            addRow (product.getOpenGLParameter());
+            rows.add (new ParameterPropertyComp (&product.getOpenGLParameter()));
 
         return rows;
     }
@@ -81,6 +80,36 @@ struct QuickEditors final : public RoutingNode::QuickEditorHost
     void closeAll (RoutingNode& node) override { QuickEditorWindow::closeAllFor (&node); }
 };
 
+struct ParameterEditors final : public ParameterEditorServices
+{
+    std::unique_ptr<juce::Component> createParameterEditor (Parameter& parameter) override
+    {
+        return std::make_unique<ParameterSlider> (0, &parameter, juce::String(), false);
+    }
+
+    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& parameter) override
+    {
+        return std::make_unique<ParameterPropertyComp> (&parameter);
+    }
+};
+
+// The image goes with the drag of the window's outermost container, which its targets listen to.
+struct ContainerDrags final : public HalvornTreeItemDragAndDropComponent::DragStarter
+{
+    bool startDrag (HalvornTreeItemDragAndDropComponent& drag, juce::Component* from) override
+    {
+        auto* container = AudioDragAndDropContainer::findOutermost (from);
+
+        if (container == nullptr || container->isDragAndDropActive())
+            return false;
+
+        container->startDrag (DragDescriptions::source, from, drag.createDragImage (DrommelLook::getInstance()->iconSize));
+
+        // JUCE starts nothing outside a mouse gesture; that is no started drag.
+        return container->isDragAndDropActive();
+    }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -96,4 +125,6 @@ void EditorLayer::install()
     services.install<Product::HelpTexts> (std::make_unique<DocToolHelpTexts>());
     services.install<RoutingNode::QuickEditorHost> (std::make_unique<QuickEditors>());
     services.install<VraktFrame::EditorFactory> (std::make_unique<FrameEditors>());
+    services.install<ParameterEditorServices> (std::make_unique<ParameterEditors>());
+    services.install<HalvornTreeItemDragAndDropComponent::DragStarter> (std::make_unique<ContainerDrags>());
 }

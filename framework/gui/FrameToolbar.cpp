@@ -29,6 +29,14 @@ FrameToolbar::FrameToolbar (VraktFrame* f)
                 presetBar = std::make_unique<PresetListGUI> (list, nullptr);
     }
 
+    if (frame != nullptr)
+    {
+        powerSlider = std::make_unique<ToolbarSlider> (1, &frame->getPowerParameter(), juce::String(), false);
+        addAndMakeVisible (*powerSlider);
+        helpSlider = std::make_unique<ToolbarSlider> (2, &frame->getShowHelpParameter(), juce::String(), false);
+        addAndMakeVisible (*helpSlider);
+    }
+
     settingsButton.setTooltip (Translate::getInstance()->getText ({}, 16));
     addAndMakeVisible (settingsButton);
     settingsButton.addListener (this);
@@ -57,6 +65,16 @@ FrameToolbar::~FrameToolbar()
     settingsButton.removeListener (this);
     presetBar.reset();
     historyWidget.reset();
+}
+
+void FrameToolbar::setPowerSlider (std::unique_ptr<ToolbarSlider> newSlider)
+{
+    powerSlider = std::move (newSlider);
+
+    if (powerSlider != nullptr)
+        addAndMakeVisible (*powerSlider);
+
+    resized();
 }
 
 void FrameToolbar::setPresetBar (std::unique_ptr<PresetListGUI> newBar)

@@ -4,6 +4,7 @@
 #include "framework/gui/IconButton.h"
 #include "framework/gui/MiniHistoryGUI.h"
 #include "framework/gui/PresetListGUI.h"
+#include "framework/gui/ToolbarSlider.h"
 
 /** The bar across the top of the frame's editor: the "power" slider, the gear that opens the global
     settings page over the product's editor, the product's preset bar, the undo/redo widget and the
@@ -34,8 +35,11 @@ public:
 
     /** Replaces the preset bar (deleting the old one); null leaves the toolbar without one. */
     void setPresetBar (std::unique_ptr<PresetListGUI> newBar);
-    juce::Component* getPowerSlider() const noexcept { return powerSlider.get(); }
-    juce::Component* getHelpSlider() const noexcept { return helpSlider.get(); }
+    ToolbarSlider* getPowerSlider() const noexcept { return powerSlider.get(); }
+    ToolbarSlider* getHelpSlider() const noexcept { return helpSlider.get(); }
+
+    /** Replaces the power slider (deleting the old one); null leaves its place empty. */
+    void setPowerSlider (std::unique_ptr<ToolbarSlider> newSlider);
 
     /** The settings page last shown, while the layout store still keeps it. */
     juce::PropertyPanel* getSettingsPanel() const { return dynamic_cast<juce::PropertyPanel*> (settingsPanel.get()); }
@@ -55,8 +59,8 @@ protected:
 
     std::unique_ptr<MiniHistoryGUI> historyWidget;
     std::unique_ptr<PresetListGUI> presetBar;
-    std::unique_ptr<juce::Component> powerSlider;
-    std::unique_ptr<juce::Component> helpSlider;
+    std::unique_ptr<ToolbarSlider> powerSlider;
+    std::unique_ptr<ToolbarSlider> helpSlider;
 
 private:
     void toggleSettingsPage();

@@ -3,6 +3,8 @@
 #include "framework/gui/DocTool.h"
 #include "framework/gui/DrommelLook.h"
 #include "framework/gui/FrameToolbar.h"
+#include "framework/gui/ParameterAnalyzer.h"
+#include "framework/gui/ParameterSlider.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/ModifierKeysSource.h"
 
@@ -12,8 +14,7 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     , frame (f)
 {
     setComponentID ("UI");
-    commandIds.addArray ({ saveCommand, saveAsCommand, openCommand, newCommand, undoCommand, redoCommand,
-                           quitCommand, preferencesCommand, toggleFullscreenCommand });
+    commandIds.addArray ({ saveCommand, saveAsCommand, openCommand, newCommand, undoCommand, redoCommand, quitCommand, preferencesCommand, toggleFullscreenCommand });
     juce::LookAndFeel::setDefaultLookAndFeel (DrommelLook::getInstance());
 
     if (f != nullptr)
@@ -394,6 +395,12 @@ void VraktFrameGUI::showHelp (HelpCompSource* source)
 
 void VraktFrameGUI::editHelp()
 {
+    if (helpBar == nullptr)
+        return;
+
+    if (auto* row = dynamic_cast<ParameterAnalyzer*> (helpBar->getChildComponent (0)))
+        if (auto* value = row->getEditor())
+            value->showEditor();
 }
 
 //==============================================================================
@@ -562,6 +569,5 @@ void VraktFrameGUI::saveState()
 
     // Written beside the target and swapped in, so a failed write leaves the old file as it was.
     if (! root.writeTo (chosen, format))
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save",
-                                                 "Couldn't write to the specified file!", this);
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save", "Couldn't write to the specified file!", this);
 }

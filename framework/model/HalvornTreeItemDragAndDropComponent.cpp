@@ -1,6 +1,8 @@
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 
 #include "framework/model/AudioItem.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/IconProvider.h"
 #include "framework/model/GuardedXml.h"
 #include "framework/model/VraktHistory.h"
 
@@ -38,7 +40,8 @@ void HalvornTreeItemDragAndDropComponent::addDraggedObject (DraggableObject* obj
         return;
 
     auto* item = dynamic_cast<AudioItem*> (object);
-    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr });
+    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr,
+                                dynamic_cast<TaggedItemSource*> (object), object->getIconName() });
 }
 
 void HalvornTreeItemDragAndDropComponent::addDraggedFile (const juce::String& path)
@@ -56,7 +59,8 @@ void HalvornTreeItemDragAndDropComponent::addDraggedTaggedItem (const TaggedItem
     if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
         tagged->addedToDrag();
 
-    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false });
+    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false,
+                                dynamic_cast<TaggedItemSource*> (copy), copy->getIconName() });
 }
 
 void HalvornTreeItemDragAndDropComponent::setSourceHistory (VraktHistory* history)
@@ -157,4 +161,63 @@ void HalvornTreeItemDragAndDropComponent::notifyLastTaggedItem()
 
     if (! tagged.isEmpty())
         tagged.getLast()->dragExitedOrDropped();
+}
+
+juce::Array<AudioItem*> HalvornTreeItemDragAndDropComponent::getDraggedAudioItems() const
+{
+    juce::Array<AudioItem*> items;
+
+    for (const auto& dragged : draggedObjects)
+        if (auto* item = dragged.item.get())
+            items.add (item);
+
+    return items;
+}
+
+TaggedItemSource* HalvornTreeItemDragAndDropComponent::getDraggedTaggedItemSource() const
+{
+    for (auto it = draggedObjects.rbegin(); it != draggedObjects.rend(); ++it)
+        if (auto* source = it->taggedSource.get())
+            return source;
+
+    return nullptr;
+}
+
+juce::String HalvornTreeItemDragAndDropComponent::getTextOfType (const juce::String& type) const
+{
+    // The most recent one, as createXmlOfType reads it: a drop takes the last thing dragged.
+    const auto tagged = getTaggedItems();
+
+    for (int i = tagged.size(); --i >= 0;)
+        if (tagged.getUnchecked (i)->getTypeText() == type)
+            return tagged.getUnchecked (i)->getContentText();
+
+    return {};
+}
+
+//==============================================================================
+void HalvornTreeItemDragAndDropComponent::paint (juce::Graphics& g, int height) const
+{
+    const auto h = (float) height;
+
+    for (size_t i = 0; i < draggedObjects.size(); ++i)
+        if (auto icon = IconProvider::createIconFor (draggedObjects[i].iconName, false))
+            icon->drawWithin (g, { h * (float) i, 0.0f, h, h }, juce::RectanglePlacement::centred, 1.0f);
+}
+
+juce::Image HalvornTreeItemDragAndDropComponent::createDragImage (int iconSize) const
+{
+    const int n = files.size() + (int) draggedObjects.size();
+    juce::Image image (juce::Image::ARGB, juce::jmax (1, iconSize * n), juce::jmax (1, iconSize), true);
+    juce::Graphics g (image);
+    paint (g, iconSize);
+    return image;
+}
+
+bool HalvornTreeItemDragAndDropComponent::startDrag (juce::Component* from)
+{
+    if (auto* starter = EditorServices::find<DragStarter>())
+        return starter->startDrag (*this, from);
+
+    return false;
 }

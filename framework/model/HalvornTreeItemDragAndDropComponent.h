@@ -63,6 +63,37 @@ public:
     /** The most recently added dragged object that is an AudioItem, or null. */
     AudioItem* getDraggedAudioItem() const;
 
+    /** The dragged objects that are AudioItems and still live, in the order they were added. */
+    juce::Array<AudioItem*> getDraggedAudioItems() const;
+
+    /** The most recently added dragged object that is a TaggedItemSource, or null. */
+    TaggedItemSource* getDraggedTaggedItemSource() const;
+
+    /** The content of the most recently dragged tagged item of that type, or an empty text. */
+    juce::String getTextOfType (const juce::String& type) const;
+
+    int getNumDraggedObjects() const { return (int) draggedObjects.size(); }
+
+    //==============================================================================
+    /** The drag image: one square of the height per file and dragged object, each dragged object's
+        icon (through the registered icon provider) in its own square, files left empty. */
+    void paint (juce::Graphics& g, int height) const;
+
+    /** A new image of the drag, iconSize high and iconSize per file and object wide. */
+    juce::Image createDragImage (int iconSize) const;
+
+    /** Starts the program's drag of this object from the component (inside a mouse-down or drag
+        callback); false without the editor layer, outside an editor or while a drag runs. */
+    bool startDrag (juce::Component* from);
+
+    /** How the editor layer starts drags: the model holds no view. */
+    class DragStarter
+    {
+    public:
+        virtual ~DragStarter() = default;
+        virtual bool startDrag (HalvornTreeItemDragAndDropComponent& drag, juce::Component* from) = 0;
+    };
+
     /** Tells the most recently added dragged tagged item that the drag left the window or dropped. */
     void notifyLastTaggedItem();
 
@@ -76,6 +107,10 @@ private:
         juce::WeakReference<AudioItem> item;
         juce::WeakReference<TaggedItemBase> tagged;
         bool isItem;
+        juce::WeakReference<TaggedItemSource> taggedSource;
+
+        // Taken when the object joins: the image never touches an object that may be gone.
+        juce::String iconName;
     };
 
     juce::Array<TaggedItemBase*> getTaggedItems() const;

@@ -26,6 +26,17 @@ void ModulationInfo::leaveContext()
     context = nullptr;
 }
 
+void ModulationInfo::setModulationContext (ModulationContext* newContext)
+{
+    leaveContext();
+    context = newContext;
+
+    if (newContext != nullptr)
+        newContext->addChangeListener (this);
+
+    modulationInfoChanged();
+}
+
 void ModulationInfo::mergeModulationInfo (const ModulationInfo& other)
 {
     if (&other != this)

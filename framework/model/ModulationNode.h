@@ -125,6 +125,10 @@ public:
     void addFactory (ModulationSourceFactory* factory) { factories.addIfNotAlreadyThere (factory); }
 
     ModulationContext* getModulationContext() const { return context.get(); }
+
+    /** Joins the context (and listens to it), leaving the one before; null leaves it only. */
+    void setModulationContext (ModulationContext* newContext);
+
     const juce::Array<ModulationSourceProvider*>& getProviders() const { return providers; }
     const juce::Array<ModulationSourceFactory*>& getFactories() const { return factories; }
 

@@ -2,6 +2,8 @@
 
 #include "framework/frame/SimpleProduct.h"
 #include "framework/gui/FrameToolbar.h"
+#include "framework/gui/ParameterPropertyComp.h"
+#include "framework/gui/ParameterSourceGUI.h"
 #include "framework/gui/SafeDefaultButton.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "support/MessageLoopFixture.h"
@@ -91,10 +93,17 @@ TEST_F (FrameToolbarTest, OneRowWithThePresetBarAndTwoWhenNarrow)
     ASSERT_NE (toolbar().getPresetBar(), nullptr);
     ASSERT_NE (toolbar().getHistoryWidget(), nullptr);
 
+    ASSERT_NE (toolbar().getPowerSlider(), nullptr);
+    ASSERT_NE (toolbar().getHelpSlider(), nullptr);
+    EXPECT_EQ (toolbar().getPowerSlider()->getParameter(), &frame.getPowerParameter());
+    EXPECT_EQ (toolbar().getHelpSlider()->getParameter(), &frame.getShowHelpParameter());
+
     EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 28));
+    EXPECT_EQ (toolbar().getPowerSlider()->getBounds(), juce::Rectangle<int> (0, 0, 28, 28));
     EXPECT_EQ (toolbar().getSettingsButton().getBounds(), juce::Rectangle<int> (28, 0, 28, 28));
     EXPECT_EQ (toolbar().getPresetBar()->getBounds(), juce::Rectangle<int> (56, 0, 420, 28));
     EXPECT_EQ (toolbar().getHistoryWidget()->getBounds(), juce::Rectangle<int> (476, 0, 468, 28));
+    EXPECT_EQ (toolbar().getHelpSlider()->getBounds(), juce::Rectangle<int> (944, 0, 28, 28));
 
     const auto image = vrakt::test::paintInto (*editor->getToolbar());
     vrakt::test::saveCapture (image, "frame-toolbar-1000");
@@ -115,6 +124,7 @@ TEST_F (FrameToolbarTest, OneRowWithThePresetBarAndTwoWhenNarrow)
     EXPECT_EQ (toolbar().getNumRows (0), 2) << "0 stands for the parent's width";
     EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 380, 57));
     EXPECT_EQ (editor->getProductEditor()->getY(), 57);
+    EXPECT_EQ (toolbar().getPowerSlider()->getBounds(), juce::Rectangle<int> (0, 0, 28, 28));
     EXPECT_EQ (toolbar().getSettingsButton().getBounds(), juce::Rectangle<int> (28, 0, 28, 28));
     EXPECT_EQ (toolbar().getHistoryWidget()->getBounds(), juce::Rectangle<int> (56, 0, 296, 28));
     EXPECT_EQ (toolbar().getPresetBar()->getBounds(), juce::Rectangle<int> (0, 28, 380, 29));
@@ -211,6 +221,43 @@ TEST_F (FrameToolbarTest, OutsideAnEditorOrWithoutAFrameTheGearDoesNothing)
     EXPECT_EQ (inert.getSettingsPanel(), nullptr);
 }
 
+TEST_F (FrameToolbarTest, ThePowerSliderIsReplaceable)
+{
+    open<PlainProduct> (1000, 700);
+    SimpleParameter other { "other", 0.0, 1.0, 0.5 };
+    juce::Component::SafePointer<juce::Component> old (toolbar().getPowerSlider());
+
+    toolbar().setPowerSlider (std::make_unique<ToolbarSlider> (1, &other, juce::String(), false));
+    EXPECT_EQ (old, nullptr) << "the old one is deleted";
+    EXPECT_EQ (toolbar().getPowerSlider()->getParameter(), &other);
+    EXPECT_EQ (toolbar().getPowerSlider()->getParentComponent(), &toolbar());
+    EXPECT_EQ (toolbar().getPowerSlider()->getBounds(), juce::Rectangle<int> (0, 0, 28, 28));
+}
+
+TEST_F (FrameToolbarTest, TheBaseProductsEditorListsItsParameters)
+{
+    struct TwoParameters final : public Product
+    {
+        explicit TwoParameters (VraktFrame* f)
+            : Product (f, "TwoParameters")
+        {
+        }
+
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        int getNumParameters() override { return 2; }
+        Parameter* getParameter (int i) override { return i == 0 ? &a : &b; }
+
+        SimpleParameter a { "a", 0.0, 1.0, 0.5 }, b { "b", 0.0, 1.0, 0.5 };
+    };
+
+    auto* product = new TwoParameters (&frame);
+    const auto view = product->createEditor();
+    auto* sources = dynamic_cast<ParameterSourceGUI*> (view.get());
+    ASSERT_NE (sources, nullptr);
+    EXPECT_EQ (sources->getNumSliders(), 2);
+}
+
 TEST_F (FrameToolbarTest, TheStatusBarStartsZeroWideAndOneIconHigh)
 {
     PlainProduct product (nullptr);
@@ -232,4 +279,42 @@ TEST_F (FrameToolbarTest, SaveOnAPageWhoseProductHasGoneDoesNothing)
     EXPECT_EQ (row.getProduct(), nullptr);
     row.buttonClicked();
     EXPECT_FALSE (folders.getUser().getChildFile ("ToolbarProduct").getChildFile ("default.xml").exists());
+}
+
+TEST_F (FrameToolbarTest, TheSettingsPageListsPowerSaveShowHelpHelpDelayAndOpenGLUnlessConfigSaysNo)
+{
+    const struct
+    {
+        const char* config;
+        int rows;
+    } table[] = { { nullptr, 5 }, { "<config openGL=\"1\"/>", 5 }, { "<config openGL=\"0\"/>", 4 } };
+
+    for (const auto& row : table)
+    {
+        const auto file = folders.getCommon().getChildFile ("config.xml");
+        file.deleteFile();
+
+        if (row.config != nullptr)
+            file.replaceWithText (row.config);
+
+        auto* product = new PlainProduct (&frame);
+        auto rows = product->getGlobalSettingsComponents();
+        juce::OwnedArray<juce::PropertyComponent> owned;
+        owned.addArray (rows);
+        ASSERT_EQ (rows.size(), row.rows) << (row.config != nullptr ? row.config : "no config.xml");
+
+        const auto parameterOf = [&rows] (int i) -> Parameter*
+        {
+            auto* comp = dynamic_cast<ParameterPropertyComp*> (rows[i]);
+            return comp != nullptr ? comp->getSlider().getParameter() : nullptr;
+        };
+
+        EXPECT_EQ (parameterOf (0), &frame.getPowerParameter());
+        EXPECT_NE (dynamic_cast<Product::SafeDefaultButton*> (rows[1]), nullptr);
+        EXPECT_EQ (parameterOf (2), &frame.getShowHelpParameter());
+        EXPECT_EQ (parameterOf (3), &product->getHelpDelayParameter());
+
+        if (row.rows == 5)
+            EXPECT_EQ (parameterOf (4), &product->getOpenGLParameter());
+    }
 }

@@ -1,6 +1,8 @@
 #include "GuiTestSupport.h"
 
 #include "framework/gui/DocTool.h"
+#include "framework/gui/ParameterAnalyzer.h"
+#include "framework/gui/ToolbarSlider.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "framework/model/ModifierKeysSource.h"
 #include "support/MessageLoopFixture.h"
@@ -101,10 +103,27 @@ protected:
         moveTo (editor->getLocalPoint (&c, juce::Point<int> (jiggle, jiggle)));
     }
 
-    void moveTo (juce::Point<int> p)
+    void moveTo (juce::Point<int> p, juce::ModifierKeys buttons = {})
     {
-        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, window.getLocalPoint (editor.get(), p).toFloat(), {}, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+        juce::ModifierKeys::currentModifiers = buttons;
+        window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, window.getLocalPoint (editor.get(), p).toFloat(), buttons, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+        juce::ModifierKeys::currentModifiers = {};
     }
+
+    /** Two clicks in quick succession where the pointer is. */
+    void doubleClick (juce::Component& c)
+    {
+        const auto p = editor->getLocalPoint (&c, juce::Point<int> (jiggle, jiggle));
+        const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+
+        for (int i = 0; i < 2; ++i)
+        {
+            moveTo (p, left);
+            moveTo (p);
+        }
+    }
+
+    ParameterAnalyzer* barRow() const { return dynamic_cast<ParameterAnalyzer*> (editor->getHelpBar()->getChildComponent (0)); }
 
     juce::String barText() const
     {
@@ -260,4 +279,30 @@ TEST_F (HoverHelpTest, AnEmptyTooltipCancelsAndTheBarsOwnChildrenChangeNothing)
     editor->getHelpBar()->addAndMakeVisible (inBar);
     moveOver (*inBar);
     EXPECT_FALSE (editor->HelpRenderer::isTimerRunning());
+}
+
+TEST_F (HoverHelpTest, ASliderShowsItsRowInTheBarAndANarrowOnesDoubleClickTypesThere)
+{
+    SimpleParameter level { "level", 0.0, 1.0, 0.5 };
+    ToolbarSlider slider (0, &level, {}, false);
+    slider.setBounds (600, 300, 28, 28);
+    view().addAndMakeVisible (slider);
+
+    moveOver (slider);
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([this]
+                                                 { return barRow() != nullptr; }))
+        << "the slider's own help view, after the delay";
+    EXPECT_EQ (barRow()->getBounds(), editor->getHelpBar()->getLocalBounds());
+    vrakt::test::saveCapture (vrakt::test::paintInto (*editor->getHelpBar()), "hover-help-slider-row");
+
+    doubleClick (slider);
+    ASSERT_NE (barRow(), nullptr);
+    ASSERT_NE (barRow()->getEditor(), nullptr);
+    auto* typing = barRow()->getEditor()->getCurrentTextEditor();
+    ASSERT_NE (typing, nullptr) << "the bar's value editor is open";
+
+    typing->setText ("0.7");
+    typing->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    vrakt::test::pumpPendingMessages();
+    EXPECT_NEAR (level.getValue(), 0.7, 1.0e-6) << "the typed value applies";
 }
