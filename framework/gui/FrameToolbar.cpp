@@ -27,10 +27,7 @@ FrameToolbar::FrameToolbar (VraktFrame* f)
         if (auto* product = frame->getProduct())
             if (auto* list = product->getPresetList())
                 presetBar = std::make_unique<PresetListGUI> (list, nullptr);
-    }
 
-    if (frame != nullptr)
-    {
         powerSlider = std::make_unique<ToolbarSlider> (1, &frame->getPowerParameter(), juce::String(), false);
         addAndMakeVisible (*powerSlider);
         helpSlider = std::make_unique<ToolbarSlider> (2, &frame->getShowHelpParameter(), juce::String(), false);

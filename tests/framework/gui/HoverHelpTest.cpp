@@ -75,8 +75,9 @@ protected:
         frame.setEditorSize (1000, 700);
         editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
         silent().setBounds (450, 20, 100, 100);
-        // Inside a window, as hosts and the standalone show it.
-        window.setBounds (editor->getLocalBounds());
+        // Inside a window, as hosts and the standalone show it; off the screen, where the real
+        // pointer never is, so the X server reports no crossing of it between the test's own moves.
+        window.setBounds (editor->getLocalBounds().withPosition (-3000, -3000));
         window.addAndMakeVisible (*editor);
         window.addToDesktop (0);
         window.setVisible (true);
