@@ -258,6 +258,29 @@ TEST_F (FrameToolbarTest, TheBaseProductsEditorListsItsParameters)
     EXPECT_EQ (sources->getNumSliders(), 2);
 }
 
+TEST_F (FrameToolbarTest, APageWithNoProductSlotToShowItInIsNotKept)
+{
+    struct NoEditor final : public Product
+    {
+        explicit NoEditor (VraktFrame* f)
+            : Product (f, "NoEditor")
+        {
+        }
+
+        void prepareToPlay (double, int) override {}
+        void releaseResources() override {}
+        std::unique_ptr<juce::Component> createEditor() override { return nullptr; }
+    };
+
+    new NoEditor (&frame);
+    reopen();
+    ASSERT_EQ (editor->getProductEditor(), nullptr);
+
+    clickGear();
+    EXPECT_EQ (frame.getModalComponent(), nullptr);
+    EXPECT_EQ (toolbar().getSettingsPanel(), nullptr) << "the page the store did not take is deleted, not left behind";
+}
+
 TEST_F (FrameToolbarTest, TheStatusBarStartsZeroWideAndOneIconHigh)
 {
     PlainProduct product (nullptr);
