@@ -39,12 +39,13 @@ bool ToolbarSlider::acceptsDrag (HalvornTreeItemDragAndDropComponent* drag)
 void ToolbarSlider::dropped (int, int, HalvornTreeItemDragAndDropComponent* drag)
 {
     auto* p = getParameter();
+    const auto sources = getDraggedSources (drag);
 
-    if (p == nullptr)
+    if (p == nullptr || sources.isEmpty())
         return;
 
     HistorySource::beginTransaction ("add modulation", this);
-    p->connectSources (getDraggedSources (drag), 0, HistorySource::findHistory (this));
+    p->connectSources (sources, 0, HistorySource::findHistory (this));
 }
 
 void ToolbarSlider::paintOverChildren (juce::Graphics& g)

@@ -23,6 +23,7 @@ public:
     bool acceptsTreeItems() override { return false; }
     bool acceptsChainElements() override { return false; }
     bool acceptsBrowserFiles() override { return false; }
+    bool isInterestedInFileDrag (const juce::StringArray&) override { return false; }
 
     void paintOverChildren (juce::Graphics& g) override;
 

@@ -2,8 +2,8 @@
 
 #include "framework/model/AudioItem.h"
 #include "framework/model/EditorServices.h"
-#include "framework/model/IconProvider.h"
 #include "framework/model/GuardedXml.h"
+#include "framework/model/IconProvider.h"
 #include "framework/model/VraktHistory.h"
 
 JUCE_IMPLEMENT_SINGLETON (HalvornTreeItemDragAndDropComponent)
@@ -40,8 +40,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedObject (DraggableObject* obj
         return;
 
     auto* item = dynamic_cast<AudioItem*> (object);
-    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr,
-                                dynamic_cast<TaggedItemSource*> (object), object->getIconName() });
+    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr, dynamic_cast<TaggedItemSource*> (object), object->getIconName() });
 }
 
 void HalvornTreeItemDragAndDropComponent::addDraggedFile (const juce::String& path)
@@ -59,8 +58,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedTaggedItem (const TaggedItem
     if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
         tagged->addedToDrag();
 
-    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false,
-                                dynamic_cast<TaggedItemSource*> (copy), copy->getIconName() });
+    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false, dynamic_cast<TaggedItemSource*> (copy), copy->getIconName() });
 }
 
 void HalvornTreeItemDragAndDropComponent::setSourceHistory (VraktHistory* history)

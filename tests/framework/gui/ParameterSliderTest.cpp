@@ -268,6 +268,47 @@ TEST_F (ParameterSliderTest, OptionNamesAreTypedToo)
     EXPECT_EQ (choice.getValue(), 2.0);
 }
 
+TEST_F (ParameterSliderTest, ADoubleClickEditsInWideSlidersOnlyAndNeverOptions)
+{
+    SimpleParameter level ("level", 0.0, 10.0, 3.0);
+    SimpleParameter choice ("choice", 0.0, 2.0, 0.0);
+    choice.addOption (new ParameterOption ("low", juce::String(), 0.0));
+    choice.addOption (new ParameterOption ("mid", juce::String(), 1.0));
+    choice.addOption (new ParameterOption ("high", juce::String(), 2.0));
+    vrakt::test::ScriptedDialogService dialogs;
+
+    auto& wide = sliderFor (level);
+    mouse->doubleClick (wide);
+    EXPECT_NE (wide.getCurrentTextEditor(), nullptr);
+    wide.hideEditor (true);
+
+    ParameterSlider narrow (0, &level);
+    place (narrow, { 300, 20, 24, 60 });
+    mouse->doubleClick (narrow);
+    EXPECT_EQ (narrow.getCurrentTextEditor(), nullptr) << "not wider than high: the help bar takes the text";
+
+    auto& options = sliderFor (choice);
+    mouse->doubleClick (options);
+    EXPECT_EQ (options.getCurrentTextEditor(), nullptr) << "options are chosen, not typed";
+}
+
+TEST_F (ParameterSliderTest, AnInvisibleSliderStillDragsOptionParameters)
+{
+    SimpleParameter choice ("choice", 0.0, 2.0, 0.0);
+    choice.addOption (new ParameterOption ("low", juce::String(), 0.0));
+    choice.addOption (new ParameterOption ("mid", juce::String(), 1.0));
+    choice.addOption (new ParameterOption ("high", juce::String(), 2.0));
+    auto& slider = sliderFor (choice);
+    slider.setAlpha (0.0f);
+
+    mouse->drag (slider, { 60, 12 }, { 60, -238 }, left);
+    EXPECT_EQ (choice.getValue(), 1.0);
+    juce::Image image (juce::Image::ARGB, slider.getWidth(), slider.getHeight(), true);
+    juce::Graphics g (image);
+    slider.paint (g);
+    EXPECT_TRUE (image.getPixelAt (60, 12).isTransparent()) << "and draws nothing";
+}
+
 TEST_F (ParameterSliderTest, LinkedParametersMoveTogetherAndShowTheNameWhileTheyDisagree)
 {
     SimpleParameter a ("a", 0.0, 10.0, 0.0);

@@ -74,6 +74,20 @@ struct PeerMouse
         drag (c, centre, centre, mods);
     }
 
+    /** Two clicks quick enough for a double click. */
+    void doubleClick (juce::Component& c)
+    {
+        time += 1000;
+        const auto p = window.getLocalPoint (&c, c.getLocalBounds().getCentre());
+        event (p, {});
+
+        for (int i = 0; i < 2; ++i)
+        {
+            event (p, juce::ModifierKeys::leftButtonModifier);
+            event (p, {});
+        }
+    }
+
     void press (juce::Component& c, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         time += 1000;

@@ -53,6 +53,11 @@ TEST_F (ToolbarSliderTest, ADragOfNoModulationSourceIsRefused)
 
     EXPECT_FALSE (slider.isInterestedInDragSource (ownDrag));
     EXPECT_TRUE (context.asked.isEmpty());
+    EXPECT_FALSE (slider.isInterestedInFileDrag ({ "/tmp/b.wav" })) << "files from outside are no sources either";
+
+    history().clearHistory();
+    slider.dropped (5, 5, drag);
+    EXPECT_FALSE (history().canUndo()) << "a drop of nothing it takes records nothing";
 }
 
 TEST_F (ToolbarSliderTest, SourcesOfWhichOneFitsAreTakenAndOneUndoRemovesTheLinks)
