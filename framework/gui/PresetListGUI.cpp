@@ -226,8 +226,9 @@ void PresetListGUI::buttonClicked (juce::Button* button)
         else
             list->loadPrevious (h);
     }
-    else if (button == &presetNameButton)
+    else if (button == &presetNameButton && ! dragStarted)
     {
+        // (A drag that started on the name ends over it: that release is no click.)
         // Without a history the picked preset comes back to be applied here, unrecorded.
         if (auto picked = list->showMenu (h, this))
             list->applyPreset (std::move (picked), nullptr, 1);

@@ -2,7 +2,9 @@
 #include "PeerMouse.h"
 
 #include "framework/frame/SimpleProduct.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/PresetListGUI.h"
+#include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/LockSource.h"
@@ -33,8 +35,9 @@ public:
     SimpleParameter level { "level", 0.0, 1.0, 0.5 };
 };
 
-/** What the frame editor is to the bar: the history and the lock above it, on the desktop. */
+/** What the frame editor is to the bar: the history, the lock and the drag container above it. */
 struct Host final : public juce::Component,
+                    public AudioDragAndDropContainer,
                     public HistorySource,
                     public LockSource
 {
@@ -409,4 +412,27 @@ TEST_F (PresetListGUITest, TheBarPaintsItsControlsInOneRow)
 
         EXPECT_GT (brightest, look.baseColour.getBrightness() + 0.15f);
     }
+}
+
+TEST_F (PresetListGUITest, DraggingFromTheNameTakesTheListAlongWithTheHistory)
+{
+    auto& shown = showBar();
+    vrakt::test::PeerMouse mouse (host);
+    const auto from = host.getLocalPoint (&shown.getPresetNameButton(), shown.getPresetNameButton().getLocalBounds().getCentre());
+
+    mouse.event (from, {});
+    mouse.event (from, vrakt::test::leftButton);
+    mouse.event (from + juce::Point<int> (30, 0), vrakt::test::leftButton);
+
+    EXPECT_TRUE (host.isDragAndDropActive());
+    EXPECT_EQ (host.getCurrentDragDescription().toString(), DragDescriptions::source);
+    auto* drag = HalvornTreeItemDragAndDropComponent::getInstance();
+    EXPECT_EQ (drag->getSourceHistory(), &history());
+    EXPECT_TRUE (drag->getDragModifiers().isLeftButtonDown());
+
+    // Released over the bar, which does not want a list: nothing is loaded and no menu opens.
+    mouse.event (from + juce::Point<int> (30, 0), {});
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! host.isDragAndDropActive(); }));
+    EXPECT_TRUE (dialogs.questions.empty());
+    drag->clear();
 }
