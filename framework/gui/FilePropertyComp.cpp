@@ -34,14 +34,12 @@ bool UnodableFileChange::undo()
 }
 
 //==============================================================================
-FilePropertyComp::FilePropertyComp (const juce::String& name, FileReciever* r, bool canEditFilename, bool isDirectory, bool isForSaving,
-                                    const juce::String& wildcard, const juce::String& enforcedSuffix, const juce::String& textWhenNothingSelected)
+FilePropertyComp::FilePropertyComp (const juce::String& name, FileReciever* r, bool canEditFilename, bool isDirectory, bool isForSaving, const juce::String& wildcard, const juce::String& enforcedSuffix, const juce::String& textWhenNothingSelected)
     : juce::PropertyComponent (name, rowHeight)
     , receiver (r)
 {
     const auto current = r != nullptr ? r->getFile() : juce::File();
-    chooser = std::make_unique<juce::FilenameComponent> (name, current, canEditFilename, isDirectory, isForSaving,
-                                                         wildcard, enforcedSuffix, textWhenNothingSelected);
+    chooser = std::make_unique<juce::FilenameComponent> (name, current, canEditFilename, isDirectory, isForSaving, wildcard, enforcedSuffix, textWhenNothingSelected);
     addAndMakeVisible (*chooser);
     chooser->setCurrentFile (current, true, juce::sendNotificationAsync);
     chooser->addListener (this);

@@ -32,8 +32,7 @@ class FilePropertyComp : public juce::PropertyComponent,
 public:
     static constexpr int rowHeight = 25;
 
-    FilePropertyComp (const juce::String& name, FileReciever* receiver, bool canEditFilename, bool isDirectory, bool isForSaving,
-                      const juce::String& wildcard, const juce::String& enforcedSuffix, const juce::String& textWhenNothingSelected);
+    FilePropertyComp (const juce::String& name, FileReciever* receiver, bool canEditFilename, bool isDirectory, bool isForSaving, const juce::String& wildcard, const juce::String& enforcedSuffix, const juce::String& textWhenNothingSelected);
     ~FilePropertyComp() override;
 
     juce::FilenameComponent& getChooser() noexcept { return *chooser; }

@@ -17,6 +17,11 @@ MiniHistoryGUI::MiniHistoryGUI (VraktHistory* h)
     redoButton->addListener (this);
     redoButton->setComponentID ("RedoButton");
 
+    // A focused button would end the command chain here, and the editor's keys (Ctrl+Z) would
+    // find no target after a click on it.
+    undoButton->setWantsKeyboardFocus (false);
+    redoButton->setWantsKeyboardFocus (false);
+
     // Listened to, but the layout gives it no area: only code reaches it.
     addAndMakeVisible (clearButton);
     clearButton.addListener (this);

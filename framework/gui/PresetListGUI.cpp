@@ -1,10 +1,8 @@
 #include "framework/gui/PresetListGUI.h"
 
 #include "framework/frame/PresetListBase.h"
-#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/DrommelLook.h"
 #include "framework/model/DialogService.h"
-#include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/IconProvider.h"
@@ -63,14 +61,13 @@ PresetListGUI::PresetListGUI (PresetListBase* list, PresetListListener* extra)
     addAndMakeVisible (*snapshotList);
     snapshotList->addComponentListener (this);
 
-    for (auto* button : { static_cast<juce::Button*> (&snapshotButton), static_cast<juce::Button*> (&loadButton),
-                          static_cast<juce::Button*> (&saveButton), static_cast<juce::Button*> (&nextButton),
-                          static_cast<juce::Button*> (&previousButton), static_cast<juce::Button*> (&presetNameButton) })
+    juce::Button* const clickable[] = { &loadButton, &saveButton, &nextButton, &previousButton, &presetNameButton };
+    addAndMakeVisible (snapshotButton);
+
+    for (auto* button : clickable)
         addAndMakeVisible (button);
 
-    for (auto* button : { static_cast<juce::Button*> (&loadButton), static_cast<juce::Button*> (&saveButton),
-                          static_cast<juce::Button*> (&nextButton), static_cast<juce::Button*> (&previousButton),
-                          static_cast<juce::Button*> (&presetNameButton) })
+    for (auto* button : clickable)
         button->addListener (this);
 
     presetNameButton.addMouseListener (this, true);
@@ -338,17 +335,11 @@ void PresetListGUI::mouseDrag (const juce::MouseEvent& e)
     if (dragStarted || list == nullptr || ! e.mouseWasDraggedSinceMouseDown())
         return;
 
-    auto* outermost = AudioDragAndDropContainer::findOutermost (this);
-
-    if (outermost == nullptr)
-        return;
-
-    dragStarted = true;
     auto* drag = HalvornTreeItemDragAndDropComponent::getClearedInstance();
     drag->setSourceHistory (getHistory());
     drag->addDraggedObject (list);
     drag->setDragModifiers (e.mods);
-    outermost->startDrag (DragDescriptions::source, this, juce::Image());
+    dragStarted = drag->startDrag (this);
 }
 
 //==============================================================================
@@ -365,16 +356,7 @@ void PresetListGUI::dropped (int, int, HalvornTreeItemDragAndDropComponent* drag
     if (list == nullptr || drag == nullptr)
         return;
 
-    juce::String path;
-
-    for (auto* item : drag->getTaggedItemsFor (list))
-    {
-        if (item->getTypeText() == list->getType())
-        {
-            path = item->getContentText();
-            break;
-        }
-    }
+    const auto path = drag->getTextOfType (list->getType());
 
     // The path comes from the drag: only an absolute one names a file, and the list checks its type.
     if (! juce::File::isAbsolutePath (path))

@@ -204,7 +204,8 @@ TEST_F (PresetListGUITest, NextStopsAtTheLastFileAndTheNameDimsWhenTheStateLeave
     // An edit recorded in the history makes the state differ from the file.
     history().startTransaction ("change level");
     product->level.setValue (0.7, &history(), "change level", true);
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return std::abs (shown.getPresetNameButton().getAlpha() - 0.5f) < 0.01f; }));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return std::abs (shown.getPresetNameButton().getAlpha() - 0.5f) < 0.01f; }));
 
     click (shown.getPreviousButton());
     EXPECT_EQ (list().getLastFile(), files[0]);
@@ -396,9 +397,7 @@ TEST_F (PresetListGUITest, TheBarPaintsItsControlsInOneRow)
     vrakt::test::saveCapture (image, "preset-bar-500x28");
 
     // Every control leaves a mark brighter than the bar's grey: icons, the name and the numbers.
-    for (auto* c : std::initializer_list<juce::Component*> { &shown.getLoadButton(), &shown.getPreviousButton(), &shown.getPresetNameButton(),
-                                                              &shown.getNextButton(), &shown.getSaveButton(), &shown.getSnapshotList(),
-                                                              &shown.getSnapshotButton() })
+    for (auto* c : std::initializer_list<juce::Component*> { &shown.getLoadButton(), &shown.getPreviousButton(), &shown.getPresetNameButton(), &shown.getNextButton(), &shown.getSaveButton(), &shown.getSnapshotList(), &shown.getSnapshotButton() })
     {
         SCOPED_TRACE (c->getComponentID());
         EXPECT_EQ (c->getY(), 0);
@@ -429,10 +428,13 @@ TEST_F (PresetListGUITest, DraggingFromTheNameTakesTheListAlongWithTheHistory)
     auto* drag = HalvornTreeItemDragAndDropComponent::getInstance();
     EXPECT_EQ (drag->getSourceHistory(), &history());
     EXPECT_TRUE (drag->getDragModifiers().isLeftButtonDown());
+    EXPECT_EQ (drag->getNumDraggedObjects(), 1);
+    EXPECT_EQ (drag->getDraggedTaggedItemSource(), &list());
 
     // Released over the bar, which does not want a list: nothing is loaded and no menu opens.
     mouse.event (from + juce::Point<int> (30, 0), {});
-    EXPECT_TRUE (pumpMessagesUntil ([&] { return ! host.isDragAndDropActive(); }));
+    EXPECT_TRUE (pumpMessagesUntil ([&]
+                                    { return ! host.isDragAndDropActive(); }));
     EXPECT_TRUE (dialogs.questions.empty());
     drag->clear();
 }
