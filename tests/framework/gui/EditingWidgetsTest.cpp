@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "PeerMouse.h"
+#include "ParameterTestSupport.h"
 
 #include "framework/gui/ColorPickerButton.h"
 #include "framework/gui/ContentSizedComponent.h"
@@ -164,11 +164,11 @@ TEST_F (EditingWidgetsTest, OnlyTheRightButtonOpensTheSelector)
     button.setVisible (true);
     vrakt::test::PeerMouse mouse (button);
 
-    mouse.click ({ 20, 12 });
+    mouse.click (button);
     pumpPendingMessages();
     EXPECT_TRUE (dialogs.questions.empty());
 
-    mouse.click ({ 20, 12 }, vrakt::test::rightButton);
+    mouse.click (button, juce::ModifierKeys::rightButtonModifier);
     pumpPendingMessages();
     ASSERT_EQ (dialogs.questions.size(), 1u);
     EXPECT_EQ (dialogs.questions[0].kind, "menu");

@@ -1,5 +1,5 @@
 #include "GuiTestSupport.h"
-#include "PeerMouse.h"
+#include "ParameterTestSupport.h"
 
 #include "framework/frame/SimpleProduct.h"
 #include "framework/gui/AudioDragAndDropContainer.h"
@@ -19,6 +19,9 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
+const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
+
 /** A product with a preset list and one host parameter, "level", that its presets carry. */
 class BarProduct final : public SimpleProduct<Preset>
 {
@@ -96,10 +99,10 @@ protected:
         return *bar;
     }
 
-    void click (juce::Button& button, juce::ModifierKeys mods = vrakt::test::leftButton)
+    void click (juce::Button& button, juce::ModifierKeys mods = left)
     {
         vrakt::test::PeerMouse mouse (host);
-        mouse.click (host.getLocalPoint (&button, button.getLocalBounds().getCentre()), mods);
+        mouse.click (button, mods);
 
         // The list passes the history's change messages on with one of its own.
         pumpPendingMessages();
@@ -239,7 +242,7 @@ TEST_F (PresetListGUITest, SnapshotsShowOldestFirstInTheStripAndNewestFirstInThe
     EXPECT_EQ (stripNumbers(), juce::StringArray ({ "1", "2", "3" }));
 
     // The right button opens the menu: its answer 0 dismisses it.
-    click (shown.getSnapshotButton(), vrakt::test::rightButton);
+    click (shown.getSnapshotButton(), right);
     ASSERT_EQ (dialogs.questions.size(), 1u);
     const auto items = dialogs.questions[0].menuItems;
     ASSERT_EQ (items.size(), 4);
@@ -260,7 +263,7 @@ TEST_F (PresetListGUITest, SnapshotsShowOldestFirstInTheStripAndNewestFirstInThe
                 two = static_cast<juce::Button*> (child);
 
         ASSERT_NE (two, nullptr);
-        click (*two, vrakt::test::leftButton.withFlags (juce::ModifierKeys::altModifier));
+        click (*two, left.withFlags (juce::ModifierKeys::altModifier));
     }
 
     ASSERT_EQ (list().getNumSnapshots(), 2);
@@ -268,7 +271,7 @@ TEST_F (PresetListGUITest, SnapshotsShowOldestFirstInTheStripAndNewestFirstInThe
     EXPECT_EQ (stripNumbers(), juce::StringArray ({ "1", "2" }));
 
     dialogs.menuAnswers.push_back (10000);
-    click (shown.getSnapshotButton(), vrakt::test::rightButton);
+    click (shown.getSnapshotButton(), right);
     EXPECT_EQ (list().getNumSnapshots(), 0);
     EXPECT_TRUE (stripNumbers().isEmpty());
 }
@@ -294,7 +297,7 @@ TEST_F (PresetListGUITest, ANumberInTheStripLoadsItsSnapshotAsOneStep)
 
     // From the menu, the newest first: its first item is snapshot 2.
     dialogs.menuAnswers.push_back (2);
-    click (shown.getSnapshotButton(), vrakt::test::rightButton);
+    click (shown.getSnapshotButton(), right);
     EXPECT_EQ (product->level.getValue(), 0.9);
 }
 
@@ -420,8 +423,8 @@ TEST_F (PresetListGUITest, DraggingFromTheNameTakesTheListAlongWithTheHistory)
     const auto from = host.getLocalPoint (&shown.getPresetNameButton(), shown.getPresetNameButton().getLocalBounds().getCentre());
 
     mouse.event (from, {});
-    mouse.event (from, vrakt::test::leftButton);
-    mouse.event (from + juce::Point<int> (30, 0), vrakt::test::leftButton);
+    mouse.event (from, left);
+    mouse.event (from + juce::Point<int> (30, 0), left);
 
     EXPECT_TRUE (host.isDragAndDropActive());
     EXPECT_EQ (host.getCurrentDragDescription().toString(), DragDescriptions::source);
