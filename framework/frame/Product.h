@@ -46,6 +46,10 @@ class Product : public virtual XmlAble,
         virtual std::unique_ptr<juce::Component> createToolbar (Product& product) = 0;
     };
 
+    /** The settings page's row "save current state as default", which writes "default.xml" of a product
+        it holds weakly; a view, so it is defined in the editor layer (framework/gui/SafeDefaultButton.h). */
+    class SafeDefaultButton;
+
     /** The version text of this build, which products and presets store as a number. */
     static constexpr const char* versionText = "1.1";
 
@@ -136,6 +140,7 @@ class Product : public virtual XmlAble,
     void presetLoaded (PresetListBase* list, const juce::XmlElement& content, VraktHistory* history, int flags) override;
 
     juce::String getPropertySectionName() const override { return "global settings"; }
+    juce::Array<juce::PropertyComponent*> getPropertyComponents() override { return getGlobalSettingsComponents(); }
 
 private:
     void readConfig();

@@ -5,10 +5,13 @@
 #include "framework/gui/AudioFilePlayerGUI.h"
 #include "framework/gui/DocTool.h"
 #include "framework/gui/DrommelLook.h"
+#include "framework/gui/FrameToolbar.h"
 #include "framework/gui/ParameterPropertyComp.h"
 #include "framework/gui/ParameterSlider.h"
+#include "framework/gui/ParameterSourceGUI.h"
 #include "framework/gui/QuickEditorWindow.h"
 #include "framework/gui/SVGIcon.h"
+#include "framework/gui/SafeDefaultButton.h"
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
 #include "framework/model/DragDescriptions.h"
@@ -32,11 +35,31 @@ struct SheetIcons final : public IconProvider
 
 struct BaseEditorPieces final : public Product::EditorPieces
 {
-    // The parameter list editor, the settings rows and the frame toolbar come with their views.
-    std::unique_ptr<juce::Component> createEditor (Product&) override { return nullptr; }
+    std::unique_ptr<juce::Component> createEditor (Product& product) override { return std::make_unique<ParameterSourceGUI> (&product); }
     std::unique_ptr<juce::Component> createStatusBar (Product&) override { return std::make_unique<StatusBar>(); }
-    juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product&) override { return {}; }
-    std::unique_ptr<juce::Component> createToolbar (Product&) override { return nullptr; }
+
+    juce::Array<juce::PropertyComponent*> getGlobalSettingsComponents (Product& product) override
+    {
+        juce::Array<juce::PropertyComponent*> rows;
+        auto* frame = product.getFrame();
+
+        if (frame != nullptr)
+            rows.add (new ParameterPropertyComp (&frame->getPowerParameter()));
+
+        rows.add (new Product::SafeDefaultButton (&product));
+
+        if (frame != nullptr)
+            rows.add (new ParameterPropertyComp (&frame->getShowHelpParameter()));
+
+        rows.add (new ParameterPropertyComp (&product.getHelpDelayParameter()));
+
+        if (product.isOpenGLOffered())
+            rows.add (new ParameterPropertyComp (&product.getOpenGLParameter()));
+
+        return rows;
+    }
+
+    std::unique_ptr<juce::Component> createToolbar (Product& product) override { return std::make_unique<FrameToolbar> (product.getFrame()); }
 };
 
 // The store is deleted at shutdown and made again by a later load; the registry outlives it.

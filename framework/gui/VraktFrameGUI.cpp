@@ -1,7 +1,12 @@
 #include "framework/gui/VraktFrameGUI.h"
 
+#include "framework/gui/DocTool.h"
 #include "framework/gui/DrommelLook.h"
+#include "framework/gui/FrameToolbar.h"
+#include "framework/gui/ParameterAnalyzer.h"
+#include "framework/gui/ParameterSlider.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/ModifierKeysSource.h"
 
 VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     : juce::AudioProcessorEditor (f)
@@ -41,6 +46,9 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     changeListenerCallback (nullptr);
     setWantsKeyboardFocus (true);
 
+    // The hover help sees the mouse over every component inside, those added later too.
+    addMouseListener (this, true);
+
     if (product != nullptr && product->getOpenGLParameter().isOn())
         openGLContext.attachTo (*this);
 
@@ -61,6 +69,9 @@ VraktFrameGUI::~VraktFrameGUI()
     if (helpBar != nullptr)
         helpBar->deleteAllChildren();
 
+    shownHelp = nullptr;
+    helpPopup.reset();
+    helpText.reset();
     productEditor.reset();
     toolbar.reset();
     forgetWindow();
@@ -84,9 +95,12 @@ int VraktFrameGUI::getHelpBarHeightFor (int width)
     return (int) juce::jmax ((double) (iconSize * (600 / width)), least);
 }
 
-int VraktFrameGUI::getToolbarHeight() const
+int VraktFrameGUI::getToolbarHeight (int width) const
 {
-    // The frame toolbar, when a product makes one, answers its preferred height by its own size.
+    // Width 0 stands for the toolbar's parent's width; a toolbar of another kind keeps its own height.
+    if (auto* frameToolbar = dynamic_cast<FrameToolbar*> (toolbar.get()))
+        return frameToolbar->getPreferredHeight (width);
+
     return toolbar != nullptr ? toolbar->getHeight() : 0;
 }
 
@@ -109,7 +123,7 @@ void VraktFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
         {
             const auto r = product->getFixedEditorBounds();
             const auto helpBarHeight = helpBar != nullptr ? getHelpBarHeight() : 0;
-            f->setEditorSize ((int) r.getWidth(), (int) ((float) helpBarHeight + ((float) getToolbarHeight() + r.getHeight())));
+            f->setEditorSize ((int) r.getWidth(), (int) ((float) helpBarHeight + ((float) getToolbarHeight ((int) r.getWidth()) + r.getHeight())));
         }
 
         if (productEditor != nullptr)
@@ -140,7 +154,7 @@ void VraktFrameGUI::resized()
 
     if (toolbar != nullptr)
     {
-        toolbar->setBounds (0, 0, width, getToolbarHeight());
+        toolbar->setBounds (0, 0, width, getToolbarHeight (0));
         top = toolbar->getHeight();
     }
 
@@ -192,7 +206,7 @@ void VraktFrameGUI::updateConstrainer()
         const auto r = product->getFixedEditorBounds();
         const auto w = (double) getWidth();
         const auto helpBarHeight = helpBar != nullptr ? helpBar->getHeight() : 0;
-        const auto total = (double) getToolbarHeight() + helpBarHeight + (r.getWidth() > 0.0f ? w * r.getHeight() / r.getWidth() : 0.0);
+        const auto total = (double) (toolbar != nullptr ? toolbar->getHeight() : 0) + helpBarHeight + (r.getWidth() > 0.0f ? w * r.getHeight() / r.getWidth() : 0.0);
         const auto ratio = total > 0.0 ? w / total : 0.0;
         constrainer.setFixedAspectRatio (juce::jmax (0.0, ratio));
         return;
@@ -289,6 +303,154 @@ ContextEditorManager* VraktFrameGUI::getContextEditorManager()
 {
     auto* f = frame.get();
     return f != nullptr ? &f->getContextEditorManager() : nullptr;
+}
+
+//==============================================================================
+int VraktFrameGUI::getHelpDelay() const
+{
+    auto* f = frame.get();
+    auto* product = f != nullptr ? f->getProduct() : nullptr;
+    return product != nullptr ? (int) (product->getHelpDelayParameter().getValue() * 1000.0) : HelpRenderer::getHelpDelay();
+}
+
+bool VraktFrameGUI::isInsideHelpBar (const juce::Component* comp) const
+{
+    return helpBar != nullptr && (comp == helpBar.get() || helpBar->isParentOf (comp));
+}
+
+void VraktFrameGUI::mouseEnter (const juce::MouseEvent& e)
+{
+    auto* comp = e.eventComponent;
+
+    if (comp == this || helpBar == nullptr || isInsideHelpBar (comp))
+        return;
+
+    // Help sources arm the renderer themselves, with their own help view.
+    auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+
+    if (client == nullptr || dynamic_cast<HelpCompSource*> (comp) != nullptr)
+        return;
+
+    setHoveredComponent (client->getTooltip().isNotEmpty() ? comp : nullptr);
+}
+
+void VraktFrameGUI::helpFor (juce::Component* comp)
+{
+    if (helpBar == nullptr || comp == nullptr)
+        return;
+
+    juce::String text;
+
+    // Entries end in a line break, which would lift a one-line label's text off its centre.
+    if (comp->getComponentID().isNotEmpty())
+        text = DocTool::getInstance()->getHelpText (comp).trim();
+
+    if (text.isEmpty())
+    {
+        auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+
+        if (client == nullptr)
+            return;
+
+        text = client->getTooltip();
+    }
+
+    if (text.isEmpty())
+        return;
+
+    helpBar->deleteAllChildren();
+
+    // A text the bar cannot hold whole is not squeezed or cut: the bar says there is more to read.
+    auto* look = DrommelLook::getInstance();
+    const auto font = look->getFontForHeight ((float) look->iconSize);
+
+    if (font.getStringWidthFloat (text) > (float) helpBar->getWidth())
+        text = "...";
+
+    auto* label = new juce::Label ({}, {});
+    label->setFont (font);
+    label->setMinimumHorizontalScale (1.0f);
+    label->setJustificationType (juce::Justification::centred);
+    label->setBounds (0, 0, helpBar->getWidth(), helpBar->getHeight());
+    label->setText (text, juce::dontSendNotification);
+    helpBar->addAndMakeVisible (label);
+}
+
+void VraktFrameGUI::showHelp (HelpCompSource* source)
+{
+    if (helpBar == nullptr)
+        return;
+
+    helpBar->deleteAllChildren();
+
+    if (source == nullptr)
+        return;
+
+    if (auto comp = source->createHelpComponent())
+    {
+        comp->setBounds (0, 0, helpBar->getWidth(), helpBar->getHeight());
+        helpBar->addAndMakeVisible (comp.release());
+    }
+}
+
+void VraktFrameGUI::editHelp()
+{
+    if (helpBar == nullptr)
+        return;
+
+    if (auto* row = dynamic_cast<ParameterAnalyzer*> (helpBar->getChildComponent (0)))
+        if (auto* value = row->getEditor())
+            value->showEditor();
+}
+
+//==============================================================================
+int VraktFrameGUI::getHelpPopupWidthFor (int editorWidth)
+{
+    return (int) juce::jmin ((double) juce::jmax (editorWidth / 3, 300), editorWidth * 0.8);
+}
+
+void VraktFrameGUI::closeHelpPopup()
+{
+    helpPopup.reset();
+    shownHelp = nullptr;
+}
+
+void VraktFrameGUI::mouseMove (const juce::MouseEvent& e)
+{
+    auto* comp = e.eventComponent;
+    auto* f = frame.get();
+    const auto keys = ModifierKeysSource::getCurrent();
+    const auto asked = (keys.isCtrlDown() && keys.isAltDown()) || (f != nullptr && f->getShowHelpParameter().getValue() != 0.0);
+
+    if (comp == nullptr || dynamic_cast<juce::TooltipClient*> (comp) == nullptr || ! asked)
+    {
+        // Alt keeps the popup while the mouse travels, onto the popup itself for one.
+        if (! keys.isAltDown())
+            closeHelpPopup();
+
+        return;
+    }
+
+    auto* documented = DocTool::getInstance()->findHelpComponent (comp, false);
+
+    if (documented == nullptr || documented == shownHelp.get())
+        return;
+
+    shownHelp = documented;
+    auto text = DocTool::getInstance()->renderHelp (documented);
+    text.setJustification (juce::Justification::centred);
+    auto newText = std::make_unique<RichTextComp> (text, getHelpPopupWidthFor (getWidth()));
+
+    helpPopup.reset();
+    helpText = std::move (newText);
+
+    const auto area = getLocalArea (documented, documented->getLocalBounds());
+    helpPopup = std::make_unique<juce::CallOutBox> (*helpText, area, this);
+    helpPopup->setAlwaysOnTop (true);
+
+    // Taking the focus would end (and commit) a value being typed, in the help bar's row say.
+    const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    toFront (dynamic_cast<const juce::TextEditor*> (focused) == nullptr);
 }
 
 //==============================================================================

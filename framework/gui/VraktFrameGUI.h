@@ -1,10 +1,11 @@
 #pragma once
 
 #include "framework/frame/VraktFrame.h"
+#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/LayoutSlotProvider.h"
 #include "framework/gui/ProductSource.h"
+#include "framework/gui/RichTextComp.h"
 #include "framework/gui/UIStateSource.h"
-#include "framework/gui/AudioDragAndDropContainer.h"
 #include "framework/gui/VraktCommandTarget.h"
 #include "framework/model/HelpRenderer.h"
 #include "framework/model/HistorySource.h"
@@ -46,7 +47,18 @@ public:
     juce::Component* getProductEditor() const noexcept { return productEditor.get(); }
     juce::DocumentWindow* getWindow() const noexcept { return window.getComponent(); }
 
+    /** The hover help's call-out box and the component whose entry it shows; null while none is up. */
+    juce::CallOutBox* getHelpPopup() const noexcept { return helpPopup.get(); }
+    RichTextComp* getHelpText() const noexcept { return helpText.get(); }
+    juce::Component* getShownHelpComponent() const noexcept { return shownHelp.get(); }
+
+    /** The popup's width for an editor of that width: a third of it, at least 300, at most 80 %. */
+    static int getHelpPopupWidthFor (int editorWidth);
+
     //==============================================================================
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent&) override {}
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
@@ -71,10 +83,24 @@ public:
     ContextEditorManager* getContextEditorManager() override;
     void componentBroughtToFront (juce::Component& component) override;
 
+    /** The product's "helpDelay" in milliseconds. */
+    int getHelpDelay() const override;
+
+    /** The help bar shows the source's own help view. */
+    void showHelp (HelpCompSource* source) override;
+
+    /** The help bar shows the component's own help entry, else its tooltip ("..." when too wide). */
+    void helpFor (juce::Component* comp) override;
+
+    /** Opens the text field of the value the help bar shows, when it shows a parameter's row. */
+    void editHelp() override;
+
 private:
     void forgetWindow();
+    int getToolbarHeight (int width) const;
+    bool isInsideHelpBar (const juce::Component* comp) const;
+    void closeHelpPopup();
     bool isStandalone() const;
-    int getToolbarHeight() const;
 
     juce::OpenGLContext openGLContext;
     juce::WeakReference<VraktFrame> frame;
@@ -85,6 +111,9 @@ private:
     juce::KeyListener* windowKeys = nullptr;
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productEditor;
+    std::unique_ptr<juce::CallOutBox> helpPopup;
+    std::unique_ptr<RichTextComp> helpText;
+    juce::WeakReference<juce::Component> shownHelp;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VraktFrameGUI)
 };

@@ -69,6 +69,9 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
         brightest = juce::jmax (brightest, at (x, titleBarMiddle).getBrightness());
     EXPECT_GT (brightest, 0.9f) << "the centred name";
 
+    // The toolbar's grey band along the editor's top, free at its right end.
+    EXPECT_TRUE (near (at (editor.getRight() - 10, editor.getY() + 14), baseGrey, 12)) << at (editor.getRight() - 10, editor.getY() + 14).toDisplayString (false);
+
     // The scratch panel's empty wave, and the help bar's raised outline along its bottom, 28 high.
     EXPECT_TRUE (near (at (editor.getX() + 100, editor.getY() + 100), darkEditor, 3));
     EXPECT_GT (at (editor.getCentreX(), editor.getBottom() - 28).getBrightness(), darkEditor.getBrightness() + 0.1f);

@@ -14,7 +14,8 @@ struct BaseGreyView final : public juce::Component
     void paint (juce::Graphics& g) override { g.fillAll (DrommelLook::getInstance()->baseColour); }
 };
 
-/** A product whose editor paints base grey; it can ask for a fixed editor size and go without help bar. */
+/** A product whose editor paints base grey; it can ask for a fixed editor size, go without help bar
+    and without the frame toolbar. */
 class PaintedProduct final : public Product
 {
 public:
@@ -28,11 +29,13 @@ public:
 
     std::unique_ptr<juce::Component> createEditor() override { return std::make_unique<BaseGreyView>(); }
     std::unique_ptr<juce::Component> createStatusBar() override { return withHelpBar ? Product::createStatusBar() : nullptr; }
+    std::unique_ptr<juce::Component> createToolbar() override { return withToolbar ? Product::createToolbar() : nullptr; }
     bool hasFixedEditorSize() const override { return ! fixedBounds.isEmpty(); }
     juce::Rectangle<float> getFixedEditorBounds() const override { return fixedBounds; }
 
     juce::Rectangle<float> fixedBounds;
     bool withHelpBar = true;
+    bool withToolbar = false;
 };
 
 class VraktFrameGUITest : public vrakt::test::GuiTest
@@ -58,8 +61,9 @@ protected:
 };
 } // namespace
 
-TEST_F (VraktFrameGUITest, TheHelpBarAlongTheBottomAndTheProductAbove)
+TEST_F (VraktFrameGUITest, TheToolbarOnTopTheHelpBarAlongTheBottomAndTheProductBetween)
 {
+    product->withToolbar = true;
     frame.setEditorSize (1000, 700);
     auto editor = openEditor();
     ASSERT_NE (editor, nullptr);
@@ -69,8 +73,9 @@ TEST_F (VraktFrameGUITest, TheHelpBarAlongTheBottomAndTheProductAbove)
     ASSERT_NE (editor->getHelpBar(), nullptr);
     EXPECT_EQ (editor->getHelpBar()->getComponentID(), "InlineHelpBar");
     EXPECT_EQ (editor->getHelpBar()->getBounds(), juce::Rectangle<int> (0, 672, 1000, 28));
-    EXPECT_EQ (editor->getToolbar(), nullptr);
-    EXPECT_EQ (editor->getProductEditor()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 672));
+    ASSERT_NE (editor->getToolbar(), nullptr);
+    EXPECT_EQ (editor->getToolbar()->getBounds(), juce::Rectangle<int> (0, 0, 1000, 28));
+    EXPECT_EQ (editor->getProductEditor()->getBounds(), juce::Rectangle<int> (0, 28, 1000, 644));
     EXPECT_EQ (editor->getResizeBorder().getBounds(), editor->getLocalBounds());
     EXPECT_EQ (frame.getEditorWidth(), 1000);
     EXPECT_EQ (frame.getEditorHeight(), 700);
@@ -80,6 +85,7 @@ TEST_F (VraktFrameGUITest, TheHelpBarAlongTheBottomAndTheProductAbove)
     vrakt::test::saveCapture (image, "frame-editor-1000x700");
     EXPECT_TRUE (coloursNear (image.getPixelAt (500, 300), look.baseColour, 6)) << "the product";
     EXPECT_TRUE (coloursNear (image.getPixelAt (500, 686), look.darkColour, 6)) << "the help bar on the dark editor";
+    EXPECT_TRUE (coloursNear (image.getPixelAt (986, 14), look.baseColour, 6)) << "the toolbar's grey, in its free end";
 
     editor->setSize (1200, 800);
     EXPECT_EQ (frame.getEditorWidth(), 1200);
