@@ -100,7 +100,7 @@ juce::Font DrommelLook::getFontForHeight (float height) const
     return juce::Font (juce::jmin (0.8f * h, 12.0f), juce::Font::plain);
 }
 
-void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, float minimumHorizontalScale, float fontHeight) const
+void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, float minimumHorizontalScale, float fontHeight, std::optional<juce::Colour> colour) const
 {
     const juce::Rectangle<float> inner (area.getX() + 2.0f, area.getY() + 2.0f, juce::jmax (0.0f, area.getWidth() - 4.0f), juce::jmax (0.0f, area.getHeight() - 4.0f));
 
@@ -110,7 +110,7 @@ void DrommelLook::drawTextInBox (juce::Graphics& g, const juce::String& text, ju
     if (fontHeight >= 0.0f)
         g.setFont (juce::Font (fontHeight, juce::Font::plain));
 
-    g.setColour (textColour);
+    g.setColour (colour.value_or (textColour));
 
     if (inner.getHeight() > inner.getWidth())
     {
@@ -319,14 +319,20 @@ void DrommelLook::drawLabel (juce::Graphics& g, juce::Label& label)
     const auto area = label.getLocalBounds().toFloat();
     const auto scale = label.getMinimumHorizontalScale();
 
+    // A label that names its own text colour keeps it: JUCE's own notices set dark text on light ground.
+    std::optional<juce::Colour> colour;
+
+    if (label.isColourSpecified (juce::Label::textColourId))
+        colour = label.findColour (juce::Label::textColourId);
+
     if (scale == 1.0f)
     {
         g.setFont (label.getFont());
-        drawTextInBox (g, label.getText(), area, label.getJustificationType(), scale, -1.0f);
+        drawTextInBox (g, label.getText(), area, label.getJustificationType(), scale, -1.0f, colour);
     }
     else
     {
-        drawTextInBox (g, label.getText(), area, label.getJustificationType(), scale, label.getFont().getHeight());
+        drawTextInBox (g, label.getText(), area, label.getJustificationType(), scale, label.getFont().getHeight(), colour);
     }
 
     if (! label.isEditableOnSingleClick() && ! label.isEditableOnDoubleClick()

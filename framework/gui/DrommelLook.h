@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The one look-and-feel of every editor: flat rounded boxes in a dark grey palette with one blue
@@ -41,9 +43,9 @@ public:
         sunken with |depth| as shading depth otherwise. */
     void drawBevelledRect (juce::Graphics& g, juce::Colour colour, float x, float y, float w, float h, float depth, float cornerSize) const;
 
-    /** White text inside the area inset by 2; a box taller than wide gets one line turned by a quarter.
+    /** Text (white unless a colour is given) inside the area inset by 2; a box taller than wide gets one line turned by a quarter.
         A minimum scale of exactly 1 keeps the current font, a font height >= 0 fixes it. */
-    void drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, float minimumHorizontalScale = 0.0f, float fontHeight = -1.0f) const;
+    void drawTextInBox (juce::Graphics& g, const juce::String& text, juce::Rectangle<float> area, juce::Justification justification, float minimumHorizontalScale = 0.0f, float fontHeight = -1.0f, std::optional<juce::Colour> colour = std::nullopt) const;
 
     juce::Font getFontForHeight (float height) const;
     float getCornerRadius (float = 0.0f) const { return 5.0f; }

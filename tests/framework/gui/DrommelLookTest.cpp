@@ -138,6 +138,40 @@ TEST_F (DrommelLookTest, ALabelScaledByOneKeepsItsOwnFont)
     }
 }
 
+TEST_F (DrommelLookTest, LabelTextIsWhiteUnlessTheLabelNamesItsOwnColour)
+{
+    // The standalone wrapper's notice sets black text on its light ground.
+    for (const auto own : { false, true })
+    {
+        juce::Label label ({}, "WWWWWWWW");
+        label.setSize (120, 30);
+        label.setFont (juce::Font (28.0f, juce::Font::bold));
+
+        if (own)
+            label.setColour (juce::Label::textColourId, juce::Colours::black);
+
+        juce::Image image (juce::Image::RGB, 120, 30, true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colours::lightgoldenrodyellow);
+        look.drawLabel (g, label);
+
+        float darkest = 1.0f, brightestInk = 0.0f;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 120; ++x)
+            {
+                const auto pixel = image.getPixelAt (x, y);
+                darkest = juce::jmin (darkest, pixel.getBrightness());
+                if (! coloursNear (pixel, juce::Colours::lightgoldenrodyellow, 10))
+                    brightestInk = juce::jmax (brightestInk, pixel.getSaturation() < 0.05f ? pixel.getBrightness() : 0.0f);
+            }
+
+        if (own)
+            EXPECT_LT (darkest, 0.2f) << "black text";
+        else
+            EXPECT_GT (brightestInk, 0.95f) << "white text";
+    }
+}
+
 TEST_F (DrommelLookTest, WindowButtons)
 {
     std::unique_ptr<juce::Button> close (look.createDocumentWindowButton (juce::DocumentWindow::closeButton));
