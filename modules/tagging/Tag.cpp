@@ -32,28 +32,38 @@ int Tag::getResultCount() const
     return getGrid().getResultCounts()[id];
 }
 
-juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter)
+namespace
+{
+/** The FROM and WHERE of the file query: with tags, the files carrying the first one are found in
+    the (tag, file) index and each further tag is one probe of the (file, tag) key per file, so
+    nothing is materialised; the last join gives every tag of a file that passes. */
+juce::String fileSource (const juce::Array<int>& tagIds, const juce::String& filter)
 {
     if (tagIds.isEmpty())
-        return "SELECT id AS file,tags_files.tag AS tag,quality,type FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1 " + filter;
+        return " FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1 " + filter;
 
-    juce::String query = "SELECT file,tag,quality,type FROM tags_files JOIN data ON data.id = tags_files.file " + filter;
+    juce::String source (" FROM tags_files AS has0");
 
-    // Each wrap keeps the files carrying one more tag and gives back every tag of them.
-    for (int i = tagIds.size(); --i >= 0;)
-        query = "SELECT distinct(moreTags.file) AS file , moreTags.tag as tag, t.quality, t.type FROM (" + query
-                + ") t JOIN tags_files AS moreTags ON t.file = moreTags.file WHERE t.tag = " + juce::String (tagIds.getUnchecked (i));
+    for (int i = 1; i < tagIds.size(); ++i)
+        source << " JOIN tags_files AS has" << i << " ON has" << i << ".file = has0.file AND has" << i << ".tag = " << tagIds.getUnchecked (i);
 
-    if (filter.contains (" ORDER BY random()"))
-        query << " ORDER BY random()";
+    source << " JOIN data ON data.id = has0.file JOIN tags_files ON tags_files.file = data.id WHERE has0.tag = " << tagIds.getFirst() << filter;
+    return source;
+}
+} // namespace
 
-    return query;
+juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter)
+{
+    const auto select = tagIds.isEmpty() ? "SELECT id AS file,tags_files.tag AS tag,quality,type"
+                                         : "SELECT data.id AS file,tags_files.tag AS tag,quality,type";
+    return select + fileSource (tagIds, filter);
 }
 
 juce::String Tag::buildCountQuery (const juce::Array<int>& tagIds, const juce::String& filter)
 {
-    // Counts do not depend on the order, and sorting every row first only costs time.
+    // Counts do not depend on the order, and sorting every row first only costs time. Grouping on
+    // the tag alone keeps the sorter's rows to one column.
     const int orderAt = filter.lastIndexOf (" ORDER BY ");
     const auto unordered = orderAt >= 0 ? filter.substring (0, orderAt) : filter;
-    return "SELECT t.tag,count(t.file) FROM (" + buildFileQuery (tagIds, unordered) + ") t GROUP BY t.tag;";
+    return "SELECT coalesce(tags_files.tag,0),count(*)" + fileSource (tagIds, unordered) + " GROUP BY 1;";
 }
