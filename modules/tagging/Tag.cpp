@@ -1,6 +1,8 @@
 #include "modules/tagging/Tag.h"
 
+#include "framework/model/DialogService.h"
 #include "modules/tagging/Ostrima.h"
+#include "modules/tagging/SQLLiteTransaction.h"
 #include "modules/tagging/TagGrit.h"
 
 Tag::Tag (Ostrima& m, int tagId, int tagColumn, const juce::String& tagName, int tagSort)
@@ -12,9 +14,121 @@ Tag::Tag (Ostrima& m, int tagId, int tagColumn, const juce::String& tagName, int
     setNameIfChanged (tagName);
 }
 
+Tag::Tag (const Tag& other)
+    : NamedObject()
+    , NamableObject()
+    , SimpleNamableObject()
+    , DraggableObject()
+    , model (other.model)
+    , id (other.id)
+    , column (other.column)
+    , sort (other.sort)
+{
+    setNameIfChanged (other.getName());
+}
+
 Tag::~Tag()
 {
     masterReference.clear();
+}
+
+void Tag::copyFrom (const Tag& other)
+{
+    jassert (&other.model == &model);
+    id = other.id;
+    column = other.column;
+    setNameIfChanged (other.getName());
+}
+
+juce::String Tag::getCheckState() const
+{
+    const auto selected = model.getResults().getSelectedItems();
+    int carrying = 0;
+
+    for (auto* item : selected)
+        if (item->getTagIds().contains (id))
+            ++carrying;
+
+    if (selected.isEmpty() || carrying == 0)
+        return "empty";
+
+    return carrying == selected.size() ? "checked" : "semiChecked";
+}
+
+bool Tag::toggleAssignment()
+{
+    auto& results = model.getResults();
+    const auto selected = results.getSelectedItems();
+    const bool remove = ! selected.isEmpty() && getCheckState() == "checked";
+    const auto fileIds = results.getSelectedIds();
+
+    const bool written = remove ? model.removeTagFromFiles (fileIds, id) : model.addTagToFiles (fileIds, id);
+
+    if (written)
+    {
+        for (auto* item : selected)
+        {
+            if (remove)
+                item->getTagIds().removeAllInstancesOf (id);
+            else
+                item->getTagIds().addIfNotAlreadyThere (id);
+        }
+    }
+
+    sendChangeMessage();
+    return written;
+}
+
+void Tag::itemSelectionChanged (bool isNowSelected)
+{
+    auto& selected = getGrid().getSelectedTags();
+
+    if (isNowSelected && ! selected.isSelected (id))
+        selected.addToSelection (id);
+    else if (! isNowSelected && selected.isSelected (id))
+        selected.deselect (id);
+
+    sendChangeMessage();
+}
+
+bool Tag::storeToDatabase() const
+{
+    auto* db = model.getDatabase();
+
+    if (db == nullptr)
+        return false;
+
+    auto transaction = db->beginTransaction ("UPDATE tags SET name=?,col=?,sort=? WHERE id=?");
+    transaction->addRow ({ getName(), column, sort, id });
+    return transaction->commit();
+}
+
+//==============================================================================
+Tag::UndoableChange::UndoableChange (Tag& tag, const Tag& wanted)
+    : live (&tag)
+    , before (std::make_unique<Tag> (tag))
+    , after (std::make_unique<Tag> (tag))
+{
+    // The wanted content at the live tag's place: what perform writes whether or not the tag lives.
+    after->copyFrom (wanted);
+}
+
+bool Tag::UndoableChange::apply (const Tag& state)
+{
+    if (! state.storeToDatabase())
+    {
+        const juce::String message ("The tag \"" + state.getName() + "\" could not be written to the catalogue.");
+        juce::Logger::writeToLog ("tag database: " + message);
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+        return false;
+    }
+
+    if (auto* tag = live.get())
+        tag->copyFrom (state);
+    else
+        state.getModel().loadTags();
+
+    return true;
 }
 
 TagGrit& Tag::getGrid() const noexcept
