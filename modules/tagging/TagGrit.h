@@ -80,6 +80,9 @@ public:
     const TagCounts& getResultCounts() const noexcept { return resultCounts; }
     TagCounts& getResultCounts() noexcept { return resultCounts; }
 
+    /** Whether a count update waits to run, runs, or waits to be swapped in. */
+    bool isCounting() const { return countUpdater.isUpdatePending() || reader.isBusy() || delivery.isUpdatePending(); }
+
     /** How many count runs have finished and been swapped in. */
     int getFinishedCountRuns() const noexcept { return finishedRuns; }
 

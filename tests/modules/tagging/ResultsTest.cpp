@@ -67,13 +67,8 @@ protected:
 
     Results& results() { return model->getResults(); }
 
-    /** Lets what was asked for happen: change messages, then the search they started. */
-    void settle()
-    {
-        pumpPendingMessages();
-        ASSERT_TRUE (results().waitForSearch (5000));
-        pumpPendingMessages();
-    }
+    /** Lets what was asked for happen: change messages, then the searches and counts they started. */
+    void settle() { vrakt::test::settle (*model); }
 
     /** The list as "file:tags" in row order, tags ascending. */
     juce::String listed()

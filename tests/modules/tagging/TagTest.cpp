@@ -28,12 +28,7 @@ protected:
         TaggingTest::TearDown();
     }
 
-    void settle()
-    {
-        pumpPendingMessages();
-        ASSERT_TRUE (model->getResults().waitForSearch (5000));
-        pumpPendingMessages();
-    }
+    void settle() { vrakt::test::settle (*model); }
 
     Tag& tag (int id)
     {
