@@ -115,8 +115,7 @@ void Search_Reference (benchmark::State& state)
         sqlite3_reset (select);
 
         while (sqlite3_step (select) == SQLITE_ROW)
-            rows.emplace_back (sqlite3_column_int (select, 0), sqlite3_column_int (select, 1), sqlite3_column_double (select, 2),
-                               reinterpret_cast<const char*> (sqlite3_column_text (select, 3)));
+            rows.emplace_back (sqlite3_column_int (select, 0), sqlite3_column_int (select, 1), sqlite3_column_double (select, 2), reinterpret_cast<const char*> (sqlite3_column_text (select, 3)));
 
         benchmark::DoNotOptimize (rows.data());
     }

@@ -47,11 +47,12 @@ protected:
 
         // 4 carries no tag, 5 is deleted; 3's name holds the word random and a quote.
         const auto rows = "INSERT INTO data (id,name,path,type,quality,deleted) VALUES (1,'kick.wav','" + kick.getFullPathName() + "','WAV file',0.5,0),"
-                          " (2,'snare.wav','/x/snare.wav','WAV file',0.8,0), (3,'it''s random.wav','/x/r.wav','WAV file',0.2,0),"
-                          " (4,'pad.wav','/x/pad.wav','WAV file',-1,0), (5,'gone.wav','/x/gone.wav','WAV file',0.1,1),"
-                          " (6,'loop.wav','" + loop.getFullPathName() + "','WAV file',0.3,0);"
-                          "INSERT INTO tags (id,name,col,sort) VALUES (1,'drum',0,0), (2,'dry',0,1), (3,'wet',1,0);"
-                          "INSERT INTO tags_files VALUES (1,1),(1,2),(2,1),(3,1),(3,2),(3,3),(5,1),(6,2);";
+                                                                                                                                   " (2,'snare.wav','/x/snare.wav','WAV file',0.8,0), (3,'it''s random.wav','/x/r.wav','WAV file',0.2,0),"
+                                                                                                                                   " (4,'pad.wav','/x/pad.wav','WAV file',-1,0), (5,'gone.wav','/x/gone.wav','WAV file',0.1,1),"
+                                                                                                                                   " (6,'loop.wav','"
+                          + loop.getFullPathName() + "','WAV file',0.3,0);"
+                                                     "INSERT INTO tags (id,name,col,sort) VALUES (1,'drum',0,0), (2,'dry',0,1), (3,'wet',1,0);"
+                                                     "INSERT INTO tags_files VALUES (1,1),(1,2),(2,1),(3,1),(3,2),(3,3),(5,1),(6,2);";
         catalogue = toolCatalogue ("r.db", rows);
         model = std::make_unique<Ostrima> (catalogue.getFullPathName());
         model->addFileType (new TaggedWAVFile(), &handler);
@@ -354,4 +355,33 @@ TEST_F (ResultsTest, TheImportShowsItsFilesSelectedAndADroppedFileJoinsTheList)
     settle();
     EXPECT_EQ (listed(), "6:2 3:1,2,3 1:1,2 4:2");
     EXPECT_EQ (results().getCurrentItem()->getId(), 3);
+}
+
+TEST_F (ResultsTest, ConcurrentSearchesWhileRowsStreamKeepOnlyTheNewestRows)
+{
+    // Enough rows that the worker is still streaming when the next search replaces its own.
+    sqliteTool (catalogue, "WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 3100) "
+                           "INSERT INTO data (id,name,path,type,quality) SELECT i, CASE WHEN i % 2 = 0 THEN 'even ' ELSE 'odd ' END || i, '/n/' || i, 'WAV file', 0.5 FROM n;"
+                           "INSERT INTO tags_files SELECT id, 1 FROM data WHERE id >= 100; INSERT INTO tags_files SELECT id, 2 FROM data WHERE id >= 100 AND id % 3 = 0;");
+
+    for (int round = 0; round < 20; ++round)
+    {
+        model->getSearchText().setName (round % 2 == 0 ? "even" : "odd");
+        pumpPendingMessages();
+
+        // The message thread reads and selects while rows come in.
+        for (int r = 0; r < juce::jmin (5, results().getNumRows()); ++r)
+            results().clickRow (r, keys (juce::ModifierKeys::commandModifier));
+        EXPECT_LE (results().getSelectedIds().size(), results().getNumRows());
+    }
+
+    settle();
+    ASSERT_EQ (results().getNumRows(), 1500);
+
+    for (int r = 0; r < results().getNumRows(); ++r)
+    {
+        auto* item = results().getItem (r);
+        ASSERT_EQ (item->getId() % 2, 1) << "a row of an older search at " << r;
+        EXPECT_EQ (item->getTagIds().size(), item->getId() % 3 == 0 ? 2 : 1);
+    }
 }
