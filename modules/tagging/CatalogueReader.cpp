@@ -131,9 +131,8 @@ void CatalogueReader::run()
         if (c != nullptr)
         {
             sqlite3_busy_handler (c, busyHandler, this);
-            // Scans then read the file's pages in place instead of copying each one in, and a
-            // whole catalogue's rows sort in memory rather than in temporary files.
-            sqlite3_exec (c, "PRAGMA mmap_size=268435456; PRAGMA cache_size=-32768", nullptr, nullptr, nullptr);
+            // Scans then read the file's pages in place instead of copying each one in.
+            sqlite3_exec (c, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
         }
         else
         {

@@ -108,9 +108,12 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
                               if (reader.isSuperseded (generation))
                                   return;
 
+                              TaggedItem* previous = nullptr;
+
                               for (auto& row : batch)
                               {
-                                  auto* item = itemsById[row.file];
+                                  // A file's rows mostly follow each other.
+                                  auto* item = previous != nullptr && previous->getId() == row.file ? previous : itemsById[row.file];
 
                                   if (item == nullptr)
                                   {
@@ -120,6 +123,8 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
 
                                   if (row.tagged)
                                       item->getTagIds().addIfNotAlreadyThere (row.tag);
+
+                                  previous = item;
                               }
                           }
 
