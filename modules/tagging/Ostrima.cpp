@@ -4,6 +4,7 @@
 #include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/MakerFolders.h"
+#include "framework/model/ModifierKeysSource.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
 #include "modules/tagging/SQLLiteStatement.h"
@@ -114,6 +115,8 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
     grid.getQuality().addListener (this);
     grid.getUnrated().addListener (this);
     searchText.addChangeListener (this);
+    results.getSelectedItemSet().addChangeListener (this);
+    quality.addListener (this);
 
     grid.requestCountUpdate (1);
 }
@@ -121,6 +124,9 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 Ostrima::~Ostrima()
 {
     grid.shutdown();
+    results.stop();
+    quality.removeListener (this);
+    results.getSelectedItemSet().removeChangeListener (this);
     searchText.removeChangeListener (this);
     grid.getUnrated().removeListener (this);
     grid.getQuality().removeListener (this);
@@ -314,7 +320,7 @@ juce::Array<Ostrima::FileEntry> Ostrima::collectFiles (const juce::StringArray& 
     return entries;
 }
 
-bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds) const
+bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices) const
 {
     // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
     const int rating = quality.getValue() == 0.0 ? 0 : -1;
@@ -354,7 +360,12 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
         }
 
         if (seen.insert (id).second)
+        {
             fileIds.add ((int) id);
+
+            if (entryIndices != nullptr)
+                entryIndices->add (i);
+        }
     }
 
     return true;
@@ -402,17 +413,31 @@ bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
 {
     const auto tagsToLink = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
     const auto entries = collectFiles (paths);
+    juce::Array<int> fileIds, entryIndices;
 
     // The rows and their links go in together, or neither does.
     const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
                                                    {
-                                                       juce::Array<int> fileIds;
-                                                       return importInto (c, entries, fileIds) && linkInto (c, fileIds, tagsToLink, false); });
+                                                       fileIds.clearQuick();
+                                                       entryIndices.clearQuick();
+                                                       return importInto (c, entries, fileIds, &entryIndices) && linkInto (c, fileIds, tagsToLink, false); });
 
-    if (ok)
-        grid.requestCountUpdate (1);
+    if (! ok)
+        return false;
 
-    return ok;
+    // The list shows what came in, all of it selected.
+    results.clear();
+
+    for (int i = 0; i < fileIds.size(); ++i)
+    {
+        auto* item = new TaggedItem (this, fileIds[i], entries.getReference (entryIndices[i]).type, 0.0);
+        item->getTagIds().addArray (tagsToLink);
+        results.addItem (item, true);
+    }
+
+    results.selectAll();
+    grid.requestCountUpdate (1);
+    return true;
 }
 
 bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& type, const juce::String& path, const juce::Array<int>& tagIds)
@@ -460,7 +485,10 @@ bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& ty
                                                        return link.execute ({ id, tagIds.getFirst() }); });
 
     if (ok)
+    {
+        results.requeryKeepingItems (grid.getSelectedTagIds());
         grid.requestCountUpdate (1);
+    }
 
     return ok;
 }
@@ -487,6 +515,54 @@ bool Ostrima::removeTagFromFiles (const juce::Array<int>& fileIds, int tagId)
     const bool ok = transaction->commit();
     grid.requestCountUpdate (1);
     return ok;
+}
+
+bool Ostrima::setQuality (const juce::Array<TaggedItem*>& items, double newQuality)
+{
+    if (items.isEmpty() || ! std::isfinite (newQuality))
+        return false;
+
+    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?");
+
+    for (int i = items.size(); --i >= 0;)
+        transaction->addRow ({ newQuality, items.getUnchecked (i)->getId() });
+
+    if (! transaction->commit())
+    {
+        juce::Logger::writeToLog ("tag database: the rating could not be written");
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", "The rating could not be written to the catalogue.", nullptr);
+        return false;
+    }
+
+    for (auto* item : items)
+        item->setQuality (newQuality);
+
+    return true;
+}
+
+void Ostrima::selectionChanged()
+{
+    auto* item = results.getCurrentItem();
+
+    if (item == nullptr || ! listen.isOn())
+        return;
+
+    {
+        // Shown, not written: only the user's own change of "quality" rates the selection.
+        const juce::ScopedValueSetter<bool> showing (showingRating, true);
+        quality.setValue (juce::jlimit (0.0, 1.0, item->getQuality()), nullptr, {}, true);
+    }
+
+    previewSelected();
+}
+
+void Ostrima::previewSelected()
+{
+    if (ModifierKeysSource::getCurrent().isAltDown())
+        return;
+
+    if (auto* item = results.getCurrentItem())
+        item->openWithHandler();
 }
 
 //==============================================================================
@@ -598,6 +674,7 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     player->getVolume().readFromXml (element, flags, nullptr, {});
     listen.readFromXml (element, flags, nullptr, {});
     random.readFromXml (element, flags, nullptr, {});
+    results.requery();
 
     const auto stored = element.getStringAttribute ("database", database->getFilePath());
 
@@ -645,18 +722,29 @@ juce::Result Ostrima::databaseChanged()
     return juce::Result::ok();
 }
 
-void Ostrima::parameterChanged (Parameter*, juce::UndoManager*)
+void Ostrima::parameterChanged (Parameter* source, juce::UndoManager*)
 {
+    if (source == &quality)
+    {
+        if (! showingRating)
+            setQuality (results.getSelectedItems(), quality.getValue());
+
+        return;
+    }
+
     filterChanged();
 }
 
-void Ostrima::changeListenerCallback (juce::ChangeBroadcaster*)
+void Ostrima::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
-    filterChanged();
+    if (source == &results.getSelectedItemSet())
+        selectionChanged();
+    else
+        filterChanged();
 }
 
 void Ostrima::filterChanged()
 {
-    // The result list re-runs its query here as well once it exists.
+    results.requery();
     grid.requestCountUpdate (0);
 }

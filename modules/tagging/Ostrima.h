@@ -3,6 +3,7 @@
 #include "framework/audiodata/AudioFilePlayer.h"
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/XmlAble.h"
+#include "modules/tagging/Results.h"
 #include "modules/tagging/SQLLiteDB.h"
 #include "modules/tagging/Tag.h"
 #include "modules/tagging/TagGrit.h"
@@ -72,6 +73,17 @@ class Ostrima : public juce::ChangeListener,
     bool addTagToFiles (const juce::Array<int>& fileIds, int tagId);
     bool removeTagFromFiles (const juce::Array<int>& fileIds, int tagId);
 
+    /** Rates the files in one transaction, each item told; false, with nothing written and the user
+        told, when it is refused. */
+    bool setQuality (const juce::Array<TaggedItem*>& items, double quality);
+
+    /** The current result shows its rating in "quality" (nothing is written) and is previewed,
+        while "listen" is on. */
+    void selectionChanged();
+    /** Hands the current result to its type's handler, unless Alt is held. */
+    void previewSelected();
+    TaggedItem* getSelectedItem() const { return results.getCurrentItem(); }
+
     /** The filter for the result list (full) or for the per-tag totals, which follow the type filter
         alone. Every text and number in it is a bound value. */
     FilterClause buildFilterClause (bool full) const;
@@ -101,6 +113,7 @@ class Ostrima : public juce::ChangeListener,
     SQLLiteDB* getDatabase() noexcept { return database.get(); }
     TagCollection& getTags() noexcept { return tags; }
     TagGrit& getGrid() noexcept { return grid; }
+    Results& getResults() noexcept { return results; }
     SimpleNamableObject& getSearchText() noexcept { return searchText; }
     SimpleParameter& getQuality() noexcept { return quality; }
     OnOffParameter& getListen() noexcept { return listen; }
@@ -118,13 +131,14 @@ class Ostrima : public juce::ChangeListener,
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds) const;
+    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices = nullptr) const;
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
     void filterChanged();
 
     TagCollection tags;
     TagGrit grid { *this };
+    Results results { *this };
     SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };
     OnOffParameter listen { "listen", true };
     OnOffParameter random { "random", false };
@@ -133,6 +147,7 @@ private:
     juce::HashMap<juce::String, TaggedItemType*> typesByName;
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
+    bool showingRating = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

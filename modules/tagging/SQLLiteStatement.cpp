@@ -141,6 +141,12 @@ juce::String SQLLiteStatement::getText (int column) const
     return juce::String::fromUTF8 (text, sqlite3_column_bytes (statement, column));
 }
 
+const char* SQLLiteStatement::getUTF8 (int column) const
+{
+    const auto* text = reinterpret_cast<const char*> (sqlite3_column_text (statement, column));
+    return text != nullptr ? text : "";
+}
+
 juce::int64 SQLLiteStatement::getInt64 (int column) const
 {
     return sqlite3_column_int64 (statement, column);

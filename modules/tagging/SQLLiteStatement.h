@@ -41,6 +41,8 @@ public:
     int getColumnCount() const;
     /** The column as text; NULL reads as an empty text. */
     juce::String getText (int column) const;
+    /** The column's UTF-8 bytes, valid until the next step; NULL reads as "". */
+    const char* getUTF8 (int column) const;
     juce::int64 getInt64 (int column) const;
     double getDouble (int column) const;
     bool isNull (int column) const;

@@ -1,6 +1,8 @@
 #include "modules/tagging/Tag.h"
 
+#include "framework/model/DialogService.h"
 #include "modules/tagging/Ostrima.h"
+#include "modules/tagging/SQLLiteTransaction.h"
 #include "modules/tagging/TagGrit.h"
 
 Tag::Tag (Ostrima& m, int tagId, int tagColumn, const juce::String& tagName, int tagSort)
@@ -12,9 +14,121 @@ Tag::Tag (Ostrima& m, int tagId, int tagColumn, const juce::String& tagName, int
     setNameIfChanged (tagName);
 }
 
+Tag::Tag (const Tag& other)
+    : NamedObject()
+    , NamableObject()
+    , SimpleNamableObject()
+    , DraggableObject()
+    , model (other.model)
+    , id (other.id)
+    , column (other.column)
+    , sort (other.sort)
+{
+    setNameIfChanged (other.getName());
+}
+
 Tag::~Tag()
 {
     masterReference.clear();
+}
+
+void Tag::copyFrom (const Tag& other)
+{
+    jassert (&other.model == &model);
+    id = other.id;
+    column = other.column;
+    setNameIfChanged (other.getName());
+}
+
+juce::String Tag::getCheckState() const
+{
+    const auto selected = model.getResults().getSelectedItems();
+    int carrying = 0;
+
+    for (auto* item : selected)
+        if (item->getTagIds().contains (id))
+            ++carrying;
+
+    if (selected.isEmpty() || carrying == 0)
+        return "empty";
+
+    return carrying == selected.size() ? "checked" : "semiChecked";
+}
+
+bool Tag::toggleAssignment()
+{
+    auto& results = model.getResults();
+    const auto selected = results.getSelectedItems();
+    const bool remove = ! selected.isEmpty() && getCheckState() == "checked";
+    const auto fileIds = results.getSelectedIds();
+
+    const bool written = remove ? model.removeTagFromFiles (fileIds, id) : model.addTagToFiles (fileIds, id);
+
+    if (written)
+    {
+        for (auto* item : selected)
+        {
+            if (remove)
+                item->getTagIds().removeAllInstancesOf (id);
+            else
+                item->getTagIds().addIfNotAlreadyThere (id);
+        }
+    }
+
+    sendChangeMessage();
+    return written;
+}
+
+void Tag::itemSelectionChanged (bool isNowSelected)
+{
+    auto& selected = getGrid().getSelectedTags();
+
+    if (isNowSelected && ! selected.isSelected (id))
+        selected.addToSelection (id);
+    else if (! isNowSelected && selected.isSelected (id))
+        selected.deselect (id);
+
+    sendChangeMessage();
+}
+
+bool Tag::storeToDatabase() const
+{
+    auto* db = model.getDatabase();
+
+    if (db == nullptr)
+        return false;
+
+    auto transaction = db->beginTransaction ("UPDATE tags SET name=?,col=?,sort=? WHERE id=?");
+    transaction->addRow ({ getName(), column, sort, id });
+    return transaction->commit();
+}
+
+//==============================================================================
+Tag::UndoableChange::UndoableChange (Tag& tag, const Tag& wanted)
+    : live (&tag)
+    , before (std::make_unique<Tag> (tag))
+    , after (std::make_unique<Tag> (tag))
+{
+    // The wanted content at the live tag's place: what perform writes whether or not the tag lives.
+    after->copyFrom (wanted);
+}
+
+bool Tag::UndoableChange::apply (const Tag& state)
+{
+    if (! state.storeToDatabase())
+    {
+        const juce::String message ("The tag \"" + state.getName() + "\" could not be written to the catalogue.");
+        juce::Logger::writeToLog ("tag database: " + message);
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+        return false;
+    }
+
+    if (auto* tag = live.get())
+        tag->copyFrom (state);
+    else
+        state.getModel().loadTags();
+
+    return true;
 }
 
 TagGrit& Tag::getGrid() const noexcept
@@ -32,28 +146,38 @@ int Tag::getResultCount() const
     return getGrid().getResultCounts()[id];
 }
 
-juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter)
+namespace
+{
+/** The FROM and WHERE of the file query: with tags, the files carrying the first one are found in
+    the (tag, file) index and each further tag is one probe of the (file, tag) key per file, so
+    nothing is materialised; the last join gives every tag of a file that passes. */
+juce::String fileSource (const juce::Array<int>& tagIds, const juce::String& filter)
 {
     if (tagIds.isEmpty())
-        return "SELECT id AS file,tags_files.tag AS tag,quality,type FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1 " + filter;
+        return " FROM data LEFT JOIN tags_files ON tags_files.file = data.id WHERE 1=1 " + filter;
 
-    juce::String query = "SELECT file,tag,quality,type FROM tags_files JOIN data ON data.id = tags_files.file " + filter;
+    juce::String source (" FROM tags_files AS has0");
 
-    // Each wrap keeps the files carrying one more tag and gives back every tag of them.
-    for (int i = tagIds.size(); --i >= 0;)
-        query = "SELECT distinct(moreTags.file) AS file , moreTags.tag as tag, t.quality, t.type FROM (" + query
-                + ") t JOIN tags_files AS moreTags ON t.file = moreTags.file WHERE t.tag = " + juce::String (tagIds.getUnchecked (i));
+    for (int i = 1; i < tagIds.size(); ++i)
+        source << " JOIN tags_files AS has" << i << " ON has" << i << ".file = has0.file AND has" << i << ".tag = " << tagIds.getUnchecked (i);
 
-    if (filter.contains (" ORDER BY random()"))
-        query << " ORDER BY random()";
+    source << " JOIN data ON data.id = has0.file JOIN tags_files ON tags_files.file = data.id WHERE has0.tag = " << tagIds.getFirst() << filter;
+    return source;
+}
+} // namespace
 
-    return query;
+juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter)
+{
+    const auto select = tagIds.isEmpty() ? "SELECT id AS file,tags_files.tag AS tag,quality,type"
+                                         : "SELECT data.id AS file,tags_files.tag AS tag,quality,type";
+    return select + fileSource (tagIds, filter);
 }
 
 juce::String Tag::buildCountQuery (const juce::Array<int>& tagIds, const juce::String& filter)
 {
-    // Counts do not depend on the order, and sorting every row first only costs time.
+    // Counts do not depend on the order, and sorting every row first only costs time. Grouping on
+    // the tag alone keeps the sorter's rows to one column.
     const int orderAt = filter.lastIndexOf (" ORDER BY ");
     const auto unordered = orderAt >= 0 ? filter.substring (0, orderAt) : filter;
-    return "SELECT t.tag,count(t.file) FROM (" + buildFileQuery (tagIds, unordered) + ") t GROUP BY t.tag;";
+    return "SELECT coalesce(tags_files.tag,0),count(*)" + fileSource (tagIds, unordered) + " GROUP BY 1;";
 }

@@ -4,6 +4,7 @@
 #include "framework/model/Translate.h"
 #include "modules/tagging/Ostrima.h"
 #include "modules/tagging/SQLLiteStatement.h"
+#include "modules/tagging/Tag.h"
 
 #include <sqlite3.h>
 
@@ -31,108 +32,6 @@ int TagList::getRowCount() const
 {
     return grid.getRowCount();
 }
-
-//==============================================================================
-/** One count run: the clauses, their values and the selected ids are copied on the message thread,
-    the queries run here on a connection of its own, and the finished tables are swapped in on the
-    message thread. A stop request makes the busy handler give up and interrupts a running query. */
-class TagGrit::CountWorker final : public juce::Thread, private juce::AsyncUpdater
-{
-public:
-    struct Job
-    {
-        juce::String path;
-        int flags = 0;
-        Ostrima::FilterClause totals, results;
-        juce::Array<int> selected;
-    };
-
-    CountWorker (TagGrit& g, Job j)
-        : juce::Thread ("ostrimacountthread")
-        , grid (g)
-        , job (std::move (j))
-    {
-    }
-
-    ~CountWorker() override
-    {
-        stop();
-        cancelPendingUpdate();
-    }
-
-    /** Returns once the worker has left run: it ends promptly, since nothing it does waits unasked. */
-    void stop()
-    {
-        signalThreadShouldExit();
-        {
-            const juce::ScopedLock sl (connectionLock);
-
-            if (connection != nullptr)
-                sqlite3_interrupt (connection);
-        }
-        waitForThreadToExit (-1);
-    }
-
-    const Job& getJob() const noexcept { return job; }
-    bool hasSucceeded() const noexcept { return succeeded; }
-
-    juce::HashMap<int, int> totals { 101 }, results { 101 };
-
-private:
-    static int busyHandler (void* context, int)
-    {
-        auto* self = static_cast<CountWorker*> (context);
-
-        if (self->threadShouldExit())
-            return 0;
-
-        sqlite3_sleep (5);
-        return self->threadShouldExit() ? 0 : 1;
-    }
-
-    void run() override
-    {
-        juce::String error;
-        auto* c = SQLLiteDB::openConnection (job.path, false, error);
-
-        if (c == nullptr)
-        {
-            juce::Logger::writeToLog ("tag database: counting failed: " + error);
-            return;
-        }
-
-        sqlite3_busy_handler (c, busyHandler, this);
-        {
-            const juce::ScopedLock sl (connectionLock);
-            connection = c;
-        }
-
-        // Interrupted before it was registered: the flag is seen here at the latest.
-        bool ok = ! threadShouldExit();
-        ok = ok && ((job.flags & 1) == 0 || updateCounts (c, totals, {}, job.totals.sql, job.totals.values));
-        ok = ok && ! threadShouldExit() && updateCounts (c, results, job.selected, job.results.sql, job.results.values);
-
-        {
-            const juce::ScopedLock sl (connectionLock);
-            connection = nullptr;
-        }
-        SQLLiteDB::closeConnection (c);
-
-        if (ok && ! threadShouldExit())
-        {
-            succeeded = true;
-            triggerAsyncUpdate();
-        }
-    }
-
-    void handleAsyncUpdate() override { grid.countsFinished(); }
-
-    TagGrit& grid;
-    const Job job;
-    juce::CriticalSection connectionLock;
-    sqlite3* connection = nullptr;
-    std::atomic<bool> succeeded { false };
-};
 
 //==============================================================================
 TagGrit::TagGrit (Ostrima& m)
@@ -166,11 +65,8 @@ void TagGrit::shutdown()
     const juce::ScopedLock sl (workerLock);
     shutDown = true;
     countUpdater.cancelPendingUpdate();
-
-    if (worker != nullptr)
-        worker->stop();
-
-    worker.reset();
+    reader.stop();
+    delivery.cancelPendingUpdate();
 }
 
 juce::Array<int> TagGrit::getSelectedTagIds() const
@@ -200,20 +96,6 @@ void TagGrit::rebuildColumns()
     sendChangeMessage();
 }
 
-void TagGrit::stopWorker()
-{
-    if (worker == nullptr)
-        return;
-
-    worker->stop();
-
-    // A run that did not finish still owes what it was asked for.
-    if (! worker->hasSucceeded())
-        pendingFlags |= worker->getJob().flags;
-
-    worker.reset();
-}
-
 void TagGrit::CountUpdater::handleAsyncUpdate()
 {
     const juce::ScopedLock sl (grid.workerLock);
@@ -221,41 +103,59 @@ void TagGrit::CountUpdater::handleAsyncUpdate()
     if (grid.shutDown)
         return;
 
-    grid.stopWorker();
-
     auto* db = grid.model.getDatabase();
 
     if (db == nullptr || db->getFilePath().isEmpty())
         return;
 
-    CountWorker::Job job;
-    job.path = db->getFilePath();
-    job.flags = grid.pendingFlags;
-    job.results = grid.model.buildFilterClause (true);
-    job.selected = grid.getSelectedTagIds();
-
-    if ((job.flags & 1) != 0)
-        job.totals = grid.model.buildFilterClause (false);
+    // A run still going owes what it was asked for; the new one takes that over.
+    const int flags = grid.pendingFlags | grid.inFlightFlags;
+    const auto results = grid.model.buildFilterClause (true);
+    const auto totals = (flags & 1) != 0 ? grid.model.buildFilterClause (false) : Ostrima::FilterClause();
+    const auto selected = grid.getSelectedTagIds();
 
     grid.pendingFlags = 0;
-    grid.worker = std::make_unique<CountWorker> (grid, std::move (job));
-    grid.worker->startThread();
+    grid.inFlightFlags = flags;
+
+    grid.reader.start (db->getFilePath(), [&g = grid, flags, results, totals, selected] (sqlite3* c, juce::uint32 generation)
+                       {
+                           auto finished = std::make_unique<Finished>();
+                           finished->generation = generation;
+                           finished->flags = flags;
+
+                           if ((flags & 1) != 0 && ! updateCounts (c, finished->totals, {}, totals.sql, totals.values))
+                               return;
+
+                           if (g.reader.isSuperseded (generation) || ! updateCounts (c, finished->results, selected, results.sql, results.values))
+                               return;
+
+                           {
+                               const juce::ScopedLock fl (g.finishedLock);
+                               g.finished = std::move (finished);
+                           }
+
+                           g.delivery.triggerAsyncUpdate(); });
 }
 
 void TagGrit::countsFinished()
 {
     const juce::ScopedLock sl (workerLock);
+    std::unique_ptr<Finished> run;
 
-    if (shutDown || worker == nullptr || ! worker->hasSucceeded())
+    {
+        const juce::ScopedLock fl (finishedLock);
+        run = std::move (finished);
+    }
+
+    // A run that a newer request overtook is dropped; the newer one brings what it owed.
+    if (shutDown || run == nullptr || run->generation != reader.getLatestGeneration())
         return;
 
-    worker->stop();
+    if ((run->flags & 1) != 0)
+        totalCounts.swapWith (run->totals);
 
-    if ((worker->getJob().flags & 1) != 0)
-        totalCounts.swapWith (worker->totals);
-
-    resultCounts.swapWith (worker->results);
-    worker.reset();
+    resultCounts.swapWith (run->results);
+    inFlightFlags = 0;
     ++finishedRuns;
     resultCounts.sendChangeMessage();
 }

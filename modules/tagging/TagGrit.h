@@ -2,6 +2,7 @@
 
 #include "framework/model/SimpleParameter.h"
 #include "framework/model/SteppedParameter.h"
+#include "modules/tagging/CatalogueReader.h"
 
 #include <atomic>
 
@@ -79,6 +80,9 @@ public:
     const TagCounts& getResultCounts() const noexcept { return resultCounts; }
     TagCounts& getResultCounts() noexcept { return resultCounts; }
 
+    /** Whether a count update waits to run, runs, or waits to be swapped in. */
+    bool isCounting() const { return countUpdater.isUpdatePending() || reader.isBusy() || delivery.isUpdatePending(); }
+
     /** How many count runs have finished and been swapped in. */
     int getFinishedCountRuns() const noexcept { return finishedRuns; }
 
@@ -109,11 +113,32 @@ private:
         TagGrit& grid;
     };
 
-    class CountWorker;
+    /** Hands finished counts to the message thread. */
+    class Delivery final : public juce::AsyncUpdater
+    {
+    public:
+        explicit Delivery (TagGrit& g)
+            : grid (g)
+        {
+        }
+        ~Delivery() override { cancelPendingUpdate(); }
+
+        void handleAsyncUpdate() override { grid.countsFinished(); }
+
+    private:
+        TagGrit& grid;
+    };
+
+    /** One run's tables, made on the worker. */
+    struct Finished
+    {
+        juce::uint32 generation = 0;
+        int flags = 0;
+        juce::HashMap<int, int> totals { 101 }, results { 101 };
+    };
 
     void rebuildColumns();
     void countsFinished();
-    void stopWorker();
 
     Ostrima& model;
     SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };
@@ -123,11 +148,13 @@ private:
     SteppedParameter rows { "rows", 1, 50, 15, false };
     juce::OwnedArray<TagList> columns;
     TagCounts totalCounts, resultCounts;
-    int pendingFlags = 0;
+    int pendingFlags = 0, inFlightFlags = 0;
     int finishedRuns = 0;
     CountUpdater countUpdater { *this };
-    std::unique_ptr<CountWorker> worker;
-    juce::CriticalSection workerLock;
+    Delivery delivery { *this };
+    juce::CriticalSection workerLock, finishedLock;
+    std::unique_ptr<Finished> finished;
+    CatalogueReader reader { "ostrimacountthread" };
     bool shutDown = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)

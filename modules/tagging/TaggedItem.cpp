@@ -179,6 +179,7 @@ bool TaggedItem::storeToDatabase()
 
     id = newId;
     modified = false;
+    m->getResults().requeryKeepingItems (m->getGrid().getSelectedTagIds());
     m->getGrid().requestCountUpdate (1);
     return true;
 }
@@ -290,6 +291,7 @@ bool TaggedItem::UndoableDeleteAction::setDeleted (int flag)
         return false;
     }
 
+    m->getResults().requery();
     m->getGrid().requestCountUpdate (1);
     return true;
 }
@@ -313,6 +315,8 @@ bool TaggedItem::UndoableChangeAction::apply (const TaggedItem& state)
 
     if (auto* item = live.get())
         item->assignFrom (*written);
+    else if (auto* m = written->getDatabase())
+        m->getResults().requery(); // the list was rebuilt: its item of the file shows the old state
 
     return true;
 }

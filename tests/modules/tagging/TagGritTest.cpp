@@ -63,6 +63,7 @@ protected:
         const int runs = grid().getFinishedCountRuns();
         ASSERT_TRUE (pumpMessagesUntil ([&]
                                         { return grid().getFinishedCountRuns() > runs; }));
+        vrakt::test::settle (*model);
     }
 
     juce::File catalogue;

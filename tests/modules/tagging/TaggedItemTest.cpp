@@ -28,6 +28,7 @@ protected:
         catalogue = toolCatalogue ("t.db", rows);
         model = std::make_unique<Ostrima> (catalogue.getFullPathName());
         model->createFileTypes();
+        settle (*model);
     }
 
     void TearDown() override

@@ -90,6 +90,18 @@ bool OtherConnection::exec (const juce::String& sql)
     return sqlite3_exec (connection, sql.toRawUTF8(), nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+void settle (Ostrima& model)
+{
+    const auto idle = [&]
+    { return ! model.getGrid().isCounting() && ! model.getResults().isSearching(); };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        pumpPendingMessages();
+        EXPECT_TRUE (pumpMessagesUntil (idle));
+    }
+}
+
 void writeAudioFile (const juce::File& file)
 {
     std::unique_ptr<juce::AudioFormat> format;

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 struct sqlite3;
+class Ostrima;
 
 namespace vrakt::test
 {
@@ -45,6 +46,10 @@ public:
 private:
     sqlite3* connection = nullptr;
 };
+
+/** Delivers what the model's changes asked for and waits until its searches and counts are done,
+    so that no worker holds the file when a test locks it. */
+void settle (Ostrima& model);
 
 /** A short silent audio file in the format that the extension names ("wav" or "flac"). */
 void writeAudioFile (const juce::File& file);

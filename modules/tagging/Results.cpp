@@ -1,0 +1,307 @@
+#include "modules/tagging/Results.h"
+
+#include "framework/model/HistorySource.h"
+#include "framework/model/ModifierKeysSource.h"
+#include "framework/model/VraktHistory.h"
+#include "modules/tagging/Ostrima.h"
+#include "modules/tagging/SQLLiteStatement.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr size_t rowsPerBatch = 64;
+}
+
+Results::Results (Ostrima& m)
+    : model (m)
+{
+}
+
+Results::~Results()
+{
+    stop();
+    masterReference.clear();
+    clear();
+}
+
+void Results::stop()
+{
+    reader.stop();
+}
+
+void Results::requery()
+{
+    start (model.getGrid().getSelectedTagIds(), true);
+}
+
+void Results::requeryKeepingItems (const juce::Array<int>& newTagIds)
+{
+    start (newTagIds, false);
+}
+
+void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
+{
+    tagIds = newTagIds;
+
+    // Everything the worker reads is copied here; the message thread may change it right after.
+    auto sortedIds = tagIds;
+    sortedIds.sort();
+    const auto clause = model.buildFilterClause (true);
+    const auto sql = Tag::buildFileQuery (sortedIds, clause.sql);
+    auto* db = model.getDatabase();
+    const auto path = db != nullptr ? db->getFilePath() : juce::String();
+
+    const auto values = clause.values;
+
+    // The model's weak-reference master is made here, before any worker's item reads it.
+    if (modelReference == nullptr)
+        modelReference = &model;
+
+    // Under the items lock, so a row of the run this one replaces, waiting for the lock, sees that
+    // it is outdated once it gets it.
+    const juce::ScopedLock sl (itemsLock);
+
+    if (clearFirst)
+        clear();
+
+    sendChangeMessage();
+
+    if (path.isEmpty())
+        return;
+
+    reader.start (path, [this, sql, values] (sqlite3* c, juce::uint32 generation)
+                  {
+                      SQLLiteStatement select (c, sql);
+
+                      if (! select.isPrepared() || ! select.bind (values))
+                      {
+                          if (! reader.isSuperseded (generation))
+                              juce::Logger::writeToLog ("tag database: the search failed: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
+                          return;
+                      }
+
+                      // Rows go in a few at a time, each batch under one hold of the items lock; the
+                      // few distinct type texts are shared rather than made again for every row.
+                      struct Row
+                      {
+                          int file, tag, type;
+                          bool tagged;
+                          double quality;
+                      };
+
+                      std::vector<Row> batch;
+                      batch.reserve (rowsPerBatch);
+                      juce::StringArray types;
+
+                      const auto flush = [&]
+                      {
+                          if (batch.empty())
+                              return;
+
+                          {
+                              const juce::ScopedLock rowLock (itemsLock);
+
+                              if (reader.isSuperseded (generation))
+                                  return;
+
+                              TaggedItem* previous = nullptr;
+
+                              for (auto& row : batch)
+                              {
+                                  // A file's rows mostly follow each other.
+                                  auto* item = previous != nullptr && previous->getId() == row.file ? previous : itemsById[row.file];
+
+                                  if (item == nullptr)
+                                  {
+                                      item = items.add (new TaggedItem (&model, row.file, types[row.type], row.quality));
+                                      itemsById.set (row.file, item);
+                                  }
+
+                                  if (row.tagged)
+                                      item->getTagIds().addIfNotAlreadyThere (row.tag);
+
+                                  previous = item;
+                              }
+                          }
+
+                          batch.clear();
+                          sendChangeMessage();
+                      };
+
+                      while (! reader.isSuperseded (generation) && select.step() == SQLITE_ROW)
+                      {
+                          const auto* type = select.getUTF8 (3);
+                          int typeIndex = types.size();
+
+                          for (int i = 0; i < types.size() && typeIndex == types.size(); ++i)
+                              if (std::strcmp (types[i].toRawUTF8(), type) == 0)
+                                  typeIndex = i;
+
+                          if (typeIndex == types.size())
+                              types.add (juce::String::fromUTF8 (type));
+
+                          batch.push_back ({ (int) select.getInt64 (0), (int) select.getInt64 (1), typeIndex, ! select.isNull (1), select.getDouble (2) });
+
+                          if (batch.size() >= rowsPerBatch)
+                              flush();
+                      }
+
+                      flush();
+
+                      const auto code = select.getResultCode();
+
+                      if (code != SQLITE_ROW && code != SQLITE_DONE && ! reader.isSuperseded (generation))
+                          juce::Logger::writeToLog ("tag database: the search ended early: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
+
+                      const juce::ScopedLock endLock (itemsLock);
+                      items.minimiseStorageOverheads(); });
+}
+
+bool Results::waitForSearch (int timeoutMs) const
+{
+    return reader.waitUntilIdle (timeoutMs);
+}
+
+void Results::clear()
+{
+    // A search still going would fill the emptied list with its rows.
+    reader.cancel();
+
+    const juce::ScopedLock sl (itemsLock);
+    lastClickedRow = -1;
+    selectedRows.clear();
+    synchroniseSelectedItems();
+    itemsById.clear();
+    items.clear();
+    sendChangeMessage();
+}
+
+void Results::addItem (TaggedItem* item, bool select)
+{
+    if (item == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (itemsLock);
+        items.add (item);
+        itemsById.set (item->getId(), item);
+    }
+
+    if (select)
+        selectedItems.addToSelection (item);
+
+    sendChangeMessage();
+}
+
+TaggedItem* Results::getItem (int row) const
+{
+    const juce::ScopedLock sl (itemsLock);
+    return items[row];
+}
+
+TaggedItem* Results::getCurrentItem() const
+{
+    return lastClickedRow >= 0 ? getItem (lastClickedRow) : nullptr;
+}
+
+juce::Array<int> Results::getSelectedIds() const
+{
+    juce::Array<int> ids;
+
+    for (auto* item : getSelectedItems())
+        ids.add (item->getId());
+
+    return ids;
+}
+
+juce::Array<TaggedItem*> Results::getSelectedItems() const
+{
+    juce::Array<TaggedItem*> chosen;
+    const juce::ScopedLock sl (itemsLock);
+
+    for (int r = selectedRows.size(); --r >= 0;)
+        if (auto* item = items[selectedRows[r]])
+            chosen.add (item);
+
+    return chosen;
+}
+
+void Results::selectAll()
+{
+    selectedRows.clear();
+
+    if (const int numRows = getNumRows(); numRows > 0)
+        selectedRows.addRange ({ 0, numRows });
+
+    sendChangeMessage();
+    synchroniseSelectedItems();
+}
+
+bool Results::deleteSelected (juce::Component* origin)
+{
+    const auto ids = getSelectedIds();
+
+    if (ids.isEmpty())
+        return false;
+
+    auto action = std::make_unique<TaggedItem::UndoableDeleteAction> (ids, &model);
+
+    if (auto* history = HistorySource::beginTransaction ("delete tagged items", origin))
+        return history->perform (action.release());
+
+    return action->perform();
+}
+
+void Results::clickRow (int row, juce::ModifierKeys modifiers)
+{
+    if (! (modifiers.isShiftDown() || modifiers.isCtrlDown() || modifiers.isCommandDown()))
+        selectedRows.clear();
+
+    if (modifiers.isShiftDown() && lastClickedRow >= 0)
+        selectedRows.addRange ({ juce::jmin (row, lastClickedRow), juce::jmax (row, lastClickedRow) + 1 });
+    else if (selectedRows.contains (row))
+        selectedRows.removeRange ({ row, row + 1 });
+    else
+        selectedRows.addRange ({ row, row + 1 });
+
+    sendChangeMessage();
+    lastClickedRow = row;
+    synchroniseSelectedItems();
+}
+
+void Results::selectedRowsChanged (int lastRowSelected)
+{
+    if (lastRowSelected < 0)
+    {
+        selectedRows.clear();
+        synchroniseSelectedItems();
+        return;
+    }
+
+    clickRow (lastRowSelected, ModifierKeysSource::getCurrent());
+}
+
+void Results::synchroniseSelectedItems()
+{
+    selectedItems.deselectAll();
+
+    for (auto* item : getSelectedItems())
+        selectedItems.addToSelection (item);
+}
+
+int Results::getNumRows()
+{
+    // The rows are the items; the map may name fewer after an item was added twice.
+    const juce::ScopedLock sl (itemsLock);
+    return items.size();
+}
+
+juce::Component* Results::refreshComponentForRow (int, bool, juce::Component* existing)
+{
+    // The browser's result rows are made here once they exist.
+    return existing;
+}
