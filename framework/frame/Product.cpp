@@ -2,6 +2,7 @@
 
 #include "framework/frame/PresetListBase.h"
 #include "framework/frame/VraktFrame.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/GuardedXml.h"
@@ -141,11 +142,33 @@ void Product::loadPreset (PresetListBase*, const juce::XmlElement& preset, Vrakt
     if (auto* frame = getFrame())
         frame->getPluginParameters().readFromXml (preset, flags, history);
 
-    if (auto* storedUIState = preset.getChildByName ("uistate"))
-        uiState = std::make_unique<juce::XmlElement> (*storedUIState);
+    if (preparedUIState != nullptr)
+        replacedUIState = std::exchange (uiState, std::move (preparedUIState));
+    else if (auto* storedUIState = preset.getChildByName ("uistate"))
+        uiState = copyUIState (*storedUIState);
 
     openGL.readFromXml (preset, flags, history, {});
     readAttributes (preset, flags, history);
+}
+
+bool Product::preparePreset (PresetListBase*, const juce::XmlElement& content, int)
+{
+    // A copy of a whole UI state is no work for the render lock that loadPreset runs under.
+    auto* storedUIState = content.getChildByName ("uistate");
+    preparedUIState = storedUIState != nullptr ? copyUIState (*storedUIState) : nullptr;
+    return true;
+}
+
+void Product::releasePreparedPreset()
+{
+    preparedUIState.reset();
+    replacedUIState.reset();
+}
+
+std::unique_ptr<juce::XmlElement> Product::copyUIState (const juce::XmlElement& stored)
+{
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("copying a UI state");
+    return std::make_unique<juce::XmlElement> (stored);
 }
 
 void Product::presetLoaded (PresetListBase* list, const juce::XmlElement& content, VraktHistory* history, int flags)

@@ -93,6 +93,13 @@ class Product : public virtual XmlAble,
         lock after preparePreset, whose results it swaps in. */
     virtual void loadPreset (PresetListBase* list, const juce::XmlElement& preset, VraktHistory* history, int flags);
 
+    /** Copies the preset's UI state aside, for loadPreset to swap in. Products that prepare more
+        call this first. */
+    bool preparePreset (PresetListBase* list, const juce::XmlElement& content, int flags) override;
+
+    /** Lets go of the prepared UI state and of the one it replaced. */
+    void releasePreparedPreset() override;
+
     /** The hosting frame, or null once it is gone. */
     VraktFrame* getFrame() const;
 
@@ -144,11 +151,12 @@ class Product : public virtual XmlAble,
 
 private:
     void readConfig();
+    static std::unique_ptr<juce::XmlElement> copyUIState (const juce::XmlElement& stored);
 
     SimpleParameter helpDelay { "helpDelay", 0.0, 2.0, 0.2 };
     OnOffParameter openGL { "openGL", false };
     juce::WeakReference<VraktFrame> hostFrame;
-    std::unique_ptr<juce::XmlElement> uiState;
+    std::unique_ptr<juce::XmlElement> uiState, preparedUIState, replacedUIState;
     std::unique_ptr<juce::XmlElement> config;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Product)

@@ -173,12 +173,28 @@ std::unique_ptr<juce::XmlElement> VraktFrame::createStateXml()
     state->setAttribute ("version", Preset::versionToText ((double) product->getVersion()));
 
     if (auto* presets = product->getPresetList())
+    {
         presets->writeXmlElement (*state, 0);
+        addUIStateToCurrentPreset (*state, *presets);
+    }
     else
+    {
         pluginParameters.writeToXml (*state, 0);
+    }
 
     product->writeAttributes (*state, 0);
     return state;
+}
+
+void VraktFrame::addUIStateToCurrentPreset (juce::XmlElement& state, const PresetListBase& presets) const
+{
+    // A product may leave its views' state out of its presets, which users share; the instance keeps
+    // it all the same, where the product's presets would hold it, so loadPreset gives it back.
+    auto* list = state.getChildByName (presets.getTagName());
+    auto* current = list != nullptr ? list->getChildByName ("preset") : nullptr;
+
+    if (current != nullptr && current->getChildByName ("uistate") == nullptr)
+        current->addChildElement (new juce::XmlElement (product->getUIState()));
 }
 
 void VraktFrame::setStateFromXml (const juce::XmlElement& state)

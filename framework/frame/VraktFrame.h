@@ -104,6 +104,9 @@ public:
     static BusesProperties createDefaultBuses (const juce::String& layouts);
 
 private:
+    /** Gives the state's current preset the product's UI state when the product's presets carry none. */
+    void addUIStateToCurrentPreset (juce::XmlElement& state, const PresetListBase& presets) const;
+
     int editorHeight = defaultEditorHeight;
     int editorWidth = defaultEditorWidth;
     bool editorFlag = false;

@@ -116,15 +116,18 @@ const juce::XmlElement& Tarnvel::findNodeElement (const juce::XmlElement& elemen
     return element;
 }
 
-bool Tarnvel::preparePreset (PresetListBase*, const juce::XmlElement& content, int flags)
+bool Tarnvel::preparePreset (PresetListBase* list, const juce::XmlElement& content, int flags)
 {
-    return module == nullptr || module->prepareAttributes (findNodeElement (content), flags);
+    return SimpleProduct<Preset>::preparePreset (list, content, flags)
+           && (module == nullptr || module->prepareAttributes (findNodeElement (content), flags));
 }
 
 void Tarnvel::releasePreparedPreset()
 {
     if (module != nullptr)
         module->releasePreparedAttributes();
+
+    SimpleProduct<Preset>::releasePreparedPreset();
 }
 
 void Tarnvel::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)

@@ -867,6 +867,52 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
 
 }
 
+TEST_P (TarnvelProHost, ThePanelsZoomComesBackInAFreshInstance)
+{
+    const auto currentPresetOf = [] (juce::XmlElement& frameState)
+    {
+        auto* list = findElement (frameState, "presetlistbase");
+        return list != nullptr ? list->getChildByName ("preset") : nullptr;
+    };
+
+    const auto saved = stateOf (*plugin);
+    const auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* current = currentPresetOf (*state);
+    ASSERT_NE (current, nullptr);
+    auto* uiState = current->getChildByName ("uistate");
+    ASSERT_NE (uiState, nullptr) << "the state carries the views' state";
+
+    // The panel's zoom, as the panel leaves it when it closes.
+    uiState->deleteAllChildElements();
+    auto* panel = uiState->createNewChildElement ("state");
+    panel->setAttribute ("id", "scratcher");
+    auto* zoom = panel->createNewChildElement ("zoom");
+    zoom->setAttribute ("xzoom", 3.0);
+    zoom->setAttribute ("yzoom", 1.0);
+    zoom->setAttribute ("xoff", 0.25);
+    zoom->setAttribute ("yoff", 0.0);
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*state, own);
+    const auto zoomed = withPluginState (saved, own);
+
+    auto first = createAnother();
+    ASSERT_NE (first, nullptr);
+    first->setStateInformation (zoomed.getData(), (int) zoomed.getSize());
+    const auto firstState = stateOf (*first);
+
+    auto second = createAnother();
+    ASSERT_NE (second, nullptr);
+    second->setStateInformation (firstState.getData(), (int) firstState.getSize());
+    const auto restored = pluginXmlOf (stateOf (*second));
+    ASSERT_NE (restored, nullptr);
+    auto* restoredPreset = currentPresetOf (*restored);
+    ASSERT_NE (restoredPreset, nullptr);
+    auto* restoredUIState = restoredPreset->getChildByName ("uistate");
+    ASSERT_NE (restoredUIState, nullptr);
+    EXPECT_TRUE (restoredUIState->isEquivalentTo (uiState, false)) << restoredUIState->toString();
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, TarnvelProHost, ::testing::ValuesIn (hostedFormats), [] (const auto& testInfo)
                           { return std::string (testInfo.param.name); });
 

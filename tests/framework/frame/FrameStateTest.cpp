@@ -1,8 +1,10 @@
 #include "PresetTestProduct.h"
 #include "TestProduct.h"
 
+#include "framework/model/AudioThreadLocks.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
 
 namespace
@@ -168,4 +170,84 @@ TEST_F (FrameStateTest, ListElementWithoutSnapshotsKeepsTheSnapshots)
 
     frame.setStateFromXml (*state);
     EXPECT_EQ (presets.getNumSnapshots(), 2);
+}
+
+namespace
+{
+/** A product whose presets leave the UI state out, as the instrument's do. */
+class ViewlessPresetProduct final : public SimpleProduct<Preset>
+{
+public:
+    explicit ViewlessPresetProduct (VraktFrame* frame)
+        : SimpleProduct<Preset> (frame, "TarnvelPro")
+    {
+    }
+
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+
+    std::unique_ptr<Preset> createPreset (PresetListBase*, int) override
+    {
+        return std::make_unique<Preset> (getName(), (double) getVersion());
+    }
+};
+
+void setZoom (Product& p, double xzoom)
+{
+    auto& uiState = p.getUIState();
+    uiState.deleteAllChildElements();
+    auto* zoom = uiState.createNewChildElement ("state")->createNewChildElement ("zoom");
+    zoom->setAttribute ("xzoom", xzoom);
+}
+
+double zoomOf (Product& p)
+{
+    auto* state = p.getUIState().getChildByName ("state");
+    auto* zoom = state != nullptr ? state->getChildByName ("zoom") : nullptr;
+    return zoom != nullptr ? zoom->getDoubleAttribute ("xzoom") : -1.0;
+}
+} // namespace
+
+TEST_F (FrameStateTest, TheStateKeepsTheUIStateThatThePresetsLeaveOutAndGivesItBackOutsideTheRenderLock)
+{
+    VraktFrame viewlessFrame;
+    auto* viewless = new ViewlessPresetProduct (&viewlessFrame);
+    auto& list = *viewless->getPresetList();
+    setZoom (*viewless, 3.0);
+    list.takeSnapshot();
+
+    vrakt::test::ScriptedDialogService dialogs;
+    dialogs.fileAnswers.push_back ({ list.getUserFolder().getChildFile ("mine") });
+    ASSERT_NE (list.savePresetAs(), nullptr);
+    const auto saved = juce::parseXML (list.getUserFolder().getChildFile ("mine.xml"));
+    ASSERT_NE (saved, nullptr);
+    EXPECT_EQ (saved->getChildByName ("uistate"), nullptr) << "a preset of the user's";
+
+    const auto state = viewlessFrame.createStateXml();
+    auto* current = state->getChildByName ("presetlistbase")->getChildByName ("preset");
+    ASSERT_NE (current, nullptr);
+    ASSERT_NE (current->getChildByName ("uistate"), nullptr);
+    EXPECT_TRUE (current->getChildByName ("uistate")->isEquivalentTo (&viewless->getUIState(), false));
+    EXPECT_EQ (state->getChildByName ("presetlistbase")->getChildByName ("snapshots")->getFirstChildElement()->getChildByName ("uistate"), nullptr);
+
+    VraktFrame other;
+    auto* restored = new ViewlessPresetProduct (&other);
+    setZoom (*restored, 1.0);
+    juce::StringArray breaches;
+    AudioThreadLocks::arm ([&] (const juce::String& breach)
+                           { breaches.add (breach); });
+    other.setStateFromXml (*state);
+    AudioThreadLocks::arm (nullptr);
+
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_EQ (zoomOf (*restored), 3.0);
+    EXPECT_EQ (other.createStateXml()->toString(), state->toString());
+
+    // A state saved before the UI state went into it leaves the views as they are.
+    auto older = std::make_unique<juce::XmlElement> (*state);
+    auto* olderPreset = older->getChildByName ("presetlistbase")->getChildByName ("preset");
+    olderPreset->removeChildElement (olderPreset->getChildByName ("uistate"), true);
+    setZoom (*restored, 2.0);
+    other.setStateFromXml (*older);
+    EXPECT_EQ (zoomOf (*restored), 2.0);
 }
