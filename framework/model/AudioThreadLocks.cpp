@@ -1,6 +1,7 @@
 #include "framework/model/AudioThreadLocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -19,27 +20,74 @@ struct Registry
     std::atomic<bool> armed { false };
 };
 
-// Never deleted: locks of objects that outlive the statics still unwatch themselves.
-Registry& getRegistry()
+// Constant-initialised, so both still read after every static destructor has run.
+std::atomic<Registry*> liveRegistry { nullptr };
+std::atomic<bool> staticsGone { false };
+
+// Once the statics are gone, the last lock to be unwatched takes the registry with it. Nothing else runs by then.
+void releaseIfOrphaned()
 {
-    static auto* registry = new Registry();
-    return *registry;
+    auto* registry = liveRegistry.load();
+
+    if (registry == nullptr || ! staticsGone.load())
+        return;
+
+    {
+        const std::lock_guard<std::mutex> guard (registry->mutex);
+
+        if (! registry->locks.empty())
+            return;
+    }
+
+    liveRegistry = nullptr;
+    delete registry;
+}
+
+/** Owns the registry while the statics live: a host unloads the plug-in's library and loads it again,
+    and a registry left behind would be lost at each unload. Locks of objects that outlive the statics
+    still unwatch themselves, so a registry that holds some stays until the last of them goes. */
+struct RegistryOwner
+{
+    RegistryOwner() { liveRegistry = new Registry(); }
+
+    ~RegistryOwner()
+    {
+        staticsGone = true;
+        releaseIfOrphaned();
+    }
+};
+
+// Null once the statics and every lock that outlived them are gone: nothing is watched any more.
+Registry* findRegistry()
+{
+    static RegistryOwner owner;
+    return liveRegistry.load();
 }
 } // namespace
 
 void AudioThreadLocks::watch (const juce::CriticalSection& lock)
 {
-    auto& registry = getRegistry();
-    const std::lock_guard<std::mutex> guard (registry.mutex);
-    registry.locks.push_back (&lock);
+    if (auto* registry = findRegistry())
+    {
+        const std::lock_guard<std::mutex> guard (registry->mutex);
+        registry->locks.push_back (&lock);
+    }
 }
 
 void AudioThreadLocks::unwatch (const juce::CriticalSection& lock)
 {
-    auto& registry = getRegistry();
-    const std::lock_guard<std::mutex> guard (registry.mutex);
-    auto& locks = registry.locks;
-    locks.erase (std::remove (locks.begin(), locks.end(), &lock), locks.end());
+    auto* registry = findRegistry();
+
+    if (registry == nullptr)
+        return;
+
+    {
+        const std::lock_guard<std::mutex> guard (registry->mutex);
+        auto& locks = registry->locks;
+        locks.erase (std::remove (locks.begin(), locks.end(), &lock), locks.end());
+    }
+
+    releaseIfOrphaned();
 }
 
 bool AudioThreadLocks::isHeldByCurrentThread (const juce::CriticalSection& lock)
@@ -58,21 +106,21 @@ bool AudioThreadLocks::isHeldByCurrentThread (const juce::CriticalSection& lock)
 
 void AudioThreadLocks::expectNoneHeld (const char* work)
 {
-    auto& registry = getRegistry();
+    auto* registry = findRegistry();
 
-    if (! registry.armed.load())
+    if (registry == nullptr || ! registry->armed.load())
         return;
 
     BreachHandler handler;
     bool breached = false;
 
     {
-        const std::lock_guard<std::mutex> guard (registry.mutex);
+        const std::lock_guard<std::mutex> guard (registry->mutex);
 
-        for (auto* lock : registry.locks)
+        for (auto* lock : registry->locks)
             breached = breached || isHeldByCurrentThread (*lock);
 
-        handler = registry.handler;
+        handler = registry->handler;
     }
 
     if (! breached)
@@ -86,13 +134,16 @@ void AudioThreadLocks::expectNoneHeld (const char* work)
 
 void AudioThreadLocks::arm (BreachHandler handler)
 {
-    auto& registry = getRegistry();
-    const std::lock_guard<std::mutex> guard (registry.mutex);
-    registry.armed = handler != nullptr;
-    registry.handler = std::move (handler);
+    if (auto* registry = findRegistry())
+    {
+        const std::lock_guard<std::mutex> guard (registry->mutex);
+        registry->armed = handler != nullptr;
+        registry->handler = std::move (handler);
+    }
 }
 
 bool AudioThreadLocks::isArmed()
 {
-    return getRegistry().armed.load();
+    auto* registry = findRegistry();
+    return registry != nullptr && registry->armed.load();
 }
