@@ -56,9 +56,6 @@ std::unique_ptr<juce::Component> Tarnvel::createEditor()
 
 void Tarnvel::prepareToPlay (double newSampleRate, int newBlockSize)
 {
-    // The host prepares on its own thread while the message thread may read what this changes (the
-    // oversampling and its latency): both sides hold the frame's lock, as a state being loaded does.
-    const juce::ScopedLock sl (getFrameLock());
     sampleRate = newSampleRate;
     blockSize = newBlockSize;
 

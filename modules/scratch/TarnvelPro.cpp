@@ -41,13 +41,7 @@ juce::Rectangle<int> TarnvelPro::getEditorSizeFor (const juce::Displays::Display
 
 void TarnvelPro::oversampledRateChanged (double)
 {
-    // The EQ's changes arrive on the message thread while the host may be preparing or loading a state
-    // on its own: the latency is read and reported under the frame's lock, so a stale one never wins.
     if (auto* frame = getFrame())
-    {
-        const juce::ScopedLock sl (getFrameLock());
-
         if (auto* node = extended.get())
             frame->setLatencySamples (node->getLatency());
-    }
 }

@@ -170,9 +170,8 @@ namespace
 {
 /** JUCE's X11 embedding answers a resize of the embedded window by posting a call that holds the
     embedding component by a raw pointer, so a host that deletes an editor's view with one still queued
-    has it used after it is gone; its LV2 host deletes the view at every prepareToPlay. A careful host
-    lets the embeddings go of their windows first (no further call is posted) and delivers the calls
-    already posted before a view goes. */
+    has it used after it is gone. A careful host lets the embeddings go of their windows first (no
+    further call is posted) and delivers the calls already posted before a view goes. */
 void releaseEmbeddedViews (juce::Component* editor)
 {
     if (editor == nullptr)
@@ -262,7 +261,6 @@ protected:
         if (auto* bypass = instance.getBypassParameter())
             bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
 
-        releaseEmbeddedViews (instance.getActiveEditor());
         instance.prepareToPlay (rate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
@@ -423,7 +421,6 @@ protected:
     /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
     static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
     {
-        releaseEmbeddedViews (instance.getActiveEditor());
         instance.prepareToPlay (sampleRate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
