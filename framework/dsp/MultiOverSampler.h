@@ -135,7 +135,8 @@ private:
     juce::Array<Listener*> listeners;
     bool reading = false;
 
-    int stages = 0, factor = 1, filterType = linearphase;
+    // Written under the lock; the message thread reads the latency they give without it.
+    std::atomic<int> stages { 0 }, factor { 1 }, filterType { linearphase };
     const int tapsPerPhase;
     double hostRate = 0.0, refusedHostRate = 0.0;
     bool hostRateRefused = false;

@@ -79,10 +79,13 @@ void Scratcher::recalculate (Parameter&)
 void Scratcher::grabWindow (bool whenNoData)
 {
     // Inside an apply the render lock is held: the window is built once the apply lets go of it.
-    if (applying)
+    if (applying.load())
     {
         windowStale = true;
-        return;
+
+        // The apply may have ended in between, its release finding nothing stale: then this builds it.
+        if (applying.load() || ! windowStale.exchange (false))
+            return;
     }
 
     // The sample's part changes only under the sample's lock, so holding it keeps the samples in place
@@ -221,8 +224,9 @@ bool Scratcher::prepareAttributes (const juce::XmlElement& element, int flags)
     releasePreparedAttributes();
 
     // From here until the release the window waits, so that it is built outside the render lock.
-    applying = prepareSample (element, flags);
-    return applying;
+    const bool prepared = prepareSample (element, flags);
+    applying = prepared;
+    return prepared;
 }
 
 bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
@@ -263,6 +267,6 @@ void Scratcher::releasePreparedAttributes()
 {
     preparedSample.reset();
 
-    if (std::exchange (applying, false) && std::exchange (windowStale, false))
+    if (applying.exchange (false) && windowStale.exchange (false))
         grabWindow (true);
 }

@@ -113,7 +113,8 @@ private:
     ScratchWindow window;
     SampleData sampleData;
     std::unique_ptr<AudioPart> preparedSample;
-    bool applying = false, windowStale = false;
+    // Set by the host's thread while it applies a state; read by the message thread as the needle moves.
+    std::atomic<bool> applying { false }, windowStale { false };
     std::atomic<int> sampleGeneration { 0 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Scratcher)

@@ -13,6 +13,7 @@
 #include <map>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
 
 #include <X11/Xlib.h>
 #undef Bool
@@ -167,6 +168,34 @@ INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::ValuesIn (hostedFormat
 
 namespace
 {
+/** JUCE's X11 embedding answers a resize of the embedded window by posting a call that holds the
+    embedding component by a raw pointer, so a host that deletes an editor's view with one still queued
+    has it used after it is gone. A careful host lets the embeddings go of their windows first (no
+    further call is posted) and delivers the calls already posted before a view goes. */
+void releaseEmbeddedViews (juce::Component* editor)
+{
+    if (editor == nullptr)
+        return;
+
+    std::function<void (juce::Component&)> release = [&] (juce::Component& component)
+    {
+        if (auto* embedding = dynamic_cast<juce::XEmbedComponent*> (&component))
+            embedding->removeClient();
+
+        for (auto* child : component.getChildren())
+            release (*child);
+    };
+
+    release (*editor);
+    vrakt::test::pumpPendingMessages();
+}
+
+void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    releaseEmbeddedViews (editor.get());
+    editor.reset();
+}
+
 /** The instrument as a user leaves it: a default state with a sample, the needle on controller 16 and
     four times oversampling with the linear-phase filter, which every new instance starts from. */
 class TarnvelProHost : public PluginHost
@@ -643,6 +672,7 @@ std::unique_ptr<juce::AudioProcessorEditor> openEditor (juce::AudioPluginInstanc
 
     return editor;
 }
+
 } // namespace
 
 // Whatever the editor layer installs is the process's and every instance's: one instance closing,
@@ -661,7 +691,7 @@ TEST_P (TarnvelProHost, TwoInstancesKeepTheirEditorsAndNamesWhenOneCloses)
     auto firstEditor = openEditor (*first);
     EXPECT_EQ (firstEditor != nullptr, first->hasEditor());
 
-    firstEditor.reset();
+    closeEditor (firstEditor);
     first.reset();
     vrakt::test::pumpPendingMessages();
 
@@ -678,7 +708,7 @@ TEST_P (TarnvelProHost, TwoInstancesKeepTheirEditorsAndNamesWhenOneCloses)
     EXPECT_GT (saved.getSize(), 0u);
     EXPECT_GT (scratch (*plugin, 20).peak, 0.05f);
 
-    secondEditor.reset();
+    closeEditor (secondEditor);
 }
 
 TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedMissingCatalogueIsNotMade)
@@ -1036,7 +1066,7 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     // window at all (the screen stays black everywhere); the editor is then opened again, as a user would.
     for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
     {
-        editor.reset();
+        closeEditor (editor);
         editor.reset (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1000);
@@ -1067,7 +1097,7 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     EXPECT_EQ (rendered.allocations, wrapperOnly.allocations);
     EXPECT_GT (rendered.peak, 0.05f);
 
-    editor.reset();
+    closeEditor (editor);
 
     juce::MemoryBlock afterClosing;
     plugin->getStateInformation (afterClosing);
