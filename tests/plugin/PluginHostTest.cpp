@@ -706,9 +706,11 @@ TEST_P (TarnvelProHost, TwoInstancesKeepTheirEditorsAndNamesWhenOneCloses)
     juce::MemoryBlock saved;
     plugin->getStateInformation (saved);
     EXPECT_GT (saved.getSize(), 0u);
-    EXPECT_GT (scratch (*plugin, 20).peak, 0.05f);
 
+    // Closed before the instance is prepared again: JUCE's LV2 host remakes an open editor's view at every
+    // prepareToPlay, and its X11 embedding may then deliver a queued call to the view it deleted.
     closeEditor (secondEditor);
+    EXPECT_GT (scratch (*plugin, 20).peak, 0.05f);
 }
 
 TEST_P (TarnvelProHost, TheStateHoldsTheTaggingNodeAfterTheScratchNodeAndANamedMissingCatalogueIsNotMade)
