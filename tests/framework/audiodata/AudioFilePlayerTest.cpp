@@ -2,6 +2,7 @@
 
 #include "framework/audiodata/AudioFilePlayer.h"
 #include "support/AllocationCounter.h"
+#include "support/HeldAudioFormat.h"
 #include "support/MessageLoopFixture.h"
 
 #include "support/SignalMeasures.h"
@@ -320,67 +321,9 @@ TEST_F (PlayerTest, RenderingAllocatesAndReadsNothingWhileVoicesStartFadeAndEnd)
     EXPECT_EQ (format->readsInRender.load(), 0) << "the audio thread read the file";
 }
 
-namespace
-{
-/** A format whose reader holds every read until it is released, to stand for a slow disk. */
-struct HeldFormat final : juce::AudioFormat
-{
-    HeldFormat()
-        : juce::AudioFormat ("held", ".held")
-    {
-    }
-
-    juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
-    juce::Array<int> getPossibleBitDepths() override { return { 32 }; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-
-    struct Reader final : juce::AudioFormatReader
-    {
-        Reader (juce::InputStream* in, HeldFormat& f)
-            : juce::AudioFormatReader (in, "held")
-            , format (f)
-        {
-            sampleRate = 44100.0;
-            bitsPerSample = 32;
-            usesFloatingPointData = true;
-            numChannels = 2;
-            lengthInSamples = 44100;
-        }
-
-        bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
-        {
-            format.entered.signal();
-            format.release.wait (-1);
-
-            for (int c = 0; c < numDest; ++c)
-                if (dest[c] != nullptr)
-                    juce::zeromem (dest[c] + startOffset, sizeof (int) * (size_t) numSamples);
-
-            return true;
-        }
-
-        HeldFormat& format;
-    };
-
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override
-    {
-        return new Reader (in, *this);
-    }
-
-    using juce::AudioFormat::createWriterFor;
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
-    {
-        return nullptr;
-    }
-
-    juce::WaitableEvent entered, release { true };
-};
-} // namespace
-
 TEST_F (PlayerTest, ARenderDuringAStartOnASlowReaderDoesNotWaitForIt)
 {
-    auto* format = new HeldFormat();
+    auto* format = new vrakt::test::HeldAudioFormat (".held", 44100, 0.0f);
     formats().registerFormat (format, false); // owned by the manager from here
 
     const auto held = folder.getFile ("slow.held");

@@ -7,6 +7,7 @@
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+#include "support/HeldAudioFormat.h"
 #include "support/MessageLoopFixture.h"
 
 using namespace vrakt::test;
@@ -41,38 +42,7 @@ juce::File writeSine (const juce::File& file, double seconds)
     return file;
 }
 
-/** Gestures through the window's peer, so JUCE's own mouse dispatch runs. */
-struct Mouse
-{
-    explicit Mouse (juce::Component& window)
-        : peer (*window.getPeer())
-    {
-    }
-
-    void event (juce::Point<int> p, juce::ModifierKeys mods)
-    {
-        time += 30;
-        juce::ModifierKeys::currentModifiers = mods;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    /** A gesture of its own, too late to count as a second click. */
-    void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods)
-    {
-        time += 1000;
-        event (from, {});
-        event (from, mods);
-        event ((from + to) / 2, mods);
-        event (to, mods);
-        event (to, {});
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    void click (juce::Point<int> p, juce::ModifierKeys mods) { drag (p, p, mods); }
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
+using vrakt::test::Mouse;
 
 const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
 const auto right = juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier);
@@ -356,75 +326,18 @@ TEST_F (PlayerPanelTest, TheWaveShowsThePeaksAndThePositionLine)
                                     { return countColour (paintInto (*panel), { lineX, wave.getY() + 12, 1, inner }, look.textColour) == 0; }));
 }
 
-namespace
-{
-/** A format whose reader gives a square wave of ±0.5 only once it is let go, to stand for peaks still being made. */
-struct HeldFormat final : juce::AudioFormat
-{
-    // Each its own extension: a format registered by an earlier run of the test stays registered.
-    explicit HeldFormat (const juce::String& extension)
-        : juce::AudioFormat (juce::String ("held panel"), extension)
-    {
-    }
-
-    juce::Array<int> getPossibleSampleRates() override { return { 44100 }; }
-    juce::Array<int> getPossibleBitDepths() override { return { 32 }; }
-    bool canDoStereo() override { return true; }
-    bool canDoMono() override { return true; }
-
-    struct Reader final : juce::AudioFormatReader
-    {
-        Reader (juce::InputStream* in, HeldFormat& f)
-            : juce::AudioFormatReader (in, "held panel")
-            , format (f)
-        {
-            sampleRate = 44100.0;
-            bitsPerSample = 32;
-            usesFloatingPointData = true;
-            numChannels = 2;
-            lengthInSamples = 256;
-        }
-
-        bool readSamples (int* const* dest, int numDest, int startOffset, juce::int64, int numSamples) override
-        {
-            format.entered.signal();
-            format.release.wait (-1);
-
-            for (int c = 0; c < numDest; ++c)
-                if (auto* to = reinterpret_cast<float*> (dest[c]))
-                    for (int i = 0; i < numSamples; ++i)
-                        to[startOffset + i] = (i % 2) == 0 ? 0.5f : -0.5f;
-
-            return true;
-        }
-
-        HeldFormat& format;
-    };
-
-    juce::AudioFormatReader* createReaderFor (juce::InputStream* in, bool) override { return new Reader (in, *this); }
-
-    using juce::AudioFormat::createWriterFor;
-    juce::AudioFormatWriter* createWriterFor (juce::OutputStream*, double, unsigned int, int, const juce::StringPairArray&, int) override
-    {
-        return nullptr;
-    }
-
-    juce::WaitableEvent entered, release { true };
-};
-} // namespace
-
 TEST_F (PlayerPanelTest, AFileWhosePeaksAreNotMadeYetShowsOnceTheyAre)
 {
     static int runs = 0;
     const auto extension = ".heldpanel" + juce::String (++runs);
-    auto* format = new HeldFormat (extension);
+    auto* format = new vrakt::test::HeldAudioFormat (extension, 256, 0.5f);
     AudioFormatManagerEx::getInstance()->registerFormat (format, false); // the manager owns it from here
 
     // Let go however the test ends: the peaks' thread is waited for when the player goes.
     struct Release
     {
         ~Release() { format->release.signal(); }
-        HeldFormat* format;
+        vrakt::test::HeldAudioFormat* format;
     } releaseAtEnd { format };
 
     const auto held = folder.folder.getChildFile ("slow" + extension);

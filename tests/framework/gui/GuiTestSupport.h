@@ -49,4 +49,56 @@ protected:
 
     DrommelLook& look = *DrommelLook::getInstance();
 };
+/** Gestures through a window's peer, so that JUCE's own mouse dispatch runs. */
+struct Mouse
+{
+    static inline const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+    static inline const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
+
+    explicit Mouse (juce::Component& window)
+        : peer (*window.getPeer())
+    {
+    }
+
+    void event (juce::Point<int> p, juce::ModifierKeys mods)
+    {
+        time += 30;
+        juce::ModifierKeys::currentModifiers = mods;
+        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    void wheel (juce::Point<int> p, float deltaY, juce::ModifierKeys mods = {})
+    {
+        event (p, {});
+        juce::ModifierKeys::currentModifiers = mods;
+        time += 30;
+        peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), time, { 0.0f, deltaY, false, false, false });
+        juce::ModifierKeys::currentModifiers = {};
+    }
+
+    /** A gesture of its own, too late to count as a second click. */
+    void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods)
+    {
+        time += 1000;
+        event (from, {});
+        event (from, mods);
+        event ((from + to) / 2, mods);
+        event (to, mods);
+        event (to, {});
+    }
+
+    void click (juce::Point<int> p, juce::ModifierKeys mods = left) { drag (p, p, mods); }
+
+    void doubleClick (juce::Point<int> p)
+    {
+        click (p, left);
+        event (p, left);
+        event (p, {});
+    }
+
+
+    juce::ComponentPeer& peer;
+    juce::int64 time = juce::Time::currentTimeMillis();
+};
 } // namespace vrakt::test

@@ -49,49 +49,6 @@ struct ViewRoot final : public StoreHolder,
     juce::XmlElement uiState { "uistate" };
 };
 
-/** Gestures through a window's peer, so that JUCE's own mouse dispatch runs. */
-struct Mouse
-{
-    explicit Mouse (juce::Component& window)
-        : peer (*window.getPeer())
-    {
-    }
-
-    void event (juce::Point<int> p, juce::ModifierKeys mods)
-    {
-        time += 30;
-        juce::ModifierKeys::currentModifiers = mods;
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    /** A gesture of its own, too late to count as a second click. */
-    void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods)
-    {
-        time += 1000;
-        event (from, {});
-        event (from, mods);
-        event ((from + to) / 2, mods);
-        event (to, mods);
-        event (to, {});
-    }
-
-    void click (juce::Point<int> p, juce::ModifierKeys mods) { drag (p, p, mods); }
-
-    void doubleClick (juce::Point<int> p)
-    {
-        click (p, left);
-        event (p, left);
-        event (p, {});
-    }
-
-    static inline const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
-    static inline const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
-
 /** A folder of its own for the test's files. */
 struct FileFolder
 {

@@ -22,46 +22,7 @@ struct Content final : public juce::Component
     Zoomed zoomed { this, true };
 };
 
-/** Gestures through the window's peer, so JUCE's own mouse dispatch runs. */
-struct Mouse
-{
-    explicit Mouse (juce::Component& window)
-        : peer (*window.getPeer())
-    {
-    }
-
-    void event (juce::Point<int> p, juce::ModifierKeys mods)
-    {
-        time += 30;
-        juce::ModifierKeys::currentModifiers = mods; // JUCE takes the keys from here, the buttons from the event
-        peer.handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), mods, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-    }
-
-    /** A gesture of its own, too late to count as a second click. */
-    void drag (juce::Point<int> from, juce::Point<int> to, juce::ModifierKeys mods)
-    {
-        time += 1000;
-        event (from, {});
-        event (from, mods);
-        event ((from + to) / 2, mods);
-        event (to, mods);
-        event (to, {});
-    }
-
-    void click (juce::Point<int> p) { drag (p, p, juce::ModifierKeys::leftButtonModifier); }
-
-    void wheel (juce::Point<int> p, float deltaY, juce::ModifierKeys mods = {})
-    {
-        event (p, {});
-        juce::ModifierKeys::currentModifiers = mods;
-        time += 30;
-        peer.handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), time, { 0.0f, deltaY, false, false, false });
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    juce::ComponentPeer& peer;
-    juce::int64 time = juce::Time::currentTimeMillis();
-};
+using vrakt::test::Mouse;
 
 const auto middle = juce::ModifierKeys (juce::ModifierKeys::middleButtonModifier);
 const auto left = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier);
