@@ -31,9 +31,10 @@ juce::String sqliteTool (const juce::File& database, const juce::String& sql)
         return {};
     }
 
+    // With a busy timeout of its own, as the catalogue's connections have: a model's worker may be reading.
     juce::ChildProcess process;
 
-    if (! process.start (juce::StringArray { tool, "-batch", "-list", "-noheader", database.getFullPathName(), sql },
+    if (! process.start (juce::StringArray { tool, "-batch", "-list", "-noheader", "-cmd", ".timeout 5000", database.getFullPathName(), sql },
                          juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
     {
         ADD_FAILURE() << "could not run " << tool;
