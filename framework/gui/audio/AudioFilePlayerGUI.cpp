@@ -1,6 +1,6 @@
-#include "framework/gui/AudioFilePlayerGUI.h"
+#include "framework/gui/audio/AudioFilePlayerGUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 
 namespace

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "framework/audiodata/AudioFilePlayer.h"
-#include "framework/gui/BevelOverlayComp.h"
-#include "framework/gui/IconButton.h"
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/look/BevelOverlayComp.h"
+#include "framework/gui/widgets/IconButton.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

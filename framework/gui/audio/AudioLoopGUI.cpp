@@ -1,8 +1,8 @@
-#include "framework/gui/AudioLoopGUI.h"
+#include "framework/gui/audio/AudioLoopGUI.h"
 
 #include "framework/audiodata/AudioDataPart.h"
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/Zoomed.h"
+#include "framework/gui/layout/Zoomed.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/Translate.h"
 
 AudioLoopGUI::AudioLoopGUI (AudioDataOverviewImage* initial)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/audiodata/AudioPart.h"
-#include "framework/gui/AudioLoopGUI.h"
-#include "framework/gui/HalvornDragAndDropTarget.h"
+#include "framework/gui/audio/AudioLoopGUI.h"
+#include "framework/gui/dnd/HalvornDragAndDropTarget.h"
 
 /** The view of a sample slot: its wave, a drop target for audio files and a right-click menu that
     loads or clears the sample. It brings up the relocation dialog whenever files are missing. */

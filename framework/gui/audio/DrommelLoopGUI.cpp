@@ -1,7 +1,7 @@
-#include "framework/gui/DrommelLoopGUI.h"
+#include "framework/gui/audio/DrommelLoopGUI.h"
 
 #include "framework/audiodata/AudioDataPart.h"
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 DrommelLoopGUI::DrommelLoopGUI (AudioPart* audioPart, Loop* l)
     : partView (audioPart)

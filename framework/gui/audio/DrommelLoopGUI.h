@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/AudioPartGUI.h"
-#include "framework/gui/LoopGUI.h"
-#include "framework/gui/Zoomed.h"
+#include "framework/gui/audio/AudioPartGUI.h"
+#include "framework/gui/audio/LoopGUI.h"
+#include "framework/gui/layout/Zoomed.h"
 
 /** The zoomable wave of a sample slot with a loop's handles and regions over it. Zoomed out it
     spans its view; zoomed in fully, one sample spans five pixels. */

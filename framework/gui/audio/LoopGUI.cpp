@@ -1,6 +1,6 @@
-#include "framework/gui/LoopGUI.h"
+#include "framework/gui/audio/LoopGUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 LoopGUI::LoopGUI (Loop* initial)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "framework/audiodata/Loop.h"
-#include "framework/gui/MarkerGUI.h"
-#include "framework/gui/RegionGUI.h"
+#include "framework/gui/audio/MarkerGUI.h"
+#include "framework/gui/audio/RegionGUI.h"
 
 /** The transparent layer over a wave that holds the handles and region views of a loop. It takes no
     clicks itself; it hears those of its children and of the wave below: a right-drag selects a span

@@ -1,8 +1,8 @@
-#include "framework/gui/MarkerGUI.h"
+#include "framework/gui/audio/MarkerGUI.h"
 
 #include "framework/audiodata/CopyableUndoableAction.h"
 #include "framework/audiodata/Loop.h"
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
 

@@ -1,9 +1,9 @@
-#include "framework/gui/RegionGUI.h"
+#include "framework/gui/audio/RegionGUI.h"
 
 #include "framework/audiodata/CopyableUndoableAction.h"
 #include "framework/audiodata/Loop.h"
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/LoopGUI.h"
+#include "framework/gui/audio/LoopGUI.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/audiodata/Region.h"
-#include "framework/gui/MarkerGUI.h"
+#include "framework/gui/audio/MarkerGUI.h"
 
 class LoopGUI;
 

@@ -1,6 +1,6 @@
-#include "framework/gui/SalvikFileComponent.h"
+#include "framework/gui/audio/SalvikFileComponent.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 namespace
 {

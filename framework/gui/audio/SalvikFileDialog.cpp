@@ -1,8 +1,8 @@
-#include "framework/gui/SalvikFileDialog.h"
+#include "framework/gui/audio/SalvikFileDialog.h"
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/LayoutSlotProvider.h"
-#include "framework/gui/SalvikFileComponent.h"
+#include "framework/gui/audio/SalvikFileComponent.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
+#include "framework/gui/look/DrommelLook.h"
 
 SalvikFileListBoxModel::SalvikFileListBoxModel (SalvikFileList* l)
     : list (l)

@@ -1,4 +1,4 @@
-#include "framework/gui/AudioDragAndDropContainer.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
 
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/AudioDragAndDropTarget.h"
+#include "framework/gui/dnd/AudioDragAndDropTarget.h"
 
 /** The drag container of an editor window: it starts drags and tells every target registered with it
     when a drag starts and ends, so targets can show their drop zones meanwhile. */

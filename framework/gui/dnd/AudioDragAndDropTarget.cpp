@@ -1,6 +1,6 @@
-#include "framework/gui/AudioDragAndDropTarget.h"
+#include "framework/gui/dnd/AudioDragAndDropTarget.h"
 
-#include "framework/gui/AudioDragAndDropContainer.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 

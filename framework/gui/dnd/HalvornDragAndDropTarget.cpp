@@ -1,6 +1,6 @@
-#include "framework/gui/HalvornDragAndDropTarget.h"
+#include "framework/gui/dnd/HalvornDragAndDropTarget.h"
 
-#include "framework/gui/AudioDragAndDropContainer.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"

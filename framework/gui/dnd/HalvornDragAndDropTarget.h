@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/AudioDragAndDropTarget.h"
+#include "framework/gui/dnd/AudioDragAndDropTarget.h"
 
 /** A drop target bound to its owner component, with named drop zones: it highlights the zone under
     the pointer and hands drops to the owner through dropped. Without zones the whole owner is one. */

@@ -1,7 +1,7 @@
-#include "framework/gui/FrameToolbar.h"
+#include "framework/gui/frame/FrameToolbar.h"
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/LayoutSlotProvider.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/Translate.h"
 
 namespace

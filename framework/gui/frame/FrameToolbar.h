@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/frame/VraktFrame.h"
-#include "framework/gui/IconButton.h"
-#include "framework/gui/MiniHistoryGUI.h"
-#include "framework/gui/PresetListGUI.h"
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/frame/MiniHistoryGUI.h"
+#include "framework/gui/frame/PresetListGUI.h"
+#include "framework/gui/widgets/IconButton.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 
 /** The bar across the top of the frame's editor: the "power" slider, the gear that opens the global
     settings page over the product's editor, the product's preset bar, the undo/redo widget and the

@@ -1,4 +1,4 @@
-#include "framework/gui/MiniHistoryGUI.h"
+#include "framework/gui/frame/MiniHistoryGUI.h"
 
 #include "framework/model/DialogService.h"
 #include "framework/model/LockSource.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
-#include "framework/gui/VraktCommandTarget.h"
+#include "framework/gui/frame/VraktCommandTarget.h"
+#include "framework/gui/widgets/IconButton.h"
 
 class VraktHistory;
 

@@ -1,7 +1,7 @@
-#include "framework/gui/PresetListGUI.h"
+#include "framework/gui/frame/PresetListGUI.h"
 
 #include "framework/frame/PresetListBase.h"
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"

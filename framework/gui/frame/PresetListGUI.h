@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/HalvornDragAndDropTarget.h"
-#include "framework/gui/IconButton.h"
-#include "framework/gui/SnapshotListGUI.h"
+#include "framework/gui/dnd/HalvornDragAndDropTarget.h"
+#include "framework/gui/frame/SnapshotListGUI.h"
+#include "framework/gui/widgets/IconButton.h"
 
 class PresetListBase;
 class PresetListListener;

@@ -1,6 +1,6 @@
-#include "framework/gui/QuickEditorWindow.h"
+#include "framework/gui/frame/QuickEditorWindow.h"
 
-#include "framework/gui/LayoutSlotProvider.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
 
 /** Owns the open windows; deleted at shutdown, before the framework goes. */
 class QuickEditorWindow::WindowList final : public juce::DeletedAtShutdown

@@ -1,4 +1,4 @@
-#include "framework/gui/SafeDefaultButton.h"
+#include "framework/gui/frame/SafeDefaultButton.h"
 
 Product::SafeDefaultButton::SafeDefaultButton (Product* p)
     : juce::ButtonPropertyComponent ("save current state as default", false)

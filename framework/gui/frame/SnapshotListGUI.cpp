@@ -1,4 +1,4 @@
-#include "framework/gui/SnapshotListGUI.h"
+#include "framework/gui/frame/SnapshotListGUI.h"
 
 #include "framework/frame/PresetListBase.h"
 #include "framework/model/HistorySource.h"

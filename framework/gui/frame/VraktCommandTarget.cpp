@@ -1,4 +1,4 @@
-#include "framework/gui/VraktCommandTarget.h"
+#include "framework/gui/frame/VraktCommandTarget.h"
 
 namespace
 {

@@ -1,10 +1,10 @@
-#include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
 
-#include "framework/gui/DocTool.h"
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/FrameToolbar.h"
-#include "framework/gui/ParameterAnalyzer.h"
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/frame/FrameToolbar.h"
+#include "framework/gui/help/DocTool.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/ModifierKeysSource.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/frame/VraktFrame.h"
-#include "framework/gui/AudioDragAndDropContainer.h"
-#include "framework/gui/LayoutSlotProvider.h"
-#include "framework/gui/ProductSource.h"
-#include "framework/gui/RichTextComp.h"
-#include "framework/gui/UIStateSource.h"
-#include "framework/gui/VraktCommandTarget.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
+#include "framework/gui/frame/VraktCommandTarget.h"
+#include "framework/gui/help/RichTextComp.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
+#include "framework/gui/layout/ProductSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 #include "framework/model/HelpRenderer.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/LockSource.h"

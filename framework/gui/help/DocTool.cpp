@@ -1,4 +1,4 @@
-#include "framework/gui/DocTool.h"
+#include "framework/gui/help/DocTool.h"
 
 #include "framework/model/HelpTitles.h"
 #include "framework/model/MakerFolders.h"

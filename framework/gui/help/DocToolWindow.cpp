@@ -1,6 +1,6 @@
-#include "framework/gui/DocToolWindow.h"
+#include "framework/gui/help/DocToolWindow.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/DocTool.h"
+#include "framework/gui/help/DocTool.h"
 
 /** The documentation tool's editing window: pointing (shift and command held) at a component in the
     observed window shows its help entry, whose text can be written here; new entries are made the

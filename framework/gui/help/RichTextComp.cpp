@@ -1,4 +1,4 @@
-#include "framework/gui/RichTextComp.h"
+#include "framework/gui/help/RichTextComp.h"
 
 RichTextComp::RichTextComp (const juce::AttributedString& text, int width)
 {

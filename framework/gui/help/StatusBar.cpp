@@ -1,6 +1,6 @@
-#include "framework/gui/StatusBar.h"
+#include "framework/gui/help/StatusBar.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 StatusBar::StatusBar()
 {

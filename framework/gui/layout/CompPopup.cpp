@@ -1,4 +1,4 @@
-#include "framework/gui/CompPopup.h"
+#include "framework/gui/layout/CompPopup.h"
 
 JUCE_IMPLEMENT_SINGLETON (CompPopup)
 

@@ -1,6 +1,6 @@
-#include "framework/gui/ContentSizedComponent.h"
+#include "framework/gui/layout/ContentSizedComponent.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 ContentSizedComponent::ContentSizedComponent (int o)
     : orientation (o)

@@ -1,6 +1,6 @@
-#include "framework/gui/LayoutSlotProvider.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "framework/gui/SimpleStrecher.h"
+#include "framework/gui/layout/SimpleStrecher.h"
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
+#include "framework/gui/look/DrommelLook.h"
 
 /** A bar beside a fixed row: disabled, and deaf to drags that reach it all the same. */
 class SimpleStrecher::Bar final : public juce::StretchableLayoutResizerBar

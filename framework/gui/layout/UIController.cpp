@@ -1,6 +1,6 @@
-#include "framework/gui/UIController.h"
+#include "framework/gui/layout/UIController.h"
 
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 UIController::UIController (const juce::String& id, bool isInverted)
     : targetID (id)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

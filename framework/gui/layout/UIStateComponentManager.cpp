@@ -1,6 +1,6 @@
-#include "framework/gui/UIStateComponentManager.h"
+#include "framework/gui/layout/UIStateComponentManager.h"
 
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 UIStateComponentManager::UIStateComponentManager (juce::Component* c)
     : component (c)

@@ -1,4 +1,4 @@
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 UIStateSource* UIStateSource::findFor (juce::Component* c)
 {

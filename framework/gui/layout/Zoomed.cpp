@@ -1,4 +1,4 @@
-#include "framework/gui/Zoomed.h"
+#include "framework/gui/layout/Zoomed.h"
 
 void RectComp::paint (juce::Graphics& g)
 {

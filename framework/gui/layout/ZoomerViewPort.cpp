@@ -1,6 +1,6 @@
-#include "framework/gui/ZoomerViewPort.h"
+#include "framework/gui/layout/ZoomerViewPort.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 ZoomerNavigatorRect::ZoomerNavigatorRect (ZoomerNavigator& n, Zoomer& z)
     : navigator (n)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/Zoomed.h"
+#include "framework/gui/layout/Zoomed.h"
 
 class ZoomerNavigator;
 

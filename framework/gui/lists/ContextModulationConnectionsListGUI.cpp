@@ -1,4 +1,4 @@
-#include "framework/gui/ContextModulationConnectionsListGUI.h"
+#include "framework/gui/lists/ContextModulationConnectionsListGUI.h"
 
 #include "framework/model/ModulationConnection.h"
 

@@ -1,6 +1,6 @@
-#include "framework/gui/BevelOverlayComp.h"
+#include "framework/gui/look/BevelOverlayComp.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 BevelOverlayComp::BevelOverlayComp()
 {

@@ -1,7 +1,7 @@
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
-#include "framework/gui/IconButton.h"
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/SVGIcon.h"
+#include "framework/gui/widgets/IconButton.h"
 
 JUCE_IMPLEMENT_SINGLETON (DrommelLook)
 

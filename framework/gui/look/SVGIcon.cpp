@@ -1,6 +1,6 @@
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/SVGIcon.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 // Generated at build time from resources/icons/icons.svg.
 namespace vrakt::icons

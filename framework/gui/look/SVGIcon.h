@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/SVGSprites.h"
+#include "framework/gui/look/SVGSprites.h"
 
 /** The process-wide icon sheet over the program's own icon document. */
 class SVGIcon : public juce::DeletedAtShutdown,

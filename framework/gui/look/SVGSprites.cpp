@@ -1,4 +1,4 @@
-#include "framework/gui/SVGSprites.h"
+#include "framework/gui/look/SVGSprites.h"
 
 void SVGSprites::setDocument (juce::XmlElement* root)
 {

@@ -1,6 +1,6 @@
-#include "framework/gui/ColorPickerButton.h"
+#include "framework/gui/widgets/ColorPickerButton.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/DialogService.h"
 
 namespace

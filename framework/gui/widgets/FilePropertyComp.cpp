@@ -1,4 +1,4 @@
-#include "framework/gui/FilePropertyComp.h"
+#include "framework/gui/widgets/FilePropertyComp.h"
 
 #include "framework/model/HistorySource.h"
 

@@ -1,7 +1,7 @@
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/SVGIcon.h"
 
 IconButton::IconButton (const juce::String& id, const juce::String& name)
     : juce::ShapeButton (name.isEmpty() ? id : name,

@@ -1,6 +1,6 @@
-#include "framework/gui/ImageComp.h"
+#include "framework/gui/widgets/ImageComp.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 ImageComp::ImageComp (ManagedFile* managed)
     : file (managed)

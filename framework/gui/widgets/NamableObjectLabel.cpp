@@ -1,4 +1,4 @@
-#include "framework/gui/NamableObjectLabel.h"
+#include "framework/gui/widgets/NamableObjectLabel.h"
 
 NamableObjectLabel::NamableObjectLabel (NamableObject* o, juce::ChangeBroadcaster* s)
     : juce::Label ("name", o != nullptr ? o->getName() : juce::String())

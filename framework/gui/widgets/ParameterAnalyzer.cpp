@@ -1,8 +1,8 @@
-#include "framework/gui/ParameterAnalyzer.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
 
-#include "framework/gui/DocTool.h"
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/help/DocTool.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 
 ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
     : parameter (p)

@@ -1,8 +1,8 @@
-#include "framework/gui/ParameterPopup.h"
+#include "framework/gui/widgets/ParameterPopup.h"
 
-#include "framework/gui/CompPopup.h"
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/layout/CompPopup.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "framework/gui/ParameterPropertyComp.h"
+#include "framework/gui/widgets/ParameterPropertyComp.h"
 
 namespace
 {

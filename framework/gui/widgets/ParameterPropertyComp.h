@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 
 /** A property-panel row of one parameter, 20 high: its display name on the left, a value slider in
     the look's content area (the right third). The slider follows its parameter by itself. */

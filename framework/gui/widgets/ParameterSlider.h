@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/BevelOverlayComp.h"
+#include "framework/gui/look/BevelOverlayComp.h"
 #include "framework/model/HelpRenderer.h"
 #include "framework/model/Parameter.h"
 

@@ -1,6 +1,6 @@
-#include "framework/gui/ParameterSourceGUI.h"
+#include "framework/gui/widgets/ParameterSourceGUI.h"
 
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 
 ParameterSourceGUI::ParameterSourceGUI (ParameterSource* s)
     : source (s)

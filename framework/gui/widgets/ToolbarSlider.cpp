@@ -1,4 +1,4 @@
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/HalvornDragAndDropTarget.h"
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/dnd/HalvornDragAndDropTarget.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 
 class ModulationSource;
 

@@ -1,9 +1,9 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
-#include "framework/gui/AudioDragAndDropContainer.h"
-#include "framework/gui/AudioFilePlayerGUI.h"
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/audio/AudioFilePlayerGUI.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"

@@ -1,9 +1,9 @@
 #include "SampleViewTestSupport.h"
 
 #include "framework/audiodata/AudioPart.h"
-#include "framework/gui/DrommelLoopGUI.h"
-#include "framework/gui/LoopGUI.h"
-#include "framework/gui/ZoomerViewPort.h"
+#include "framework/gui/audio/DrommelLoopGUI.h"
+#include "framework/gui/audio/LoopGUI.h"
+#include "framework/gui/layout/ZoomerViewPort.h"
 
 using namespace vrakt::test;
 

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/frame/LayoutStore.h"
-#include "framework/gui/LayoutSlotProvider.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
+#include "framework/gui/layout/UIStateSource.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
 #include "support/MessageLoopFixture.h"

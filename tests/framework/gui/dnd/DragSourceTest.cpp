@@ -1,6 +1,6 @@
-#include "ParameterTestSupport.h"
+#include "tests/framework/gui/ParameterTestSupport.h"
 
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/SVGIcon.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "tests/framework/model/ModulationTestSupport.h"
 

@@ -1,7 +1,7 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/VraktCommandTarget.h"
-#include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/frame/VraktCommandTarget.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/model/SimpleParameter.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"

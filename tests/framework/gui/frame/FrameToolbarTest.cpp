@@ -1,11 +1,11 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/frame/SimpleProduct.h"
-#include "framework/gui/FrameToolbar.h"
-#include "framework/gui/ParameterPropertyComp.h"
-#include "framework/gui/ParameterSourceGUI.h"
-#include "framework/gui/SafeDefaultButton.h"
-#include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/frame/FrameToolbar.h"
+#include "framework/gui/frame/SafeDefaultButton.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
+#include "framework/gui/widgets/ParameterPropertyComp.h"
+#include "framework/gui/widgets/ParameterSourceGUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/MiniHistoryGUI.h"
+#include "framework/gui/frame/MiniHistoryGUI.h"
 #include "framework/model/ListItem.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/VraktHistory.h"

@@ -1,9 +1,9 @@
-#include "GuiTestSupport.h"
-#include "ParameterTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
+#include "tests/framework/gui/ParameterTestSupport.h"
 
 #include "framework/frame/SimpleProduct.h"
-#include "framework/gui/AudioDragAndDropContainer.h"
-#include "framework/gui/PresetListGUI.h"
+#include "framework/gui/dnd/AudioDragAndDropContainer.h"
+#include "framework/gui/frame/PresetListGUI.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"

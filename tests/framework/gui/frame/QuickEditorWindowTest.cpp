@@ -1,8 +1,8 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/frame/RoutingNode.h"
-#include "framework/gui/LayoutSlotProvider.h"
-#include "framework/gui/QuickEditorWindow.h"
+#include "framework/gui/frame/QuickEditorWindow.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
 #include "support/MessageLoopFixture.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/DocTool.h"
+#include "framework/gui/help/DocTool.h"
 #include "framework/model/HelpTitles.h"
 #include "framework/model/SimpleParameter.h"
 #include "support/MessageLoopFixture.h"

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/DocToolWindow.h"
+#include "framework/gui/help/DocToolWindow.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScopedEnvironmentVariable.h"

@@ -1,8 +1,8 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/CompPopup.h"
-#include "framework/gui/UIController.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/CompPopup.h"
+#include "framework/gui/layout/UIController.h"
+#include "framework/gui/layout/UIStateSource.h"
 #include "support/MessageLoopFixture.h"
 
 namespace

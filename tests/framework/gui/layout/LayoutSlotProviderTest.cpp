@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/LayoutSlotProvider.h"
+#include "framework/gui/layout/LayoutSlotProvider.h"
 #include "support/MessageLoopFixture.h"
 
 namespace

@@ -1,8 +1,8 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/SimpleStrecher.h"
-#include "framework/gui/UIStateComponentManager.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/SimpleStrecher.h"
+#include "framework/gui/layout/UIStateComponentManager.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 using vrakt::test::coloursNear;
 

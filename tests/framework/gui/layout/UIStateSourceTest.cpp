@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/UIStateSource.h"
-#include "framework/gui/ZoomerViewPort.h"
+#include "framework/gui/layout/UIStateSource.h"
+#include "framework/gui/layout/ZoomerViewPort.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 

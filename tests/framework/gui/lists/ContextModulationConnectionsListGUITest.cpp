@@ -1,4 +1,4 @@
-#include "framework/gui/ContextModulationConnectionsListGUI.h"
+#include "framework/gui/lists/ContextModulationConnectionsListGUI.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/OnOffParameter.h"
 #include "tests/framework/model/ModulationTestSupport.h"

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 
 using vrakt::test::coloursNear;
 

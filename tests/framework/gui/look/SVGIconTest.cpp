@@ -1,8 +1,8 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
-#include "framework/gui/BevelOverlayComp.h"
-#include "framework/gui/IconButton.h"
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/BevelOverlayComp.h"
+#include "framework/gui/look/SVGIcon.h"
+#include "framework/gui/widgets/IconButton.h"
 #include "framework/model/IconProvider.h"
 
 using vrakt::test::coloursNear;

@@ -1,4 +1,4 @@
-#include "GuiTestSupport.h"
+#include "tests/framework/gui/GuiTestSupport.h"
 
 using vrakt::test::coloursNear;
 

@@ -1,4 +1,4 @@
-#include "framework/gui/MeterGUI.h"
+#include "framework/gui/widgets/MeterGUI.h"
 
 #include "support/AllocationCounter.h"
 #include "support/MessageLoopFixture.h"

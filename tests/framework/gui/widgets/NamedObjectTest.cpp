@@ -1,4 +1,4 @@
-#include "framework/gui/NamableObjectLabel.h"
+#include "framework/gui/widgets/NamableObjectLabel.h"
 
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"

@@ -1,6 +1,6 @@
-#include "ParameterTestSupport.h"
+#include "tests/framework/gui/ParameterTestSupport.h"
 
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/VraktHistory.h"
 #include "support/ScriptedDialogService.h"

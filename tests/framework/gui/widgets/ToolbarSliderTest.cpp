@@ -1,6 +1,6 @@
-#include "ParameterTestSupport.h"
+#include "tests/framework/gui/ParameterTestSupport.h"
 
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/VraktHistory.h"
