@@ -1,6 +1,6 @@
 #include "modules/analyser/gui/AnalyserEditorLayer.h"
 
-#include "framework/gui/EditorLayer.h"
+#include "framework/gui/frame/EditorLayer.h"
 #include "framework/model/EditorServices.h"
 #include "modules/analyser/AnalyserEditorServices.h"
 #include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"

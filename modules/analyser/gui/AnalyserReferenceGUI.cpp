@@ -1,6 +1,6 @@
 #include "modules/analyser/gui/AnalyserReferenceGUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 AnalyserReferenceGUI::AnalyserReferenceGUI (AnalyserReference* r)
     : reference (r)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/NamableObjectLabel.h"
+#include "framework/gui/widgets/NamableObjectLabel.h"
 #include "modules/analyser/AnalyserReference.h"
 
 /** The row of one reference entry: the name of the analyser it stands for, renamed on one click

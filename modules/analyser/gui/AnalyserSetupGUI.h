@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/ToolbarSlider.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 #include "modules/analyser/AnalyserSettings.h"
 
 /** The panel of sliders that edits one analyser's settings: range, center, slope, smooth, release,

@@ -1,6 +1,6 @@
 #include "modules/analyser/gui/AnalyzerReferencesGUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 AnalyzerReferencesGUI::AnalyzerReferencesGUI (AnalyserReferences* r)
     : references (r)

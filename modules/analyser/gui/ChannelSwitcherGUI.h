@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 #include "modules/analyser/ChannelSwitches.h"
 
 /** A row of channel switch buttons (left, right, side, mid, all) with an optional title above. */

@@ -1,6 +1,6 @@
 #include "modules/analyser/gui/GritComp.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/HistorySource.h"
 #include "modules/analyser/Analyser.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 #include "modules/analyser/StereoAnalyzerReference.h"
 #include "modules/analyser/gui/AnalyserReferenceGUI.h"
 #include "modules/analyser/gui/StereoAnalyzerChannelSwitcherGUI.h"
