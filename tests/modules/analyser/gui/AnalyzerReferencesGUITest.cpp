@@ -1,5 +1,6 @@
 #include "ReferenceViewTestSupport.h"
 
+#include "framework/model/EditorServices.h"
 #include "modules/analyser/gui/AnalyzerReferencesGUI.h"
 
 using vrakt::test::anyPixelIn;
@@ -59,6 +60,13 @@ TEST_F (AnalyzerReferencesGUITest, TheMasterRowComesFirstAndTheColumnIsAsHighAsI
     pumpPendingMessages();
     EXPECT_EQ (column.getNumRows(), 2);
     EXPECT_EQ (column.getHeight(), 24 + 48);
+
+    // Without the views installed the entries make no rows, and the column stays empty.
+    const EditorServices::ScopedOverride noViews;
+    EXPECT_EQ (references.getMasterReference()->createComponent(), nullptr);
+    AnalyzerReferencesGUI bare (&references);
+    EXPECT_EQ (bare.getNumRows(), 0);
+    EXPECT_EQ (bare.getHeight(), 0);
 }
 
 TEST_F (AnalyzerReferencesGUITest, ARowOfAGoneAnalyserIsDimmedAndAliveOneRenamesItsAnalyser)
