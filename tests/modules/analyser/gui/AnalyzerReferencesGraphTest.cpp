@@ -128,6 +128,8 @@ TEST_F (AnalyzerReferencesGraphTest, ConcurrentPushingWhileTheGraphPaintsAllocat
     settings.setSampleRate (48000.0);
     settings.order.setValue (12.0, nullptr, {}, true);
     settings.slope.setValue (0.0, nullptr, {}, true);
+    settings.center.setValue (20.0, nullptr, {}, true);
+    settings.range.setValue (100.0, nullptr, {}, true);
     analysers[0]->setSampleRate (48000.0);
     StereoAnalyzerRenderer renderer (analysers[0].get(), &settings);
 
