@@ -21,11 +21,16 @@ ParameterSlider& ChannelSwitcherGUI::getButton (int channel)
 {
     switch (channel)
     {
-        case ChannelSwitches::leftChannel: return left;
-        case ChannelSwitches::rightChannel: return right;
-        case ChannelSwitches::midChannel: return mid;
-        case ChannelSwitches::sideChannel: return side;
-        default: return all;
+        case ChannelSwitches::leftChannel:
+            return left;
+        case ChannelSwitches::rightChannel:
+            return right;
+        case ChannelSwitches::midChannel:
+            return mid;
+        case ChannelSwitches::sideChannel:
+            return side;
+        default:
+            return all;
     }
 }
 

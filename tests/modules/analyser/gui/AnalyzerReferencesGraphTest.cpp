@@ -75,8 +75,10 @@ TEST_F (AnalyzerReferencesGraphTest, CurvesAreGatheredLastEntryFirstNullsSkipped
     // The master's switch on: a stereo entry hands out a null for it.
     references.getMasterReference()->setName ("one");
     dynamic_cast<StereoAnalyzerReference*> (references.getMasterReference())->getSwitchParameters().mid.setValue (1.0, nullptr, {}, true);
-    addTestReference ([] { return juce::Array<AnalyzerClient*> { new CountingCurve (1), nullptr }; });
-    addTestReference ([] { return juce::Array<AnalyzerClient*> { nullptr, new CountingCurve (2) }; });
+    addTestReference ([]
+                      { return juce::Array<AnalyzerClient*> { new CountingCurve (1), nullptr }; });
+    addTestReference ([]
+                      { return juce::Array<AnalyzerClient*> { nullptr, new CountingCurve (2) }; });
     pumpPendingMessages();
 
     AnalyzerReferencesGraph graph (&references, nullptr);
@@ -97,7 +99,8 @@ TEST_F (AnalyzerReferencesGraphTest, CurvesAreGatheredLastEntryFirstNullsSkipped
 
 TEST_F (AnalyzerReferencesGraphTest, TheTimerFollowsTheRefreshRateWithoutARebuildAndReleaseResetsEachCurveOnce)
 {
-    auto& entry = addTestReference ([] { return juce::Array<AnalyzerClient*> { new CountingCurve (0), new CountingCurve (1) }; });
+    auto& entry = addTestReference ([]
+                                    { return juce::Array<AnalyzerClient*> { new CountingCurve (0), new CountingCurve (1) }; });
     pumpPendingMessages();
 
     AnalyzerReferencesGraph graph (&references, &settings);

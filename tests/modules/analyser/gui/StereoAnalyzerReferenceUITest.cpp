@@ -88,7 +88,8 @@ TEST_F (StereoAnalyzerReferenceUITest, AChoiceStandsForTheAnalyserItShowedAndOne
     {
         MenuMeanwhile dialogs;
         dialogs.script.menuAnswers = { 3 };
-        dialogs.meanwhile = [&] { registry.removeAnalyser (analysers[c.leaving].get()); };
+        dialogs.meanwhile = [&]
+        { registry.removeAnalyser (analysers[c.leaving].get()); };
 
         mouse->click (masterRow->getAddButton());
         EXPECT_EQ (entryNames(), c.afterwards) << c.leaving;
