@@ -55,8 +55,8 @@ TEST_F (AnalyzerReferencesGUITest, TheMasterRowComesFirstAndTheColumnIsAsHighAsI
         EXPECT_TRUE (drawn ({ 278, y + 26, 20, 20 })) << "delete at " << y;
     }
 
-    // A new entry rebuilds the column on the list's change message.
-    references.getReference (2)->moveToList (nullptr, -1, nullptr);
+    // A change of the entries rebuilds the column on the list's change message.
+    references.getReference (2)->removeWithUndo (&history());
     pumpPendingMessages();
     EXPECT_EQ (column.getNumRows(), 2);
     EXPECT_EQ (column.getHeight(), 24 + 48);
