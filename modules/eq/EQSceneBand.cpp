@@ -13,8 +13,10 @@ namespace
 {
 constexpr double convergence = 1e-8;
 
-using HighPass3 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<3>, 1>;
-using HighPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<1>, 1>;
+// Upright: an odd-order low cut must not turn its passband over, or a dynamic band cancels itself
+// and a channel band puts the channels out of polarity.
+using HighPass3 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::UprightHighPass<3>, 1>;
+using HighPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::UprightHighPass<1>, 1>;
 using LowPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<1>, 1>;
 
 std::unique_ptr<Dsp::Filter> makeDesign (int type, double rate)
