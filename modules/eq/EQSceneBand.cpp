@@ -803,7 +803,7 @@ void EQSceneBand::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& 
     auto* ms = sideMidGains.getData();
 
     for (int k = 0; k < half; ++k)
-        gainsAt (juce::jmax (k * rate / (n - 1), 10.0 / hostRate), lr[k], ms[k]);
+        gainsAt (juce::jmax (k * rate / n, 10.0 / hostRate), lr[k], ms[k]);
 
     // The packed spectrum holds the Nyquist bin's real part at N/2 and bin k's imaginary part at N/2 + k.
     gainsAt (rate * 0.5, lr[half], ms[half]);
