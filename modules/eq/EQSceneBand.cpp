@@ -120,6 +120,23 @@ int EQSceneBand::getLatencySamples() const
     return (tail || isLinearPhase()) && isTransformerActive() ? transformer.getLatencySamples() : 0;
 }
 
+int EQSceneBand::getLatencySamplesAtFactor (int factor) const
+{
+    // Blocks reach the transformer a frame at a time at every hop boundary: block size 1.
+    return (tail || isLinearPhase()) && isTransformerActive() ? SpectralTransformer::getLatencyFor (getTransformerOrderFor (factor), 1) : 0;
+}
+
+int EQSceneBand::getTransformerOrderFor (int factor) const
+{
+    int order = 13;
+
+    if (auto* s = scene.get())
+        if (auto* owner = s->getOwner())
+            order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) juce::jmax (1, factor)));
+
+    return juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order);
+}
+
 void EQSceneBand::setTransformerActive (bool on)
 {
     // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
@@ -438,24 +455,15 @@ void EQSceneBand::setBandRate (double rate)
     if (detector != nullptr)
         detector->setBandRate (rate);
 
-    int order = 13;
-
-    if (s != nullptr)
-    {
-        if (auto* owner = s->getOwner())
-        {
-            // The same time span as the EQ's transformer at the frames' rate.
-            const int factor = juce::jmax (1, owner->getFrameFactor());
-            order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) factor));
-        }
-    }
+    auto* owner = s != nullptr ? s->getOwner() : nullptr;
+    const int order = getTransformerOrderFor (owner != nullptr ? owner->getFrameFactor() : 1);
 
     {
         const juce::ScopedLock sl (getBandLock());
         // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
         // exactly its latency for a block size of 1, whatever the blocks' lengths.
         transformer.setBlockSize (1);
-        transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+        transformer.order.setValue (order, nullptr, {}, false);
         transformer.reset();
         fedInHop = 0;
     }

@@ -40,6 +40,9 @@ public:
 
     /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
     int getLatencySamples() const;
+    /** The delay the band gives once prepared for frames at factor x its EQ's host rate: known
+        before the first preparation, as a host asks for it after a state. */
+    int getLatencySamplesAtFactor (int factor) const;
 
     void setShown (bool shouldBeShown);
     bool isShown() const noexcept { return shown; }
@@ -143,6 +146,8 @@ public:
 
 private:
     void recalculateFor (Parameter* changed);
+    /** The own transformer's order at that factor: the same time span as the EQ's transformer. */
+    int getTransformerOrderFor (int factor) const;
     /** Builds the design for the current type aside and swaps it in under the lock. */
     void rebuildDesign();
     void setDesignParameters();

@@ -69,12 +69,13 @@ public:
     int getOversamplingLatency() override;
     /** The scene's latency alone, in oversampled frames. */
     int getSceneLatency() const { return holder.getScene().getLatencySamples(); }
-    /** The scene's latency in host samples, rounded up: the frames are delayed by the rest of a
-        host sample, so that this figure is the true delay at every oversampling factor. */
+    /** The scene's latency in host samples once prepared for frames at factor x the host rate,
+        rounded up: the frames are delayed by the rest of a host sample, so that this is the true
+        delay. Right before the first preparation too, where a host asks for it after a state. */
     int getSceneHostLatency (int factor) const
     {
         factor = juce::jmax (1, factor);
-        return (getSceneLatency() + factor - 1) / factor;
+        return (holder.getScene().getLatencySamplesAtFactor (factor) + factor - 1) / factor;
     }
 
     /** The EQ's external side chain: the oversampled frames of its second channel pair in the

@@ -899,6 +899,107 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
 
 }
 
+namespace
+{
+/** The element of an EQ holding one band of the given type, or none. */
+std::unique_ptr<juce::XmlElement> eqElementWith (int type, double hz, double gainValue, bool linear)
+{
+    EQScenes eq (false);
+    eq.prepareForFrames (48000.0, 4, 2048);
+
+    if (type >= 0)
+    {
+        auto* band = eq.getScene().addBand (nullptr, type, 0.5, gainValue);
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (hz), nullptr, {}, true);
+        band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+    }
+
+    juce::XmlElement holder ("holder");
+    eq.writeXmlElement (holder, 0);
+    return std::make_unique<juce::XmlElement> (*holder.getChildByName ("eqscenes"));
+}
+
+/** The left channel of a scratch, from the first block after the preparation; the latency is read
+    after the first block, with no message dispatched. */
+std::vector<float> renderFromPreparation (juce::AudioPluginInstance& instance, int numBlocks, int blockSize, double rate, int& latency)
+{
+    instance.prepareToPlay (rate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> heard;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < blockSize; i += 64)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+        heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+
+        if (block == 0)
+            latency = instance.getLatencySamples();
+    }
+
+    instance.releaseResources();
+    return heard;
+}
+} // namespace
+
+TEST_P (TarnvelProHost, ARestoredLinearPhaseBandIsReportedFromTheFirstBlockWithoutAMessageLoop)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+
+    for (const int ratio : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("factor " + std::to_string (1 << ratio));
+
+        auto stateWith = [&] (int bandType)
+        {
+            auto state = pluginXmlOf (saved);
+            findElement (*state, "multioversampler")->setAttribute ("ratio", ratio);
+            replaceEqElements (*state, *eqElementWith (bandType, 1000.0, 0.0, true));
+            juce::MemoryBlock own;
+            juce::AudioProcessor::copyXmlToBinary (*state, own);
+            return withPluginState (saved, own);
+        };
+
+        // As an offline renderer does it: a state, the preparation, then blocks, and no message loop.
+        const auto plainState = stateWith (-1), delayedState = stateWith (7);
+        auto plain = createAnother();
+        auto delayed = createAnother();
+        plain->setStateInformation (plainState.getData(), (int) plainState.getSize());
+        delayed->setStateInformation (delayedState.getData(), (int) delayedState.getSize());
+
+        int plainLatency = -1, delayedLatency = -1;
+        const int numBlocks = 40 + (1 << (13 + ratio)) * 3 / 2 / blockSize;
+        const auto a = renderFromPreparation (*plain, numBlocks, blockSize, sampleRate, plainLatency);
+        const auto b = renderFromPreparation (*delayed, numBlocks, blockSize, sampleRate, delayedLatency);
+        EXPECT_EQ (plainLatency, ratio == 0 ? 0 : 48) << "the oversampler's round trip";
+
+        // The band at 0 dB: the output is the plain one, delayed by exactly the added latency.
+        const int added = delayedLatency - plainLatency;
+        ASSERT_GT (added, 12000) << "reported " << delayedLatency << " against " << plainLatency;
+        ASSERT_LT ((size_t) added + 8000, b.size());
+        float peak = 0.0f, largest = 0.0f;
+
+        for (size_t i = 0; i + (size_t) added < b.size(); ++i)
+        {
+            peak = juce::jmax (peak, std::abs (a[i]));
+            largest = juce::jmax (largest, std::abs (b[i + (size_t) added] - a[i]));
+        }
+
+        EXPECT_GT (peak, 0.05f);
+        EXPECT_LT (largest, 1.0e-3f * peak) << "reported " << delayedLatency << " against " << plainLatency;
+    }
+}
+
 TEST_P (TarnvelProHost, ThePanelsZoomComesBackInAFreshInstance)
 {
     const auto currentPresetOf = [] (juce::XmlElement& frameState)
