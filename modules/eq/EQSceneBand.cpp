@@ -166,6 +166,9 @@ void EQSceneBand::setAuxiliary (bool shouldBeAuxiliary)
 //==============================================================================
 double EQSceneBand::getEffectiveQ() const
 {
+    if (followedQ > 0.0)
+        return followedQ;
+
     double q = EQBand::getEffectiveQ();
     const int type = getCurrentType();
     const double gainDb = getGainDb();
@@ -318,10 +321,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     }
 
     if (isDynamicActive() && detector != nullptr)
-    {
-        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
-        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
-    }
+        followWithDetector();
 
     if (auto* s = scene.get())
         s->updateLinearPhaseGroups();
@@ -573,9 +573,11 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
     envelope.setSize (n);
     strip.computeEnvelope (detection, envelope);
 
-    const double g = (double) (float) std::abs (getGainDb());
+    const double signedGain = (double) (float) getGainDb();
+    const double g = std::abs (signedGain);
     const double r = std::abs (ratio.getValue());
     const bool inverted = ratio.getValue() < 0.0;
+    const int type = processingType;
     const TwoLane outputGain (range.getLinearGain());
     const TwoLane gain (g), zero (0.0), one = twoLane::one();
     const auto* env = envelope.getData();
@@ -586,9 +588,11 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
     for (int i = 0; i < n; ++i)
     {
         v = TwoLane::max (TwoLane::min (env[i] * TwoLane (r), gain), zero) / gain;
+        // The share of the band's gain heard: v of it for a positive ratio, the rest for a negative one.
+        const TwoLane share = inverted ? one - v : v;
+        const TwoLane w (getDynamicMixWeight (type, signedGain, share.lane0()), getDynamicMixWeight (type, signedGain, share.lane1()));
         const TwoLane dry = out[i];
-        out[i] = inverted ? outputGain * ((one - v) * wet[i] + v * dry)
-                          : outputGain * ((one - v) * dry + v * wet[i]);
+        out[i] = outputGain * ((one - w) * dry + w * wet[i]);
     }
 
     weight[0].store (v.lane0(), std::memory_order_relaxed);
@@ -831,6 +835,32 @@ double EQSceneBand::getMagnitudeAt (double hz) const
     return BiquadPeakEQCoeffs::getMagnitudeAt (hz);
 }
 
+std::complex<double> EQSceneBand::getResponseAt (double hz) const
+{
+    if (isLinearPhase())
+        return getMagnitudeAt (hz);
+
+    if (isDesignType (getCurrentType()) && design != nullptr && bandRate > 0.0)
+        return design->response (hz / bandRate);
+
+    const auto& c = getSection();
+    const double rate = bandRate > 0.0 ? bandRate : 44100.0;
+    const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / rate);
+    return (c.b0 + (c.b1 + c.b2 * z1) * z1) / (1.0 + (c.a1 + c.a2 * z1) * z1);
+}
+
+double EQSceneBand::getDynamicMixWeight (int type, double gainDb, double share) noexcept
+{
+    const bool gainIsLevel = type <= (int) BandType::highShelf || type == (int) BandType::gain;
+
+    if (! gainIsLevel || gainDb == 0.0)
+        return share;
+
+    // Where the filter has its full gain G the mix gives 1 + w (G - 1): that is G^share for this w.
+    const double g = std::pow (10.0, gainDb / 20.0);
+    return (std::pow (g, share) - 1.0) / (g - 1.0);
+}
+
 double EQSceneBand::getDisplayResponse (double position, bool withDynamics) const
 {
     auto* s = scene.get();
@@ -838,15 +868,21 @@ double EQSceneBand::getDisplayResponse (double position, bool withDynamics) cons
     if (s == nullptr)
         return 0.5;
 
-    double db = BiquadPeakEQCoeffs::toDecibels (getMagnitudeAt (s->positionToFrequency (position)));
+    const double hz = s->positionToFrequency (position);
+    double db = 0.0;
 
-    if (withDynamics && isAudible() && isDynamicActive())
+    if (withDynamics && isAudible() && appliesDynamicMix())
     {
-        const double w = (double) (float) getDynamicWeight().lane0();
-        db *= ratio.getValue() > 0.0 ? w : 1.0 - w;
+        // The gain heard: the mix of dry and filtered at the last weight, then the range.
+        const double v = (double) (float) getDynamicWeight().lane0();
+        const double w = getDynamicMixWeight (getCurrentType(), (double) (float) getGainDb(), ratio.getValue() > 0.0 ? v : 1.0 - v);
+        db = BiquadPeakEQCoeffs::toDecibels (std::abs ((1.0 - w) + w * getResponseAt (hz))) + range.getValue();
+    }
+    else
+    {
+        db = BiquadPeakEQCoeffs::toDecibels (getMagnitudeAt (hz));
     }
 
-    db += range.getValue();
     return s->gainToPosition (db);
 }
 
@@ -917,9 +953,23 @@ void EQSceneBand::setBandPassDetector (bool on)
 
     // A detector made while the dynamics run follows the band at once, not at its next change.
     if (on && detector != nullptr && isDynamicActive())
+        followWithDetector();
+}
+
+void EQSceneBand::followWithDetector()
+{
+    detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+    detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+
+    // The peak, the shelves and the resonant types 3 to 6 have a Q; the gain and the Butterworth
+    // types leave the detector at its own.
+    const bool hasQ = getCurrentType() <= (int) BandType::notch;
+    const double q = hasQ ? getEffectiveQ() : 0.0;
+
+    if (q != detector->followedQ)
     {
-        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
-        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+        detector->followedQ = q;
+        detector->recalculate();
     }
 }
 

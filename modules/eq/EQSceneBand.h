@@ -10,6 +10,8 @@
 #include "modules/eq/Dependency.h"
 #include "modules/eq/StripComp.h"
 
+#include <complex>
+
 class EQScene;
 class EQScenes;
 
@@ -75,8 +77,16 @@ public:
     void fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains) override;
 
     double getMagnitudeAt (double hz) const override;
-    /** The band's curve in graph units at a horizontal graph position. */
+    /** The band's complex response at hz as it sounds: the design's or the biquad's, or for a
+        linear-phase band its magnitude, as the transformer adds no phase but its delay. */
+    std::complex<double> getResponseAt (double hz) const;
+    /** The band's curve in graph units at a horizontal graph position; with dynamics, the gain that
+        the last dynamic weight makes heard. */
     double getDisplayResponse (double position, bool withDynamics) const;
+    /** The share of the filtered signal in the dynamic mix that lets share (0..1) of the band's
+        gain be heard, in dB, where the filter has its gain: for the types whose gain is a level.
+        The others mix share itself. */
+    static double getDynamicMixWeight (int type, double gainDb, double share) noexcept;
     /** The gain text is in dB: a fraction of the scene's gain range. */
     double getValueFromText (const Parameter& p, const juce::String& text) const override;
 
@@ -146,6 +156,8 @@ public:
 
 private:
     void recalculateFor (Parameter* changed);
+    /** The detector band narrows the detection by the band's own Q where the band has one. */
+    void followWithDetector();
     /** The own transformer's order at that factor: the same time span as the EQ's transformer. */
     int getTransformerOrderFor (int factor) const;
     /** Builds the design for the current type aside and swaps it in under the lock. */
@@ -193,6 +205,8 @@ private:
     int reservedFrames = 0;
 
     std::unique_ptr<EQSceneBand> detector;
+    // A detector's Q, taken from the band it serves; 0 where that band has none.
+    double followedQ = 0.0;
     std::atomic<bool> externalSideChain { false };
     juce::String sideChainSourceName;
     bool hasSideChainSource = false;
