@@ -31,7 +31,9 @@ std::vector<double> logFrequencies (double from, double to, int count)
 struct OneBand
 {
     OneBand (double hostRateToUse, int factorToUse, const BandSpec& spec, bool linear, int channel)
-        : hostRate (hostRateToUse), factor (factorToUse), fs (hostRateToUse * factorToUse)
+        : hostRate (hostRateToUse)
+        , factor (factorToUse)
+        , fs (hostRateToUse * factorToUse)
     {
         eq->prepareForFrames (hostRate, factor, 1024);
         band = addBand (*eq, spec.type, spec.hz, spec.gainDb / eq->getScene().getGainRange(), channel);
