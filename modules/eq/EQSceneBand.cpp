@@ -577,7 +577,7 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
     const double g = std::abs (signedGain);
     const double r = std::abs (ratio.getValue());
     const bool inverted = ratio.getValue() < 0.0;
-    const int type = processingType;
+    const DynamicMix mix (processingType, signedGain);
     const TwoLane outputGain (range.getLinearGain());
     const TwoLane gain (g), zero (0.0), one = twoLane::one();
     const auto* env = envelope.getData();
@@ -590,7 +590,7 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
         v = TwoLane::max (TwoLane::min (env[i] * TwoLane (r), gain), zero) / gain;
         // The share of the band's gain heard: v of it for a positive ratio, the rest for a negative one.
         const TwoLane share = inverted ? one - v : v;
-        const TwoLane w (getDynamicMixWeight (type, signedGain, share.lane0()), getDynamicMixWeight (type, signedGain, share.lane1()));
+        const TwoLane w (mix.weightFor (share.lane0()), mix.weightFor (share.lane1()));
         const TwoLane dry = out[i];
         out[i] = outputGain * ((one - w) * dry + w * wet[i]);
     }
@@ -849,16 +849,15 @@ std::complex<double> EQSceneBand::getResponseAt (double hz) const
     return (c.b0 + (c.b1 + c.b2 * z1) * z1) / (1.0 + (c.a1 + c.a2 * z1) * z1);
 }
 
-double EQSceneBand::getDynamicMixWeight (int type, double gainDb, double share) noexcept
+EQSceneBand::DynamicMix::DynamicMix (int type, double gainDb) noexcept
+    : inDecibels ((type <= (int) BandType::highShelf || type == (int) BandType::gain) && gainDb != 0.0)
 {
-    const bool gainIsLevel = type <= (int) BandType::highShelf || type == (int) BandType::gain;
-
-    if (! gainIsLevel || gainDb == 0.0)
-        return share;
-
-    // Where the filter has its full gain G the mix gives 1 + w (G - 1): that is G^share for this w.
-    const double g = std::pow (10.0, gainDb / 20.0);
-    return (std::pow (g, share) - 1.0) / (g - 1.0);
+    // Where the filter has its full gain G the mix gives 1 + w (G - 1): G^share for w = (G^share - 1) / (G - 1).
+    if (inDecibels)
+    {
+        logGain = gainDb * (std::log (10.0) / 20.0);
+        expm1Gain = std::expm1 (logGain);
+    }
 }
 
 double EQSceneBand::getDisplayResponse (double position, bool withDynamics) const
@@ -875,7 +874,7 @@ double EQSceneBand::getDisplayResponse (double position, bool withDynamics) cons
     {
         // The gain heard: the mix of dry and filtered at the last weight, then the range.
         const double v = (double) (float) getDynamicWeight().lane0();
-        const double w = getDynamicMixWeight (getCurrentType(), (double) (float) getGainDb(), ratio.getValue() > 0.0 ? v : 1.0 - v);
+        const double w = DynamicMix (getCurrentType(), (double) (float) getGainDb()).weightFor (ratio.getValue() > 0.0 ? v : 1.0 - v);
         db = BiquadPeakEQCoeffs::toDecibels (std::abs ((1.0 - w) + w * getResponseAt (hz))) + range.getValue();
     }
     else

@@ -10,6 +10,7 @@
 #include "modules/eq/Dependency.h"
 #include "modules/eq/StripComp.h"
 
+#include <cmath>
 #include <complex>
 
 class EQScene;
@@ -83,10 +84,17 @@ public:
     /** The band's curve in graph units at a horizontal graph position; with dynamics, the gain that
         the last dynamic weight makes heard. */
     double getDisplayResponse (double position, bool withDynamics) const;
-    /** The share of the filtered signal in the dynamic mix that lets share (0..1) of the band's
-        gain be heard, in dB, where the filter has its gain: for the types whose gain is a level.
-        The others mix share itself. */
-    static double getDynamicMixWeight (int type, double gainDb, double share) noexcept;
+    /** The dynamic mix's law: the share of the filtered signal that lets a share (0..1) of the
+        band's gain be heard, in dB, where the filter has its gain, for the types whose gain is a
+        level; the others mix the share itself. */
+    struct DynamicMix
+    {
+        DynamicMix (int type, double gainDb) noexcept;
+        double weightFor (double share) const noexcept { return inDecibels ? std::expm1 (share * logGain) / expm1Gain : share; }
+
+        bool inDecibels = false;
+        double logGain = 0.0, expm1Gain = 1.0;
+    };
     /** The gain text is in dB: a fraction of the scene's gain range. */
     double getValueFromText (const Parameter& p, const juce::String& text) const override;
 
