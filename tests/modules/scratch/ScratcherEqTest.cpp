@@ -229,6 +229,11 @@ TEST_F (ScratcherEqTest, ARestoredLinearPhaseBandIsReportedRightBeforeAnyMessage
             }
 
             restored->setStateInformation (state.getData(), (int) state.getSize());
+
+            // A test runs faster than real time: the workers get all the time they need.
+            for (auto* band : eqOf (*restored).getScene().getTypedItems())
+                band->getTransformer().setMaximumWait (5000);
+
             restored->setRateAndBufferSizeDetails (hostRate, blockSize);
             restored->prepareToPlay (hostRate, blockSize);
             const int reported = restored->getLatencySamples();
