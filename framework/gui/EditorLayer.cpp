@@ -14,6 +14,7 @@
 #include "framework/gui/SafeDefaultButton.h"
 #include "framework/gui/StatusBar.h"
 #include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/lists/AudioItemComp.h"
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
@@ -116,6 +117,12 @@ struct ContainerDrags final : public HalvornTreeItemDragAndDropComponent::DragSt
     }
 };
 
+// Items, modulation-link rows among them, are shown as the framework's item rows.
+struct ItemRows final : public AudioItem::ListComponentFactory
+{
+    std::unique_ptr<juce::Component> createListComponent (AudioItem& item) override { return std::make_unique<AudioItemComp> (&item); }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -134,4 +141,5 @@ void EditorLayer::install()
     services.install<ParameterEditorServices> (std::make_unique<ParameterEditors>());
     services.install<HalvornTreeItemDragAndDropComponent::DragStarter> (std::make_unique<ContainerDrags>());
     services.install<AudioFilePlayer::EditorFactory> (std::make_unique<PlayerPanels>());
+    services.install<AudioItem::ListComponentFactory> (std::make_unique<ItemRows>());
 }
