@@ -24,7 +24,16 @@ protected:
     juce::Point<int> at (juce::Component& c, juce::Point<int> p) { return editor->getLocalPoint (&c, p); }
     juce::Point<int> centreOf (juce::Component& c) { return at (c, c.getLocalBounds().getCentre()); }
 
-    void click (juce::Component& c, juce::ModifierKeys mods = Mouse::left) { peerMouse->click (centreOf (c), mods); }
+    void click (juce::Component& c, juce::ModifierKeys mods = Mouse::left) { clickAt (centreOf (c), mods); }
+
+    /** A click whose keys stay held through the release, as a user's do. */
+    void clickAt (juce::Point<int> p, juce::ModifierKeys mods = Mouse::left)
+    {
+        peerMouse->time += 1000;
+        peerMouse->event (p, mods.withoutMouseButtons());
+        peerMouse->event (p, mods);
+        peerMouse->event (p, mods.withoutMouseButtons());
+    }
 
     std::unique_ptr<Mouse> peerMouse;
     ScriptedDialogService dialogs;
