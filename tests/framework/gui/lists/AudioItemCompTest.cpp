@@ -355,3 +355,28 @@ TEST_F (AudioItemCompTest, ADragCarriesTheRowsItemAloneAndShowsBothDropZonesOfTh
     peerMouse->event (over, {});
     pumpPendingMessages();
 }
+
+TEST_F (AudioItemCompTest, TheCurrentRowIsPaintedAtHalfAccentOtherSelectedRowsAtAQuarter)
+{
+    select ({ 1, 3 });
+    pumpPendingMessages();
+
+    struct Case
+    {
+        int row;
+        float alpha;
+    };
+
+    // Beside the name, where the label draws nothing of its own.
+    for (const auto& c : { Case { 3, 0.5f }, Case { 1, 0.25f }, Case { 0, 0.0f } })
+    {
+        const auto image = paintInto (row (c.row));
+        const auto pixel = image.getPixelAt (row (c.row).getNameLabel().getX() + 6, row (c.row).getHeight() / 2);
+        EXPECT_NEAR (pixel.getFloatAlpha(), c.alpha, 0.01f) << "row " << c.row;
+
+        if (c.alpha > 0.0f)
+            EXPECT_TRUE (coloursNear (pixel, look.accentColour)) << "row " << c.row;
+    }
+
+    saveCapture (onBase (paintInto (*view)), "AudioItemComp-selection");
+}
