@@ -1,6 +1,6 @@
 #include "framework/gui/lists/AudioItemComp.h"
 
-#include "framework/gui/SVGIcon.h"
+#include "framework/gui/look/SVGIcon.h"
 #include "framework/model/DialogService.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/HalvornDragAndDropTarget.h"
+#include "framework/gui/dnd/HalvornDragAndDropTarget.h"
 #include "framework/gui/lists/AudioItemCompLight.h"
 #include "framework/gui/lists/MuteButton.h"
 #include "framework/model/AudioItem.h"

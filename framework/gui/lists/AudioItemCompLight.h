@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
-#include "framework/gui/NamableObjectLabel.h"
+#include "framework/gui/widgets/IconButton.h"
+#include "framework/gui/widgets/NamableObjectLabel.h"
 #include "framework/model/ListItem.h"
 #include "framework/model/ListReadInterface.h"
 

@@ -1,6 +1,6 @@
 #include "framework/gui/lists/AudioItemEditor.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/lists/AudioItemCompLight.h"
 
 AudioItemEditor::AudioItemEditor (ListReadInterface* listToFollow, bool widthFollows, bool heightFollows)

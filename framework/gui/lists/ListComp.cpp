@@ -1,6 +1,6 @@
 #include "framework/gui/lists/ListComp.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/lists/AudioItemCompLight.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/List.h"

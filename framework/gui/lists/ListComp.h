@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/ContentSizedComponent.h"
+#include "framework/gui/layout/ContentSizedComponent.h"
 #include "framework/model/ListItemFilter.h"
 #include "framework/model/ListReadInterface.h"
 

@@ -1,6 +1,6 @@
 #include "framework/gui/lists/MuteButton.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/VraktHistory.h"

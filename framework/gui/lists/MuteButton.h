@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 #include "framework/model/MuteSoloItem.h"
 
 /** The mute switch of one item: "power" (lit while the item is heard) or "mute" (lit while it is

@@ -1,6 +1,6 @@
 #include "framework/gui/lists/SearchBox.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 
 SearchBox::SearchBox()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 
 /** A one-line search field, "search" while empty, with a clear button at its right end. Filters
     follow its text as listeners of the inner editor. */

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/IconButton.h"
+#include "framework/gui/widgets/IconButton.h"
 
 class ViewPort;
 

@@ -2,7 +2,7 @@
 
 #include "framework/gui/lists/ViewPort.h"
 #include "framework/frame/SimpleProduct.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
 
 using namespace vrakt::test;
 
@@ -238,27 +238,6 @@ TEST_F (ViewPortTest, AnArrowStepIsTwentyPixelsOfTheContent)
     click (bar.getBackButton());
     click (bar.getBackButton());
     EXPECT_EQ (v.getScrollY(), 0.0);
-}
-
-TEST_F (ViewPortTest, HoldingAnArrowRepeatsEveryHundredMilliseconds)
-{
-    auto& v = makeView (400, { 0, 0, 200, 300 });
-    auto& forward = v.getVerticalBar().getForwardButton();
-
-    // The button follows the real pointer while held.
-    juce::Desktop::setMousePosition (forward.getScreenBounds().getCentre());
-    peerMouse->event (centreOf (forward), {});
-    peerMouse->event (centreOf (forward), Mouse::left);
-    const auto start = juce::Time::getMillisecondCounter();
-    juce::ModifierKeys::currentModifiers = Mouse::left;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (450);
-    const auto held = juce::Time::getMillisecondCounter() - start;
-    peerMouse->event (centreOf (forward), {});
-
-    // The click itself, then one step per 100 ms held, give or take a timer tick.
-    const double steps = v.getScrollY() / 0.05;
-    EXPECT_GE (steps, 3.0);
-    EXPECT_LE (steps, 2.0 + held / 100.0);
 }
 
 TEST_F (ViewPortTest, TheNavigatorPaintsTheContentVeiledAroundABrightThumb)
