@@ -3,7 +3,12 @@
 
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/gui/lists/ListCompViewPort.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/EditorServices.h"
+#include "support/AllocationCounter.h"
+
+#include <mutex>
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -375,8 +380,169 @@ TEST_F (AudioItemCompTest, TheCurrentRowIsPaintedAtHalfAccentOtherSelectedRowsAt
         EXPECT_NEAR (pixel.getFloatAlpha(), c.alpha, 0.01f) << "row " << c.row;
 
         if (c.alpha > 0.0f)
+        {
             EXPECT_TRUE (coloursNear (pixel, look.accentColour)) << "row " << c.row;
+        }
     }
 
     saveCapture (onBase (paintInto (*view)), "AudioItemComp-selection");
+}
+
+//==============================================================================
+namespace
+{
+/** An element whose preparation counts as heavy work: made under a lock the audio thread takes, it is
+    a breach of the armed rule. */
+class ProbedElement final : public ScalingElement
+{
+public:
+    void prepareToPlay (double rate, int block) override
+    {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("preparing a chain element");
+        ScalingElement::prepareToPlay (rate, block);
+    }
+};
+
+struct ProbedElementFactory final : public MultiFXChainElementFactory
+{
+    ProbedElementFactory() : MultiFXChainElementFactory ("probed") {}
+
+    std::unique_ptr<XmlAbleFactoryProduct> createNewProduct (const juce::XmlElement*) override { return std::make_unique<ProbedElement>(); }
+};
+
+/** Renders the chain's processed elements under the chain's lock on a thread of its own, as the
+    chain's owner does on the audio thread, counting what that thread allocates. */
+class ChainRenderer final
+{
+public:
+    explicit ChainRenderer (MultiFXChain& chainToRender)
+        : chain (chainToRender)
+        , thread ([this] { run(); })
+    {
+        while (blocks.load() < 2)
+            std::this_thread::yield();
+    }
+
+    ~ChainRenderer() { stop(); }
+
+    /** Lets a few more blocks through, then ends the thread. */
+    void stop()
+    {
+        if (! thread.joinable())
+            return;
+
+        const int seen = blocks.load();
+
+        while (blocks.load() < seen + 2)
+            std::this_thread::yield();
+
+        running = false;
+        thread.join();
+    }
+
+    std::size_t getAllocations() const { return allocations.load(); }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, 512);
+        buffer.clear();
+        ScopedAllocationCounter counter;
+
+        while (running.load())
+        {
+            {
+                const juce::ScopedLock sl (chain.getLock());
+
+                for (auto* element : chain.getActiveItems())
+                    element->processBlock (buffer);
+            }
+
+            ++blocks;
+            std::this_thread::yield();
+        }
+
+        allocations = counter.getCount();
+    }
+
+    MultiFXChain& chain;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::atomic<std::size_t> allocations { 0 };
+    std::thread thread;
+};
+} // namespace
+
+TEST_F (AudioItemCompTest, ConcurrentRenderingOfTheChainSeesNoHeavyWorkUnderItsLockWhileRowsEditIt)
+{
+    auto probedFactory = std::make_unique<ProbedElementFactory>();
+    auto& probed = *probedFactory;
+    MultiFXChainElemtentManager::getInstance()->addFactory (std::move (probedFactory));
+
+    MultiFXChain rendered;
+    rendered.prepareItems (512, 48000.0);
+
+    for (auto name : { "P", "Q", "R" })
+    {
+        auto element = probed.createProduct (nullptr);
+        auto* made = dynamic_cast<MultiFXChainElement*> (element.release());
+        made->setName (name);
+        made->moveToList (&rendered, -1, nullptr);
+    }
+
+    ListCompViewPort renderedView (&rendered, 0);
+    place (renderedView, { 0, 0, 300, 200 });
+    pumpPendingMessages();
+    auto rowOf = [&] (int index) -> AudioItemComp&
+    { return *dynamic_cast<AudioItemComp*> (renderedView.getListComp()->getRowFor (rendered.getItem (index))); };
+
+    juce::StringArray breaches;
+    std::mutex breachLock;
+    AudioThreadLocks::Watch watch (rendered.getLock());
+    AudioThreadLocks::arm ([&] (const juce::String& breach)
+                           {
+                               const std::lock_guard<std::mutex> held (breachLock);
+                               breaches.add (breach);
+                           });
+
+    {
+        ChainRenderer renderer (rendered);
+
+        // The creation menu lists the factories in order: 3 is the probed one.
+        const std::pair<int, const char*> steps[] = { { 4, "duplicate" }, { 5, "before" }, { 6, "after" }, { 1, "remove" } };
+
+        for (const auto& [choice, name] : steps)
+        {
+            history().clearUndoHistory();
+            dialogs.menuAnswers = { choice, 3 };
+            rowOf (1).showPopupMenu();
+            pumpPendingMessages();
+            ASSERT_TRUE (history().canUndo()) << name;
+
+            history().undo();
+            pumpPendingMessages();
+            history().redo();
+            pumpPendingMessages();
+        }
+
+        rendered.getSelection().deselectAll();
+        for (int i : { 0, 1, 2 })
+            rendered.getSelection().addToSelection (rendered.getItem (i));
+
+        click (rowOf (1).getMuteButton());
+        history().undo();
+        history().redo();
+        pumpPendingMessages();
+
+        renderer.stop();
+        EXPECT_EQ (renderer.getAllocations(), 0u);
+    }
+
+    AudioThreadLocks::arm (nullptr);
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_EQ (rendered.size(), 5);
+
+    // Every element the chain holds now was prepared for the rate it renders at.
+    for (auto* element : rendered.getTypedItems())
+        EXPECT_EQ (element->getSampleRate(), 48000.0) << element->getName();
 }
