@@ -154,6 +154,10 @@ void ViewPortNavigator::takeSnapshot()
 
 void ViewPortNavigator::handleAsyncUpdate()
 {
+    // The bar of the other axis stays hidden: its miniature is taken once it shows.
+    if (auto* bar = getParentComponent(); bar != nullptr && ! bar->isVisible())
+        return;
+
     takeSnapshot();
     repaint();
 }
@@ -180,6 +184,12 @@ ViewPortScrollbar::~ViewPortScrollbar()
 {
     backButton.removeListener (this);
     forwardButton.removeListener (this);
+}
+
+void ViewPortScrollbar::visibilityChanged()
+{
+    if (isVisible())
+        navigator.triggerAsyncUpdate();
 }
 
 void ViewPortScrollbar::resized()

@@ -57,6 +57,7 @@ public:
 
     void paint (juce::Graphics&) override {}
     void resized() override;
+    void visibilityChanged() override;
 
     /** One step of 20 pixels of the content, back or forward. */
     void buttonClicked (juce::Button* button) override;
