@@ -1,8 +1,8 @@
 #include "framework/gui/lists/AudioItemCompLight.h"
 
+#include "framework/gui/lists/ListComp.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ParameterSlider.h"
-#include "framework/gui/lists/ListComp.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/List.h"
 #include "framework/model/VraktHistory.h"

@@ -1,7 +1,7 @@
 #include "framework/gui/lists/AudioItemEditor.h"
 
-#include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/lists/AudioItemCompLight.h"
+#include "framework/gui/look/DrommelLook.h"
 
 AudioItemEditor::AudioItemEditor (ListReadInterface* listToFollow, bool widthFollows, bool heightFollows)
     : heightFollowsContent (heightFollows)

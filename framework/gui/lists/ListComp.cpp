@@ -1,7 +1,7 @@
 #include "framework/gui/lists/ListComp.h"
 
-#include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/lists/AudioItemCompLight.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/List.h"
 #include "framework/model/ListItem.h"

@@ -1,8 +1,8 @@
 #include "framework/gui/lists/ViewPort.h"
 
+#include "framework/gui/layout/UIStateSource.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ParameterSlider.h"
-#include "framework/gui/layout/UIStateSource.h"
 
 namespace
 {

@@ -405,7 +405,10 @@ public:
 
 struct ProbedElementFactory final : public MultiFXChainElementFactory
 {
-    ProbedElementFactory() : MultiFXChainElementFactory ("probed") {}
+    ProbedElementFactory()
+        : MultiFXChainElementFactory ("probed")
+    {
+    }
 
     std::unique_ptr<XmlAbleFactoryProduct> createNewProduct (const juce::XmlElement*) override { return std::make_unique<ProbedElement>(); }
 };
@@ -417,7 +420,8 @@ class ChainRenderer final
 public:
     explicit ChainRenderer (MultiFXChain& chainToRender)
         : chain (chainToRender)
-        , thread ([this] { run(); })
+        , thread ([this]
+                  { run(); })
     {
         while (blocks.load() < 2)
             std::this_thread::yield();
@@ -502,8 +506,7 @@ TEST_F (AudioItemCompTest, ConcurrentRenderingOfTheChainSeesNoHeavyWorkUnderItsL
     AudioThreadLocks::arm ([&] (const juce::String& breach)
                            {
                                const std::lock_guard<std::mutex> held (breachLock);
-                               breaches.add (breach);
-                           });
+                               breaches.add (breach); });
 
     {
         ChainRenderer renderer (rendered);

@@ -1,8 +1,8 @@
 #include "ListViewTestSupport.h"
 
-#include "framework/gui/lists/ViewPort.h"
 #include "framework/frame/SimpleProduct.h"
 #include "framework/gui/layout/UIStateSource.h"
+#include "framework/gui/lists/ViewPort.h"
 
 using namespace vrakt::test;
 
