@@ -77,6 +77,11 @@ bool insertTagPieces (SQLLiteStatement& insert, const juce::String& text, int co
     return true;
 }
 
+juce::String describeCount (int count, const char* noun)
+{
+    return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 constexpr const char* insertTagSql = "INSERT INTO tags (name,col,deleted,sort) VALUES (?,?,0,?)";
 } // namespace
 
@@ -101,7 +106,12 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 
     // Builds the schema and loads the tags through databaseChanged; a refused file leaves the model
     // without a catalogue, with empty lists.
-    database->setFile (file.getFullPathName());
+    // The grid's counts find a tag's files through it; made with the first write, so merely
+    // opening a catalogue never changes its bytes.
+    database->setFirstWriteStatements ({ "CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)" });
+
+    if (! database->setFile (file.getFullPathName()))
+        openFailed (file.getFullPathName(), false);
 
     auto* translate = Translate::getInstance();
     quality.setExtraText (translate->getText ("Ostrima", "quality"));
@@ -136,8 +146,11 @@ Ostrima::~Ostrima()
     for (auto* type : fileTypes)
         type->removeListener (this);
 
-    // Rows are only ever flagged as deleted, so this drops nothing but links to rows that are gone.
-    if (database->getFilePath().isNotEmpty())
+    checker.stop();
+
+    // Rows are only ever flagged as deleted, so this drops nothing but links to rows that are gone,
+    // and only in a catalogue whose layout is this program's own.
+    if (database->getFilePath().isNotEmpty() && cleanupAllowed && ! database->isReadOnly())
         database->query ("DELETE FROM tags_files WHERE tag NOT IN (SELECT id FROM tags) OR file NOT IN (SELECT id FROM data)");
 }
 
@@ -161,6 +174,17 @@ juce::Result Ostrima::checkSchema()
 {
     juce::StringArray repairs;
     bool tagsCreated = false;
+    int tablesCreated = 0;
+    cleanupAllowed = false;
+
+    const int version = database->readSchemaVersion();
+
+    if (version < 0)
+        return juce::Result::fail (SQLLiteDB::describeCause (database->getLastResultCode(), database->getLastErrorMessage()));
+
+    // A newer program's catalogue is read as it is and never changed.
+    if (version > SQLLiteDB::schemaVersion && ! database->isReadOnly())
+        database->setReadOnly ("it was made by a newer version of the program");
 
     for (auto& table : getSchema())
     {
@@ -172,12 +196,13 @@ juce::Result Ostrima::checkSchema()
         if (message.startsWith ("no such table"))
         {
             repairs.add (table.create);
+            ++tablesCreated;
             tagsCreated = tagsCreated || juce::String (table.name) == "tags";
             continue;
         }
 
         if (! message.startsWith ("no such column"))
-            return juce::Result::fail (message.isNotEmpty() ? message : juce::String ("the file cannot be read"));
+            return juce::Result::fail (SQLLiteDB::describeCause (database->getLastResultCode(), message));
 
         if (! database->query ("PRAGMA table_info(" + juce::String (table.name) + ")", {}) || database->getResultSets().isEmpty())
             return juce::Result::fail (database->getLastErrorMessage());
@@ -200,14 +225,19 @@ juce::Result Ostrima::checkSchema()
         }
     }
 
-    // The tag grid's counts find a tag's files through it; tables stay as they are.
-    if (database->queryInt ("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", { "tags_files_tag" }) == 0)
-        repairs.add ("CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)");
+    // Only links of the table this program made are purged when the model goes: a links table of
+    // another layout, or links beside a files table made just now, are someone else's.
+    if (tablesCreated == 0 || tablesCreated == (int) getSchema().size())
+        if (database->query ("PRAGMA table_info(tags_files)", {}) && ! database->getResultSets().isEmpty())
+            cleanupAllowed = database->getResultSets().getFirst().size() == 2 || tablesCreated > 0;
 
     if (repairs.isEmpty())
         return juce::Result::ok();
 
-    const bool repaired = database->runWriteTransaction ("repairing the schema", [&] (sqlite3* c)
+    if (database->isReadOnly())
+        return juce::Result::fail ("it lacks tables or columns of a catalogue, and " + database->getReadOnlyReason());
+
+    const bool repaired = database->runWriteTransaction ({}, [&] (sqlite3* c)
                                                          {
                                                              for (auto& statement : repairs)
                                                                  if (! SQLLiteStatement::exec (c, statement))
@@ -215,7 +245,7 @@ juce::Result Ostrima::checkSchema()
 
                                                              return ! tagsCreated || seedTags (c); });
 
-    return repaired ? juce::Result::ok() : juce::Result::fail ("the schema could not be repaired");
+    return repaired ? juce::Result::ok() : juce::Result::fail ("its tables could not be completed: " + database->getLastWriteFailure());
 }
 
 bool Ostrima::seedTags (sqlite3* c) const
@@ -271,7 +301,7 @@ bool Ostrima::addTag (const juce::String& name, int col, int sort)
     if (text.isEmpty() && ! DialogService::getCurrent().askForText ("add tag", "add multiple text by dividing texts with a \";\"", text))
         return false;
 
-    return database->runWriteTransaction ("adding a tag", [&] (sqlite3* c)
+    return database->runWriteTransaction ("the new tag \"" + text + "\"", [&] (sqlite3* c)
                                           {
                                               SQLLiteStatement insert (c, insertTagSql);
                                               return insert.isPrepared() && insertTagPieces (insert, text, col, sort); });
@@ -396,7 +426,7 @@ bool Ostrima::linkInto (sqlite3* c, const juce::Array<int>& fileIds, const juce:
 bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds)
 {
     juce::Array<int> ids;
-    const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
+    const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
                                                    { return importInto (c, entries, ids); });
 
     fileIds = ok ? ids : juce::Array<int>();
@@ -405,7 +435,7 @@ bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<in
 
 bool Ostrima::setTagLinks (const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace)
 {
-    return database->runWriteTransaction ("linking files to tags", [&] (sqlite3* c)
+    return database->runWriteTransaction ("the tags of " + describeCount (fileIds.size(), "file"), [&] (sqlite3* c)
                                           { return linkInto (c, fileIds, tagIds, replace); });
 }
 
@@ -416,7 +446,7 @@ bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
     juce::Array<int> fileIds, entryIndices;
 
     // The rows and their links go in together, or neither does.
-    const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
+    const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
                                                    {
                                                        fileIds.clearQuick();
                                                        entryIndices.clearQuick();
@@ -444,7 +474,7 @@ bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& ty
 {
     const juce::ScopedLock sl (database->getLock());
 
-    const bool ok = database->runWriteTransaction ("adding a file", [&] (sqlite3* c)
+    const bool ok = database->runWriteTransaction ("the dropped file \"" + name + "\"", [&] (sqlite3* c)
                                                    {
                                                        SQLLiteStatement select (c, "SELECT id,deleted FROM data WHERE path=?");
                                                        bool found = false;
@@ -493,9 +523,18 @@ bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& ty
     return ok;
 }
 
+juce::String Ostrima::tagName (int tagId) const
+{
+    for (auto* tag : tags)
+        if (tag->getId() == tagId)
+            return tag->getName();
+
+    return juce::String (tagId);
+}
+
 bool Ostrima::addTagToFiles (const juce::Array<int>& fileIds, int tagId)
 {
-    auto transaction = database->beginTransaction ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?,?)");
+    auto transaction = database->beginTransaction ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?,?)", "the tag \"" + tagName (tagId) + "\" on " + describeCount (fileIds.size(), "file"));
 
     for (int i = fileIds.size(); --i >= 0;)
         transaction->addRow ({ fileIds[i], tagId });
@@ -507,7 +546,7 @@ bool Ostrima::addTagToFiles (const juce::Array<int>& fileIds, int tagId)
 
 bool Ostrima::removeTagFromFiles (const juce::Array<int>& fileIds, int tagId)
 {
-    auto transaction = database->beginTransaction ("DELETE FROM tags_files WHERE tag=? AND file=?");
+    auto transaction = database->beginTransaction ("DELETE FROM tags_files WHERE tag=? AND file=?", "the removal of the tag \"" + tagName (tagId) + "\" from " + describeCount (fileIds.size(), "file"));
 
     for (int i = fileIds.size(); --i >= 0;)
         transaction->addRow ({ tagId, fileIds[i] });
@@ -522,17 +561,13 @@ bool Ostrima::setQuality (const juce::Array<TaggedItem*>& items, double newQuali
     if (items.isEmpty() || ! std::isfinite (newQuality))
         return false;
 
-    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?");
+    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?", "the rating of " + describeCount (items.size(), "file"));
 
     for (int i = items.size(); --i >= 0;)
         transaction->addRow ({ newQuality, items.getUnchecked (i)->getId() });
 
     if (! transaction->commit())
-    {
-        juce::Logger::writeToLog ("tag database: the rating could not be written");
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", "The rating could not be written to the catalogue.", nullptr);
         return false;
-    }
 
     for (auto* item : items)
         item->setQuality (newQuality);
@@ -681,14 +716,19 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     if (stored == database->getFilePath())
         return;
 
-    // A state names a file; it is never made here, and one that fails the probe is not used.
+    // A state names a file; it is never made here (it may be on a drive that is not there yet), and
+    // one that fails the probe is not used. Either is told once and tried again later.
     if (! juce::File::isAbsolutePath (stored) || ! juce::File (stored).existsAsFile())
     {
         juce::Logger::writeToLog ("tag database: the stored catalogue " + stored + " is missing; keeping " + database->getFilePath());
+        openProblem = "The tag catalogue " + stored + " is missing; the catalogue " + database->getFilePath() + " stays in use.";
+        wantedPath = stored;
+        showOnce (openProblem);
         return;
     }
 
-    database->setFile (stored, false);
+    if (! database->setFile (stored, false))
+        openFailed (stored, false);
 }
 
 void Ostrima::renderPreview (juce::AudioBuffer<float>& buffer) noexcept
@@ -717,9 +757,106 @@ juce::Result Ostrima::databaseChanged()
     if (schema.failed())
         return schema;
 
+    wantedPath.clear();
+    openProblem.clear();
     loadTags();
     filterChanged();
+
+    if (database->isReadOnly())
+        showOnce ("The tag catalogue " + database->getFilePath() + " is open for browsing only: " + database->getReadOnlyReason() + ". Edits are off.");
+
+    startIntegrityCheck();
     return juce::Result::ok();
+}
+
+void Ostrima::startIntegrityCheck()
+{
+    // Walking every page takes a while on a large catalogue, so it runs beside the user's work; a
+    // damaged file is then kept from every write.
+    const auto path = database->getFilePath();
+    juce::WeakReference<Ostrima> self (this);
+
+    checker.start (database->getConnectionName(), [self, path] (sqlite3* c, juce::uint32)
+                   {
+                       const auto verdict = c != nullptr ? SQLLiteDB::checkIntegrity (c) : juce::String ("ok");
+
+                       if (verdict == "ok" || verdict.startsWith ("interrupted"))
+                           return;
+
+                       juce::MessageManager::callAsync ([self, path, verdict]
+                                                        {
+                                                            if (auto* model = self.get())
+                                                                model->integrityChecked (path, verdict);
+                                                        }); });
+}
+
+void Ostrima::integrityChecked (const juce::String& path, const juce::String& verdict)
+{
+    if (path != database->getFilePath())
+        return;
+
+    juce::Logger::writeToLog ("tag database: " + path + " is damaged: " + verdict);
+    cleanupAllowed = false;
+    database->setReadOnly ("it is damaged");
+    showOnce ("The tag catalogue " + path + " is damaged: it is open for browsing only, and nothing will be written to it.");
+    results.requery();
+}
+
+void Ostrima::openFailed (const juce::String& path, bool userAsked)
+{
+    wantedPath = path;
+    openProblem = database->getLastOpenProblem();
+
+    if (database->getFilePath().isNotEmpty())
+        openProblem << " The catalogue " << database->getFilePath() << " stays in use.";
+
+    // A switch the user asked for was shown by the database itself.
+    if (! userAsked)
+        showOnce (openProblem);
+}
+
+bool Ostrima::retryOpen (bool userAsked)
+{
+    if (wantedPath.isEmpty())
+        return true;
+
+    const auto path = wantedPath;
+
+    if (! juce::File (path).existsAsFile() && database->getFilePath().isNotEmpty())
+    {
+        if (userAsked)
+            DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", openProblem, nullptr);
+
+        return false;
+    }
+
+    if (userAsked)
+        lastShown.clear();
+
+    if (database->setFile (path, false))
+        return true;
+
+    openFailed (path, false);
+    return false;
+}
+
+void Ostrima::showOnce (const juce::String& message)
+{
+    juce::Logger::writeToLog ("tag database: " + message);
+
+    if (message == lastShown)
+        return;
+
+    lastShown = message;
+    DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+}
+
+juce::String Ostrima::getCatalogueProblem() const
+{
+    if (openProblem.isNotEmpty())
+        return openProblem;
+
+    return database->isReadOnly() ? "Browsing only: " + database->getReadOnlyReason() + "." : juce::String();
 }
 
 void Ostrima::parameterChanged (Parameter* source, juce::UndoManager*)

@@ -126,6 +126,16 @@ class Ostrima : public juce::ChangeListener,
         otherwise the catalogue in use stays. */
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
 
+    /** What keeps the catalogue from its normal use, for the browser to show: a file that could not be
+        opened (the one in use stays, and retryOpen tries it again), or why it is open for browsing
+        only. Empty when all is well. Each such problem is also shown once through the dialogs. */
+    juce::String getCatalogueProblem() const;
+    /** Whether edits are off: the file or its folder is read-only, newer or damaged. */
+    bool isReadOnly() const { return database->isReadOnly(); }
+    /** Tries the catalogue that could not be opened again (the browser calls it when it opens, and a
+        "retry" with userAsked); true when there is none left to open. */
+    bool retryOpen (bool userAsked);
+
     juce::Result databaseChanged() override;
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -135,6 +145,11 @@ private:
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
     void filterChanged();
+    void openFailed (const juce::String& path, bool userAsked);
+    void showOnce (const juce::String& message);
+    void startIntegrityCheck();
+    void integrityChecked (const juce::String& path, const juce::String& verdict);
+    juce::String tagName (int tagId) const;
 
     TagCollection tags;
     TagGrit grid { *this };
@@ -147,7 +162,9 @@ private:
     juce::HashMap<juce::String, TaggedItemType*> typesByName;
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
-    bool showingRating = false;
+    bool showingRating = false, cleanupAllowed = false;
+    juce::String wantedPath, openProblem, lastShown;
+    CatalogueReader checker { "ostrimacheckthread" };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

@@ -4,6 +4,25 @@
 
 #include <cmath>
 
+SQLLiteStatement::Failure& SQLLiteStatement::lastFailure() noexcept
+{
+    thread_local Failure failure;
+    return failure;
+}
+
+void SQLLiteStatement::noteFailure()
+{
+    auto& failure = lastFailure();
+
+    if (failure.code != 0)
+        return;
+
+    failure.code = resultCode;
+    failure.message = resultCode == refusedBinding ? juce::String ("a value of a kind the catalogue cannot store")
+                      : connection != nullptr     ? juce::String::fromUTF8 (sqlite3_errmsg (connection))
+                                                  : juce::String ("no connection");
+}
+
 SQLLiteStatement::SQLLiteStatement (sqlite3* c, const juce::String& sql)
     : connection (c)
 {
@@ -24,6 +43,9 @@ SQLLiteStatement::SQLLiteStatement (sqlite3* c, const juce::String& sql)
         statement = nullptr;
         resultCode = SQLITE_MISUSE;
     }
+
+    if (resultCode != SQLITE_OK)
+        noteFailure();
 }
 
 SQLLiteStatement::SQLLiteStatement (sqlite3* c, const char* text, int numBytes, const char** tail)
@@ -31,6 +53,9 @@ SQLLiteStatement::SQLLiteStatement (sqlite3* c, const char* text, int numBytes, 
 {
     resultCode = connection != nullptr ? sqlite3_prepare_v2 (connection, text, numBytes, &statement, tail)
                                        : SQLITE_MISUSE;
+
+    if (resultCode != SQLITE_OK)
+        noteFailure();
 }
 
 SQLLiteStatement::~SQLLiteStatement()
@@ -49,6 +74,7 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
     if (values.size() > sqlite3_bind_parameter_count (statement))
     {
         resultCode = SQLITE_RANGE;
+        noteFailure();
         return false;
     }
 
@@ -77,6 +103,7 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
 
         if (resultCode != SQLITE_OK)
         {
+            noteFailure();
             sqlite3_clear_bindings (statement);
             return false;
         }
@@ -88,6 +115,10 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
 int SQLLiteStatement::step()
 {
     resultCode = statement != nullptr ? sqlite3_step (statement) : SQLITE_MISUSE;
+
+    if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE)
+        noteFailure();
+
     return resultCode;
 }
 

@@ -52,7 +52,20 @@ public:
 
     static constexpr int refusedBinding = -1;
 
+    /** The first failure of a prepare, bind or step on this thread since the last clear: taken where
+        it happens, before a finalize or rollback replaces SQLite's message with "not an error". */
+    struct Failure
+    {
+        int code = 0;
+        juce::String message;
+    };
+
+    static Failure& lastFailure() noexcept;
+    static void clearFailure() noexcept { lastFailure() = {}; }
+
 private:
+    void noteFailure();
+
     sqlite3* connection;
     sqlite3_stmt* statement = nullptr;
     int resultCode = 0;

@@ -73,7 +73,7 @@ TEST_F (TaggingTest, WithoutSeedsNoSlotAsksAndANamedTagSplitsIntoPieces)
 {
     Ostrima model;
     EXPECT_EQ (model.getTags().size(), 0);
-    EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_TRUE (dialogs.questions.empty()) << (dialogs.questions.empty() ? std::string() : dialogs.questions[0].message.toStdString());
 
     EXPECT_FALSE (model.addTag ({}, 1, 3));
     ASSERT_EQ (dialogs.questions.size(), 1u);
@@ -156,12 +156,10 @@ TEST_F (TaggingTest, UnreadableOrUnrepairableFilesAreRefusedUntouched)
             EXPECT_EQ (tagNames (model), juce::StringArray ({ "current" }));
             EXPECT_TRUE (bytesOf (file) == before);
             EXPECT_TRUE (log.mentions (file.getFullPathName()));
-            ASSERT_EQ (dialogs.questions.size(), userAsked ? 1u : 0u);
-
-            if (userAsked)
-            {
-                EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()));
-            }
+            // Told once, in words, whether the user or a state named it.
+            ASSERT_EQ (dialogs.questions.size(), 1u);
+            EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()));
+            EXPECT_FALSE (dialogs.questions[0].message.contains ("malformed")) << dialogs.questions[0].message;
         }
     }
 }
