@@ -822,7 +822,7 @@ bool Ostrima::retryOpen (bool userAsked)
 
     const auto path = wantedPath;
 
-    if (! juce::File (path).existsAsFile() && database->getFilePath().isNotEmpty())
+    if (! juce::File (path).existsAsFile())
     {
         if (userAsked)
             DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", openProblem, nullptr);

@@ -298,8 +298,9 @@ int SQLLiteDB::sqliteUserVersion (sqlite3* c)
 void SQLLiteDB::reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const
 {
     const auto cause = readOnly ? "it is open for browsing only (" + readOnlyReason + ")" : describeCause (code, detail);
-    const auto message = "The tag catalogue \"" + juce::File (path).getFileName() + "\" did not take " + what + ": " + cause
-                         + ". Nothing of it was written.";
+    const auto message = path.isEmpty() ? "No tag catalogue is open, so " + what + " was not written."
+                                         : "The tag catalogue \"" + juce::File (path).getFileName() + "\" did not take " + what + ": " + cause
+                                               + ". Nothing of it was written.";
     juce::Logger::writeToLog ("tag database: " + path + ": " + message + (detail.isNotEmpty() ? " (" + detail + ")" : juce::String()));
 
     // Work the caller reports in its own words is not named here.
