@@ -32,7 +32,6 @@ SQLLiteTransaction::SQLLiteTransaction (const juce::String& text, SQLLiteDB* db,
 
     if (! SQLLiteStatement::exec (connection, "BEGIN IMMEDIATE"))
     {
-        juce::Logger::writeToLog ("tag database: could not begin a transaction for: " + sql);
         fail();
         return;
     }
