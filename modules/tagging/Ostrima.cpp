@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -133,6 +134,10 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 
 Ostrima::~Ostrima()
 {
+    // An import still running rolls back: its files were never reported added.
+    cancelImport = true;
+    importer.removeAllJobs (true, -1);
+
     grid.shutdown();
     results.stop();
     quality.removeListener (this);
@@ -245,7 +250,7 @@ juce::Result Ostrima::checkSchema()
 
                                                              return ! tagsCreated || seedTags (c); });
 
-    return repaired ? juce::Result::ok() : juce::Result::fail ("its tables could not be completed: " + database->getLastWriteFailure());
+    return repaired ? juce::Result::ok() : juce::Result::fail ("its tables could not be completed: " + SQLLiteDB::describeCause (database->getLastWriteFailureCode(), database->getLastWriteFailure()));
 }
 
 bool Ostrima::seedTags (sqlite3* c) const
@@ -322,38 +327,69 @@ juce::String Ostrima::getFormatNameOfFile (const juce::File& file)
 
 juce::Array<Ostrima::FileEntry> Ostrima::collectFiles (const juce::StringArray& paths) const
 {
+    namespace fs = std::filesystem;
     juce::Array<FileEntry> entries;
-    std::set<juce::String> seen;
+    std::set<std::string> seenFiles, seenFolders;
 
-    const auto take = [&] (const juce::File& file)
+    const auto take = [&] (const fs::path& file)
     {
-        const auto type = getFormatNameOfFile (file);
+        const auto& bytes = file.native();
 
-        if (type.isNotEmpty() && seen.insert (file.getFullPathName()).second)
-            entries.add ({ file.getFileName(), type, file.getFullPathName() });
+        if (! seenFiles.insert (bytes).second)
+            return;
+
+        const bool exact = juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size());
+        const auto fullPath = juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size());
+        const auto type = getFormatNameOfFile (juce::File (fullPath));
+
+        // A name that is not UTF-8 (an old Latin-1 folder) is stored as its bytes, not as a cut text.
+        if (type.isNotEmpty())
+            entries.add ({ juce::String::fromUTF8 (file.filename().c_str()), type, fullPath, exact ? std::string() : bytes });
+    };
+
+    // Each real folder once, by its canonical path: links between sibling folders lead nowhere new.
+    std::function<void (const fs::path&)> walk = [&] (const fs::path& folder)
+    {
+        std::error_code error;
+        const auto real = fs::canonical (folder, error);
+
+        if (error || ! seenFolders.insert (real.native()).second)
+            return;
+
+        std::vector<fs::path> subFolders;
+
+        for (fs::directory_iterator it (folder, fs::directory_options::skip_permission_denied, error), end; ! error && it != end; it.increment (error))
+        {
+            std::error_code kindError;
+
+            if (it->is_directory (kindError))
+                subFolders.push_back (it->path());
+            else if (it->is_regular_file (kindError))
+                take (it->path());
+        }
+
+        for (auto& sub : subFolders)
+            walk (sub);
     };
 
     for (int i = paths.size(); --i >= 0;)
     {
-        const juce::File item (paths[i]);
+        const fs::path item (paths[i].toStdString());
+        std::error_code error;
 
-        if (item.isDirectory())
-        {
-            // A link back to a folder being walked is not entered again.
-            for (const auto& entry : juce::RangedDirectoryIterator (item, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
-                take (entry.getFile());
-        }
-        else if (item.existsAsFile())
+        if (fs::is_directory (item, error))
+            walk (item);
+        else if (fs::is_regular_file (item, error))
             take (item);
     }
 
     return entries;
 }
 
-bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices) const
+bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating)
 {
-    // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
-    const int rating = quality.getValue() == 0.0 ? 0 : -1;
+    if (rating > 0)
+        rating = quality.getValue() == 0.0 ? 0 : -1;
 
     SQLLiteStatement select (c, "SELECT id FROM data WHERE path=?;");
     SQLLiteStatement update (c, "UPDATE data SET deleted=0 where id=?;");
@@ -366,10 +402,16 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
 
     for (int i = entries.size(); --i >= 0;)
     {
+        if (cancelImport)
+            return false;
+
         const auto& entry = entries.getReference (i);
         bool found = false;
+        ++importDone;
 
-        if (! select.selectRow ({ entry.path }, found))
+        const juce::var pathValue = entry.pathBytes.empty() ? juce::var (entry.path) : juce::var (juce::MemoryBlock (entry.pathBytes.data(), entry.pathBytes.size()));
+
+        if (! select.selectRow ({ pathValue }, found))
             return false;
 
         juce::int64 id = 0;
@@ -383,7 +425,7 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
         }
         else
         {
-            if (! insert.execute ({ entry.name, entry.path, entry.type, rating }))
+            if (! insert.execute ({ entry.name, pathValue, entry.type, rating }))
                 return false;
 
             id = sqlite3_last_insert_rowid (c);
@@ -427,7 +469,7 @@ bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<in
 {
     juce::Array<int> ids;
     const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
-                                                   { return importInto (c, entries, ids); });
+                                                   { return importInto (c, entries, ids, nullptr, 1); });
 
     fileIds = ok ? ids : juce::Array<int>();
     return ok;
@@ -441,33 +483,104 @@ bool Ostrima::setTagLinks (const juce::Array<int>& fileIds, const juce::Array<in
 
 bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds)
 {
-    const auto tagsToLink = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
-    const auto entries = collectFiles (paths);
-    juce::Array<int> fileIds, entryIndices;
-
-    // The rows and their links go in together, or neither does.
-    const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
-                                                   {
-                                                       fileIds.clearQuick();
-                                                       entryIndices.clearQuick();
-                                                       return importInto (c, entries, fileIds, &entryIndices) && linkInto (c, fileIds, tagsToLink, false); });
-
-    if (! ok)
+    if (isImporting())
+    {
+        showOnce ("An import is still running; the files were not added.");
         return false;
+    }
 
-    // The list shows what came in, all of it selected.
+    if (database->isReadOnly() || database->getFilePath().isEmpty())
+    {
+        database->reportRefusedWrite ("the import", 0, {});
+        return false;
+    }
+
+    getFormatNameOfFile ({}); // the formats are registered here, before the worker asks for them
+    auto job = std::make_shared<ImportJob>();
+    job->paths = paths;
+    job->tagIds = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
+    job->rating = quality.getValue() == 0.0 ? 0 : -1;
+
+    importDone = 0;
+    importTotal = 0;
+    importing = true;
+    lastImportOk = false;
+    cancelImport = false;
+
+    juce::WeakReference<Ostrima> self (this);
+    importer.addJob ([this, self, job]
+                     {
+                         // The walk, the rows and their links all happen here; the message thread only
+                         // takes the finished list.
+                         job->entries = collectFiles (job->paths);
+                         importTotal = job->entries.size();
+
+                         job->ok = database->runWriteTransaction ({}, [&] (sqlite3* c)
+                                                                  {
+                                                                      job->fileIds.clearQuick();
+                                                                      job->entryIndices.clearQuick();
+                                                                      return importInto (c, job->entries, job->fileIds, &job->entryIndices, job->rating)
+                                                                             && linkInto (c, job->fileIds, job->tagIds, false); });
+
+                         job->failure = database->getLastWriteFailure();
+                         job->failureCode = database->getLastWriteFailureCode();
+
+                         juce::MessageManager::callAsync ([self, job]
+                                                          {
+                                                              if (auto* model = self.get())
+                                                                  model->importFinished (*job);
+                                                          }); });
+    return true;
+}
+
+void Ostrima::importFinished (const ImportJob& job)
+{
+    importing = false;
+    lastImportOk = job.ok;
+
+    if (! job.ok)
+    {
+        if (! cancelImport)
+            database->reportRefusedWrite ("the import of " + describeCount (job.entries.size(), "file"), job.failureCode, job.failure);
+
+        sendChangeMessage();
+        return;
+    }
+
+    // The list shows what came in, all of it selected; names and paths are known already.
     results.clear();
 
-    for (int i = 0; i < fileIds.size(); ++i)
+    for (int i = 0; i < job.fileIds.size(); ++i)
     {
-        auto* item = new TaggedItem (this, fileIds[i], entries.getReference (entryIndices[i]).type, 0.0);
-        item->getTagIds().addArray (tagsToLink);
+        const auto& entry = job.entries.getReference (job.entryIndices[i]);
+        auto* item = new TaggedItem (this, job.fileIds[i], entry.type, 0.0, entry.name, entry.path);
+        item->getTagIds().addArray (job.tagIds);
         results.addItem (item, true);
     }
 
     results.selectAll();
     grid.requestCountUpdate (1);
-    return true;
+    sendChangeMessage();
+}
+
+Ostrima::ImportProgress Ostrima::getImportProgress() const
+{
+    return { importDone.load(), importTotal.load(), importing.load() };
+}
+
+bool Ostrima::waitForImport (int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (importing)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+
+    return lastImportOk;
 }
 
 bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& type, const juce::String& path, const juce::Array<int>& tagIds)

@@ -24,6 +24,8 @@ class Ostrima : public juce::ChangeListener,
     struct FileEntry
     {
         juce::String name, type, path;
+        /** The path's bytes when they are not UTF-8 (then stored as they are); otherwise empty. */
+        std::string pathBytes = {};
     };
 
     /** A tail for a SELECT on table data, and the values of its "?" placeholders in order. */
@@ -53,9 +55,24 @@ class Ostrima : public juce::ChangeListener,
         name asks for the text first. False when cancelled or refused. */
     bool addTag (const juce::String& name, int col, int sort);
 
-    /** Catalogues files and folders (walked without following links into loops) and links them to
-        the tags, or to the grid's selected tags when none are given; all or nothing. */
+    /** Catalogues files and folders (each real folder walked once) and links them to the tags, or to
+        the grid's selected tags when none are given; all or nothing. It runs on a worker and returns
+        at once: false when refused before it starts (told). When it ends the model sends a change
+        message; the imported files are then the result list, all selected, or the refusal was told. */
     bool addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds);
+
+    /** How far the running import is: rows written of the files found (total 0 while folders are
+        walked). Read it from a timer to show a count. */
+    struct ImportProgress
+    {
+        int done = 0, total = 0;
+        bool running = false;
+    };
+
+    ImportProgress getImportProgress() const;
+    bool isImporting() const noexcept { return importing.load(); }
+    /** Runs the message loop until the import ended; true when it landed (tests, benchmarks). */
+    bool waitForImport (int timeoutMs);
 
     /** The audio files among the paths and inside the folders, each once. */
     juce::Array<FileEntry> collectFiles (const juce::StringArray& paths) const;
@@ -141,7 +158,20 @@ class Ostrima : public juce::ChangeListener,
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices = nullptr) const;
+    /** What one import on the worker takes and gives. */
+    struct ImportJob
+    {
+        juce::StringArray paths;
+        juce::Array<int> tagIds, fileIds, entryIndices;
+        juce::Array<FileEntry> entries;
+        int rating = 0, failureCode = 0;
+        bool ok = false;
+        juce::String failure;
+    };
+
+    /** A rating above 0 means: take it from "quality" (message thread only). */
+    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
+    void importFinished (const ImportJob& job);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
     void filterChanged();
@@ -165,6 +195,10 @@ private:
     bool showingRating = false, cleanupAllowed = false;
     juce::String wantedPath, openProblem, lastShown;
     CatalogueReader checker { "ostrimacheckthread" };
+    std::atomic<int> importDone { 0 }, importTotal { 0 };
+    std::atomic<bool> importing { false }, cancelImport { false };
+    bool lastImportOk = false;
+    juce::ThreadPool importer { 1 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

@@ -221,7 +221,8 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
 {
     if (readOnly)
     {
-        lastWriteFailure = "it is open for browsing only (" + readOnlyReason + ")";
+        lastWriteFailure = readOnlyReason;
+        lastWriteFailureCode = SQLITE_READONLY;
         reportRefusedWrite (what, SQLITE_READONLY, {});
         return false;
     }
@@ -233,7 +234,8 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
 
     if (c == nullptr)
     {
-        lastWriteFailure = describeCause (openCode, error);
+        lastWriteFailure = error;
+        lastWriteFailureCode = openCode;
         reportRefusedWrite (what, openCode, error);
         return false;
     }
@@ -247,7 +249,8 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
     if (! ok)
     {
         const auto failure = SQLLiteStatement::lastFailure();
-        lastWriteFailure = SQLLiteDB::describeCause (failure.code, failure.message);
+        lastWriteFailure = failure.message;
+        lastWriteFailureCode = failure.code;
 
         if (sqlite3_get_autocommit (c) == 0)
             sqlite3_exec (c, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -452,7 +455,7 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     const juce::ScopedLock sl (lock);
     close();
 
-    const auto previous = std::make_tuple (path, connectionName, readOnly, readOnlyReason, writtenBefore);
+    const auto previous = std::make_tuple (path, connectionName, readOnly, readOnlyReason, writtenBefore.load());
     path = newPath;
     connectionName = newConnectionName;
     readOnly = newReadOnlyReason.isNotEmpty();
@@ -467,7 +470,9 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
 
         if (answer.failed())
         {
-            std::tie (path, connectionName, readOnly, readOnlyReason, writtenBefore) = previous;
+            bool wasWritten = false;
+            std::tie (path, connectionName, readOnly, readOnlyReason, wasWritten) = previous;
+            writtenBefore = wasWritten;
 
             for (int j = clients.size(); --j > i;)
                 clients.getUnchecked (j)->databaseChanged();

@@ -4,6 +4,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -95,6 +96,7 @@ public:
 
     /** The cause of the last refused runWriteTransaction, in words. */
     juce::String getLastWriteFailure() const { return lastWriteFailure; }
+    int getLastWriteFailureCode() const noexcept { return lastWriteFailureCode; }
 
     /** Tells the user once that what was not written, naming the catalogue and the cause. */
     void reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const;
@@ -196,7 +198,9 @@ private:
     int lastResultCode = 0;
     juce::String lastErrorMessage;
     juce::String connectionName, readOnlyReason;
-    bool readOnly = false, writtenBefore = false;
+    bool readOnly = false;
+    std::atomic<bool> writtenBefore { false };
+    int lastWriteFailureCode = 0;
     mutable juce::String lastReported;
     mutable juce::uint32 lastReportTime = 0;
     juce::String lastOpenProblem, lastWriteFailure;

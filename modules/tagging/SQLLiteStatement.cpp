@@ -98,6 +98,8 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
             const auto text = v.toString();
             resultCode = sqlite3_bind_text (statement, index, text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), SQLITE_TRANSIENT);
         }
+        else if (auto* bytes = v.getBinaryData())
+            resultCode = sqlite3_bind_text (statement, index, static_cast<const char*> (bytes->getData()), (int) bytes->getSize(), SQLITE_TRANSIENT);
         else
             resultCode = refusedBinding;
 

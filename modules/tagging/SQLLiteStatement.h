@@ -23,7 +23,8 @@ public:
     int getResultCode() const noexcept { return resultCode; }
 
     /** Clears every binding, then binds value i to placeholder i + 1 by its kind: void as NULL,
-        bool and int as integers, int64, finite doubles, texts as UTF-8. Any other kind, a NaN or
+        bool and int as integers, int64, finite doubles, texts as UTF-8, binary data as the text's
+        exact bytes (a file name that is not UTF-8). Any other kind, a NaN or
         more values than placeholders is refused, and nothing is left bound from an earlier row. */
     bool bind (const juce::Array<juce::var>& values);
 

@@ -189,7 +189,10 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
     {
         OtherConnection other (defaultCatalogue());
         ASSERT_TRUE (other.exec ("BEGIN IMMEDIATE"));
-        EXPECT_FALSE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+        // The worker waits its bounded while for the lock, then gives up and tells.
+        ASSERT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+        EXPECT_FALSE (model.waitForImport (20000));
+        EXPECT_TRUE (dialogs.questions.back().message.contains ("locked by another program"));
         EXPECT_FALSE (model.addOrRefreshFile ("one.wav", "WAV file", userFile ("in/one.wav").getFullPathName(), { 1 }));
         other.exec ("ROLLBACK");
     }
@@ -199,7 +202,7 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
     // A search that is still reading does not hold the import up.
     OtherConnection search (defaultCatalogue());
     ASSERT_TRUE (search.exec ("BEGIN; SELECT count(*) FROM data"));
-    EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+    EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }) && model.waitForImport (20000));
     search.exec ("COMMIT");
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "1|1\n");
 }
@@ -214,7 +217,7 @@ TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
 
     Ostrima model;
     ASSERT_TRUE (model.addTag ("drums", 0, 0));
-    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }) && model.waitForImport (20000));
 
     const auto rows = [&]
     { return sqliteToolRows (defaultCatalogue(), "SELECT id, name, type, deleted, quality FROM data ORDER BY name"); };
@@ -225,13 +228,40 @@ TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files WHERE tag = 1"), "2\n");
 
     sqliteTool (defaultCatalogue(), "UPDATE data SET deleted = 1, quality = 0.7 WHERE name = 'loop.wav'");
-    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }) && model.waitForImport (20000));
 
     auto revived = catalogued;
     revived.set (1, revived[1].replace ("|0|0", "|0|0.7"));
     EXPECT_EQ (rows(), revived);
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files"), "2\n");
     EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_EQ (model.getImportProgress().done, 2);
+    EXPECT_EQ (model.getImportProgress().total, 2);
+    EXPECT_FALSE (model.getImportProgress().running);
+}
+
+TEST_F (TaggingTest, FolderWalksVisitEachRealFolderOnceAndKeepNamesByteExact)
+{
+    // Two sibling folders linking to each other, each holding ten files.
+    const auto root = userFile ("lib");
+
+    for (auto* sibling : { "a", "c" })
+        for (int i = 0; i < 10; ++i)
+            writeAudioFile (root.getChildFile (sibling).getChildFile ("s" + juce::String (i) + ".wav"));
+
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("a/toc"), "../c", true));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("c/toa"), "../a", true));
+
+    // A folder named in Latin-1, as old archives are: its bytes are not UTF-8.
+    const std::string latin1 = root.getFullPathName().toStdString() + "/caf\xe9";
+    ASSERT_TRUE (std::filesystem::create_directory (latin1));
+    std::filesystem::copy_file (root.getChildFile ("a/s0.wav").getFullPathName().toStdString(), latin1 + "/x.wav");
+
+    Ostrima model;
+    ASSERT_TRUE (model.addFiles ({ root.getFullPathName() }, {}) && model.waitForImport (20000));
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM data"), "21\n");
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT hex(path) FROM data WHERE name = 'x.wav'").trim(),
+               juce::String::toHexString (latin1.data(), (int) latin1.size(), 0).toUpperCase() + juce::String::toHexString ("/x.wav", 6, 0).toUpperCase());
 }
 
 TEST_F (TaggingTest, ADroppedFileIsStoredWholeWhateverItsNameHolds)
