@@ -483,6 +483,16 @@ bool Ostrima::setTagLinks (const juce::Array<int>& fileIds, const juce::Array<in
 
 bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds)
 {
+    return startImport (paths, {}, tagIds);
+}
+
+bool Ostrima::importEntries (const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds)
+{
+    return startImport ({}, entries, tagIds);
+}
+
+bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds)
+{
     if (isImporting())
     {
         showOnce ("An import is still running; the files were not added.");
@@ -498,6 +508,7 @@ bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
     getFormatNameOfFile ({}); // the formats are registered here, before the worker asks for them
     auto job = std::make_shared<ImportJob>();
     job->paths = paths;
+    job->entries = entries;
     job->tagIds = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
     job->rating = quality.getValue() == 0.0 ? 0 : -1;
 
@@ -512,7 +523,9 @@ bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& 
                      {
                          // The walk, the rows and their links all happen here; the message thread only
                          // takes the finished list.
-                         job->entries = collectFiles (job->paths);
+                         if (! job->paths.isEmpty())
+                             job->entries = collectFiles (job->paths);
+
                          importTotal = job->entries.size();
 
                          job->ok = database->runWriteTransaction ({}, [&] (sqlite3* c)

@@ -61,6 +61,9 @@ class Ostrima : public juce::ChangeListener,
         message; the imported files are then the result list, all selected, or the refusal was told. */
     bool addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds);
 
+    /** Catalogues entries already collected (a drop of known files), on the worker as addFiles does. */
+    bool importEntries (const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
+
     /** How far the running import is: rows written of the files found (total 0 while folders are
         walked). Read it from a timer to show a count. */
     struct ImportProgress
@@ -172,6 +175,7 @@ private:
     /** A rating above 0 means: take it from "quality" (message thread only). */
     bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
     void importFinished (const ImportJob& job);
+    bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
     void filterChanged();

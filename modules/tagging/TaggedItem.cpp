@@ -216,7 +216,19 @@ TaggedItemHandler* TaggedItem::findHandlerFor (const TaggedItem& loaded) const
 {
     auto* m = getDatabase();
     auto* fileType = m != nullptr ? m->getFileType (loaded.type) : nullptr;
-    return fileType != nullptr ? fileType->getHandler() : nullptr;
+
+    if (fileType == nullptr)
+        return nullptr;
+
+    // A header whose counts the file cannot hold is not read at all: its reader would spend
+    // memory and time on entries that are not there.
+    if (const auto check = fileType->getDescriptor().checkFile (juce::File (loaded.path)); check.failed())
+    {
+        juce::Logger::writeToLog ("tag database: " + loaded.path + " is not previewed: " + check.getErrorMessage());
+        return nullptr;
+    }
+
+    return fileType->getHandler();
 }
 
 void TaggedItem::openWithHandler()
