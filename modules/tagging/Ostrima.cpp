@@ -105,14 +105,12 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
         file = folder.getChildFile ("default.db");
     }
 
-    // Builds the schema and loads the tags through databaseChanged; a refused file leaves the model
-    // without a catalogue, with empty lists.
     // The grid's counts find a tag's files through it; made with the first write, so merely
     // opening a catalogue never changes its bytes.
     database->setFirstWriteStatements ({ "CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)" });
 
     if (! database->setFile (file.getFullPathName()))
-        openFailed (file.getFullPathName(), false);
+        openFailed (file.getFullPathName(), false); // the model then has no catalogue and empty lists
 
     auto* translate = Translate::getInstance();
     quality.setExtraText (translate->getText ("Ostrima", "quality"));
@@ -388,9 +386,6 @@ juce::Array<Ostrima::FileEntry> Ostrima::collectFiles (const juce::StringArray& 
 
 bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating)
 {
-    if (rating > 0)
-        rating = quality.getValue() == 0.0 ? 0 : -1;
-
     SQLLiteStatement select (c, "SELECT id FROM data WHERE path=?;");
     SQLLiteStatement update (c, "UPDATE data SET deleted=0 where id=?;");
     SQLLiteStatement insert (c, "INSERT INTO data (name,path,type,quality) VALUES (?,?,?,?);");
@@ -469,7 +464,7 @@ bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<in
 {
     juce::Array<int> ids;
     const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
-                                                   { return importInto (c, entries, ids, nullptr, 1); });
+                                                   { return importInto (c, entries, ids, nullptr, newRowRating()); });
 
     fileIds = ok ? ids : juce::Array<int>();
     return ok;
@@ -509,8 +504,9 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     auto job = std::make_shared<ImportJob>();
     job->paths = paths;
     job->entries = entries;
+    job->path = database->getFilePath();
     job->tagIds = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
-    job->rating = quality.getValue() == 0.0 ? 0 : -1;
+    job->rating = newRowRating();
 
     importDone = 0;
     importTotal = 0;
@@ -528,15 +524,17 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
 
                          importTotal = job->entries.size();
 
-                         job->ok = database->runWriteTransaction ({}, [&] (sqlite3* c)
+                         SQLLiteStatement::Failure failure;
+                         job->ok = database->runWriteTransactionOn (job->path, [&] (sqlite3* c)
                                                                   {
                                                                       job->fileIds.clearQuick();
                                                                       job->entryIndices.clearQuick();
                                                                       return importInto (c, job->entries, job->fileIds, &job->entryIndices, job->rating)
-                                                                             && linkInto (c, job->fileIds, job->tagIds, false); });
+                                                                             && linkInto (c, job->fileIds, job->tagIds, false); },
+                                                                  failure);
 
-                         job->failure = database->getLastWriteFailure();
-                         job->failureCode = database->getLastWriteFailureCode();
+                         job->failure = failure.message;
+                         job->failureCode = failure.code;
 
                          juce::MessageManager::callAsync ([self, job]
                                                           {
@@ -546,10 +544,23 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     return true;
 }
 
+int Ostrima::newRowRating() const
+{
+    // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
+    return quality.getValue() == 0.0 ? 0 : -1;
+}
+
 void Ostrima::importFinished (const ImportJob& job)
 {
     importing = false;
-    lastImportOk = job.ok;
+    lastImportOk = job.ok && job.path == database->getFilePath();
+
+    // The catalogue was switched meanwhile: what landed belongs to the other file's list.
+    if (job.ok && ! lastImportOk)
+    {
+        sendChangeMessage();
+        return;
+    }
 
     if (! job.ok)
     {

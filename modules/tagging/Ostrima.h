@@ -165,6 +165,7 @@ private:
     struct ImportJob
     {
         juce::StringArray paths;
+        juce::String path;
         juce::Array<int> tagIds, fileIds, entryIndices;
         juce::Array<FileEntry> entries;
         int rating = 0, failureCode = 0;
@@ -172,9 +173,9 @@ private:
         juce::String failure;
     };
 
-    /** A rating above 0 means: take it from "quality" (message thread only). */
     bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
     void importFinished (const ImportJob& job);
+    int newRowRating() const;
     bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;

@@ -219,24 +219,32 @@ int SQLLiteDB::readSchemaVersion()
 
 bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work)
 {
+    SQLLiteStatement::Failure failure;
+    const bool ok = readOnly ? false : runWriteTransactionOn (path, work, failure);
+
     if (readOnly)
+        failure = { SQLITE_READONLY, readOnlyReason };
+
+    if (! ok)
     {
-        lastWriteFailure = readOnlyReason;
-        lastWriteFailureCode = SQLITE_READONLY;
-        reportRefusedWrite (what, SQLITE_READONLY, {});
-        return false;
+        lastWriteFailure = failure.message;
+        lastWriteFailureCode = failure.code;
+        reportRefusedWrite (what, failure.code, failure.message);
     }
 
+    return ok;
+}
+
+bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure)
+{
     SQLLiteStatement::clearFailure();
     juce::String error;
     int openCode = 0;
-    auto* c = openConnection (path, false, error, &openCode);
+    auto* c = openConnection (filePath, false, error, &openCode);
 
     if (c == nullptr)
     {
-        lastWriteFailure = error;
-        lastWriteFailureCode = openCode;
-        reportRefusedWrite (what, openCode, error);
+        failure = { openCode, error };
         return false;
     }
 
@@ -248,14 +256,12 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
 
     if (! ok)
     {
-        const auto failure = SQLLiteStatement::lastFailure();
-        lastWriteFailure = failure.message;
-        lastWriteFailureCode = failure.code;
+        failure = SQLLiteStatement::lastFailure();
 
         if (sqlite3_get_autocommit (c) == 0)
             sqlite3_exec (c, "ROLLBACK", nullptr, nullptr, nullptr);
 
-        reportRefusedWrite (what, failure.code, failure.message);
+        juce::Logger::writeToLog ("tag database: " + filePath + ": a write was rolled back: " + failure.message);
     }
     else
         writtenBefore = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/model/FileReciever.h"
+#include "modules/tagging/SQLLiteStatement.h"
 
 #include <juce_events/juce_events.h>
 
@@ -97,6 +98,10 @@ public:
     /** The cause of the last refused runWriteTransaction, in words. */
     juce::String getLastWriteFailure() const { return lastWriteFailure; }
     int getLastWriteFailureCode() const noexcept { return lastWriteFailureCode; }
+
+    /** The same on the file at filePath, from any thread: nothing is told or remembered here, the
+        failure (code and SQLite's message) is handed back instead. */
+    bool runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure);
 
     /** Tells the user once that what was not written, naming the catalogue and the cause. */
     void reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const;
