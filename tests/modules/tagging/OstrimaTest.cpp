@@ -393,8 +393,11 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
         { "read-only file", [] (const juce::File& f)
           { f.setReadOnly (true); },
           Outcome::browsing, "read-only" },
-        { "read-only folder", [] (const juce::File& f)
-          { f.getParentDirectory().setReadOnly (true); },
+        { "read-only WAL file", [] (const juce::File& f)
+          { sqliteTool (f, "PRAGMA journal_mode=WAL"); f.setReadOnly (true); },
+          Outcome::browsing, "read-only" },
+        { "read-only folder of a WAL catalogue", [] (const juce::File& f)
+          { sqliteTool (f, "PRAGMA journal_mode=WAL"); f.getParentDirectory().setReadOnly (true); },
           Outcome::browsing, "read-only" },
         { "newer schema", [] (const juce::File& f)
           { sqliteTool (f, "ALTER TABLE data ADD COLUMN colour TEXT; CREATE TABLE playlists (id INTEGER PRIMARY KEY, name TEXT); PRAGMA user_version=7;"); },
@@ -428,6 +431,7 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
             {
                 EXPECT_EQ (model->getDatabase()->getFilePath(), file.getFullPathName());
                 EXPECT_TRUE (model->isReadOnly());
+                EXPECT_TRUE (model->getResults().getNumRows() > 0 || model->getResults().getSearchProblem().isNotEmpty());
 
                 // Edits are refused with the same cause, and nothing is kept of them.
                 dialogs.questions.clear();
