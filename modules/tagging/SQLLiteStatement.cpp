@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
 
 SQLLiteStatement::Failure& SQLLiteStatement::lastFailure() noexcept
@@ -18,6 +19,10 @@ void SQLLiteStatement::noteFailure()
         return;
 
     failure.code = resultCode;
+
+    // A write the disk had no room for may come back as an I/O error; its cause is the full disk.
+    if (connection != nullptr && (resultCode & 0xff) == SQLITE_IOERR && sqlite3_system_errno (connection) == ENOSPC)
+        failure.code = SQLITE_FULL;
     failure.message = resultCode == refusedBinding ? juce::String ("a value of a kind the catalogue cannot store")
                       : connection != nullptr     ? juce::String::fromUTF8 (sqlite3_errmsg (connection))
                                                   : juce::String ("no connection");

@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include <sys/mount.h>
+
 using namespace vrakt::test;
 
 namespace
@@ -544,4 +546,46 @@ TEST_F (TaggingTest, OnlyOwnLinksArePurgedAndAConstraintRefusalIsNamed)
     EXPECT_TRUE (dialogs.questions[0].message.contains ("NOT NULL constraint failed: data.owner")) << dialogs.questions[0].message;
     EXPECT_FALSE (dialogs.questions[0].message.contains ("not an error"));
     EXPECT_EQ (sqliteTool (strict, "SELECT count(*) FROM data"), "0\n");
+}
+
+TEST_F (TaggingTest, AWriteOnAFullDiskIsToldAndLeavesTheCatalogueAsItWas)
+{
+    // A small filesystem of its own, where the machine lets the test mount one.
+    const auto small = userFile ("small");
+    ASSERT_TRUE (small.createDirectory());
+
+    if (::mount ("tmpfs", small.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small filesystem can be mounted here";
+
+    const auto unmount = [path = small.getFullPathName()] (void*)
+    { ::umount2 (path.toRawUTF8(), MNT_DETACH); };
+    const std::unique_ptr<void, decltype (unmount)> mounted (&unmount, unmount);
+
+    const auto file = makeCatalogueOf (small.getChildFile ("full.db"), 200);
+
+    {
+        Ostrima model (file.getFullPathName());
+        settle (model);
+        ASSERT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());
+
+        // Fill what is left of the disk.
+        {
+            juce::FileOutputStream filler (small.getChildFile ("filler"));
+            const juce::MemoryBlock block (4096, true);
+
+            while (filler.write (block.getData(), block.getSize()) && filler.getStatus().wasOk())
+                filler.flush();
+        }
+
+        const auto before = bytesOf (file);
+        dialogs.questions.clear();
+        EXPECT_FALSE (model.addTag ("x", 0, 1));
+        ASSERT_EQ (dialogs.questions.size(), 1u);
+        EXPECT_TRUE (dialogs.questions[0].message.contains ("the disk is full")) << dialogs.questions[0].message;
+        EXPECT_TRUE (bytesOf (file) == before);
+        settle (model);
+    }
+
+    EXPECT_EQ (sqliteTool (file, "PRAGMA quick_check"), "ok\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags"), "1\n");
 }
