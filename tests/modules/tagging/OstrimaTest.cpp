@@ -557,9 +557,11 @@ TEST_F (TaggingTest, AWriteOnAFullDiskIsToldAndLeavesTheCatalogueAsItWas)
     if (::mount ("tmpfs", small.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=256k") != 0)
         GTEST_SKIP() << "no small filesystem can be mounted here";
 
-    const auto unmount = [path = small.getFullPathName()] (void*)
-    { ::umount2 (path.toRawUTF8(), MNT_DETACH); };
-    const std::unique_ptr<void, decltype (unmount)> mounted (&unmount, unmount);
+    struct Unmount
+    {
+        juce::String path;
+        ~Unmount() { ::umount2 (path.toRawUTF8(), MNT_DETACH); }
+    } const unmount { small.getFullPathName() };
 
     const auto file = makeCatalogueOf (small.getChildFile ("full.db"), 200);
 
