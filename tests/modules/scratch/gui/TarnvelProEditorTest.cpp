@@ -1,0 +1,146 @@
+#include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/SalvikFileList.h"
+#include "framework/frame/VraktStudioFrame.h"
+#include "framework/gui/DocTool.h"
+#include "framework/gui/DrommelLook.h"
+#include "framework/gui/FrameToolbar.h"
+#include "framework/gui/ParameterSlider.h"
+#include "framework/gui/VraktFrameGUI.h"
+#include "modules/scratch/TarnvelPro.h"
+#include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "support/MessageLoopFixture.h"
+#include "support/PaintedText.h"
+#include "support/ScreenCapture.h"
+#include "support/TempMakerFolders.h"
+
+#include <gtest/gtest.h>
+
+using vrakt::test::pumpPendingMessages;
+
+namespace
+{
+/** The shipped instrument's editor over the texts the build ships, copied into fresh maker folders. */
+class TarnvelProEditorTest : public vrakt::test::MessageLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchEditorLayer::install();
+        vrakt::test::ignoreXErrors();
+        AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
+        folders = std::make_unique<vrakt::test::TempMakerFolders>();
+        ASSERT_TRUE (juce::File (VRAKT_SHIPPED_COMMON_DATA).copyDirectoryTo (folders->getCommon()));
+        new TarnvelPro (&frame);
+        frame.setEditorSize (900, 556);
+        editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (900, 556);
+        pumpPendingMessages();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        MessageLoopTest::TearDown();
+        SalvikFileList::deleteInstance();
+    }
+
+    /** Below the editor; the help bar's own passing content left out. */
+    juce::Array<juce::Component*> everyComponent() const
+    {
+        juce::Array<juce::Component*> all;
+        const std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            all.add (&c);
+
+            if (&c != editor->getHelpBar())
+                for (auto* child : c.getChildren())
+                    collect (*child);
+        };
+
+        collect (*editor);
+        return all;
+    }
+
+    FrameToolbar& toolbar() const { return *dynamic_cast<FrameToolbar*> (editor->getToolbar()); }
+
+    /** The ids below the editor without a help entry, and the texts of tooltips left untranslated. */
+    void expectEveryComponentExplained (const juce::String& state)
+    {
+        auto* docs = DocTool::getInstance();
+        juce::StringArray undocumented, untranslatedTips, unreadableInBar;
+
+        for (auto* c : everyComponent())
+        {
+            if (auto* client = dynamic_cast<juce::TooltipClient*> (c))
+                if (client->getTooltip().contains ("!!"))
+                    untranslatedTips.addIfNotAlreadyThere (client->getTooltip());
+
+            const auto id = c->getComponentID();
+
+            if (id.isEmpty())
+                continue;
+
+            if (docs->getHelpTextForKey (id).trim().isEmpty())
+            {
+                undocumented.addIfNotAlreadyThere (id);
+                continue;
+            }
+
+            // A plain component's text stands in the bar, which must hold it whole.
+            if (dynamic_cast<ParameterSlider*> (c) == nullptr)
+            {
+                editor->helpFor (c);
+                auto* label = dynamic_cast<juce::Label*> (editor->getHelpBar()->getChildComponent (0));
+
+                if (label == nullptr || label->getText() == "...")
+                    unreadableInBar.addIfNotAlreadyThere (id);
+            }
+        }
+
+        EXPECT_TRUE (undocumented.isEmpty()) << state << ": no help entry for " << undocumented.joinIntoString (", ");
+        EXPECT_TRUE (untranslatedTips.isEmpty()) << state << ": " << untranslatedTips.joinIntoString (", ");
+        EXPECT_TRUE (unreadableInBar.isEmpty()) << state << ": too long for the help bar: " << unreadableInBar.joinIntoString (", ");
+
+        const auto marked = vrakt::test::untranslatedTexts (*editor);
+        EXPECT_TRUE (marked.isEmpty()) << state << ": painted " << marked.joinIntoString (", ");
+    }
+
+    std::unique_ptr<vrakt::test::TempMakerFolders> folders;
+    VraktStudioFrame frame;
+    std::unique_ptr<VraktFrameGUI> editor;
+};
+} // namespace
+
+TEST_F (TarnvelProEditorTest, EveryComponentAUserMeetsHasAHelpEntryAndNoTextIsLeftUntranslated)
+{
+    ASSERT_GT (DocTool::getInstance()->getStore()->keys.size(), 0) << "the shipped help texts were read";
+    const auto painted = vrakt::test::paintedTexts (*editor);
+    EXPECT_TRUE (painted.joinIntoString ("").isNotEmpty()) << "the empty wave says what to do in words";
+    expectEveryComponentExplained ("the editor");
+
+    // The sliders' help rows: the parameter's title and description, not keys.
+    for (auto* c : everyComponent())
+    {
+        if (auto* slider = dynamic_cast<ParameterSlider*> (c); slider != nullptr)
+        {
+            editor->showHelp (slider);
+            const auto row = vrakt::test::paintedTexts (*editor->getHelpBar()).joinIntoString ("");
+            EXPECT_FALSE (row.contains ("!!")) << slider->getComponentID();
+            EXPECT_TRUE (row.contains (DocTool::getInstance()->getHelpTitle (slider->getComponentID()).removeCharacters (" "))) << slider->getComponentID() << ": " << row;
+        }
+    }
+
+    toolbar().buttonClicked (&toolbar().getSettingsButton());
+    pumpPendingMessages();
+    ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
+    expectEveryComponentExplained ("the settings page");
+
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("gui-captures");
+    folder.createDirectory();
+    juce::FileOutputStream out (folder.getChildFile ("instrument-settings.png"));
+    out.setPosition (0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
