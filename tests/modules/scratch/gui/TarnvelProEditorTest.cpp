@@ -4,8 +4,13 @@
 #include "framework/gui/DocTool.h"
 #include "framework/gui/DrommelLook.h"
 #include "framework/gui/FrameToolbar.h"
+#include "framework/gui/GuiTestSupport.h"
+#include "framework/gui/MiniHistoryGUI.h"
+#include "framework/gui/PresetListGUI.h"
+#include "framework/gui/SnapshotListGUI.h"
 #include "framework/gui/ParameterSlider.h"
 #include "framework/gui/VraktFrameGUI.h"
+#include "framework/model/VraktHistory.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
 #include "support/MessageLoopFixture.h"
@@ -143,4 +148,61 @@ TEST_F (TarnvelProEditorTest, EveryComponentAUserMeetsHasAHelpEntryAndNoTextIsLe
     out.setPosition (0);
     out.truncate();
     juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+TEST_F (TarnvelProEditorTest, CtrlZAndCtrlYReachTheEditorWhateverWasClickedLast)
+{
+    juce::DocumentWindow window ("keys", juce::Colours::black, 0);
+    window.setContentNonOwned (editor.get(), true);
+    window.setVisible (true);
+    pumpPendingMessages();
+
+    auto& time = dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher().time;
+    auto* history = frame.getHistory();
+    const auto original = time.getValue();
+    history->startTransaction ("change");
+    time.setValue (0.5, history, "change", true);
+    ASSERT_TRUE (history->canUndo());
+    pumpPendingMessages();
+
+    vrakt::test::Mouse mouse (window);
+    const auto centreOf = [&] (juce::Component& c)
+    { return window.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto press = [&] (int key)
+    {
+        window.getPeer()->handleKeyPress (juce::KeyPress (key, juce::ModifierKeys::ctrlModifier, 0));
+        pumpPendingMessages();
+    };
+
+    auto& widget = *toolbar().getHistoryWidget();
+    auto* undoButton = dynamic_cast<juce::Button*> (widget.getChildComponent (0));
+    auto* redoButton = dynamic_cast<juce::Button*> (widget.getChildComponent (1));
+    ASSERT_TRUE (undoButton != nullptr && redoButton != nullptr);
+
+    mouse.click (centreOf (*undoButton));
+    pumpPendingMessages();
+    EXPECT_EQ (time.getValue(), original) << "the undo button undid";
+    mouse.click (centreOf (*redoButton));
+    pumpPendingMessages();
+    ASSERT_EQ (time.getValue(), 0.5) << "the redo button redid";
+
+    press ('z');
+    EXPECT_EQ (time.getValue(), original) << "Ctrl+Z after a click on redo";
+    press ('y');
+    EXPECT_EQ (time.getValue(), 0.5) << "Ctrl+Y after a key";
+
+    auto& presets = *toolbar().getPresetBar();
+    mouse.click (centreOf (presets.getSnapshotButton()));
+    pumpPendingMessages();
+    ASSERT_EQ (presets.getSnapshotList().getNumContents(), 1) << "a snapshot was kept";
+    history->startTransaction ("again");
+    time.setValue (0.25, history, "again", true);
+    mouse.click (centreOf (*presets.getSnapshotList().getContent (0)));
+    pumpPendingMessages();
+    ASSERT_EQ (time.getValue(), 0.5) << "the snapshot number loaded it";
+
+    press ('z');
+    EXPECT_EQ (time.getValue(), 0.25) << "Ctrl+Z after a click on a snapshot number";
+
+    window.clearContentComponent();
 }
