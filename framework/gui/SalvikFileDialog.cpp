@@ -3,6 +3,7 @@
 #include "framework/gui/DrommelLook.h"
 #include "framework/gui/LayoutSlotProvider.h"
 #include "framework/gui/SalvikFileComponent.h"
+#include "framework/model/Translate.h"
 
 SalvikFileListBoxModel::SalvikFileListBoxModel (SalvikFileList* l)
     : list (l)
@@ -44,7 +45,17 @@ SalvikFileDialog::SalvikFileDialog (SalvikFileList& l)
 
     searchPathEditor.setPath (path);
 
-    listBox.setRowHeight (DrommelLook::getInstance()->iconSize);
+    auto& look = *DrommelLook::getInstance();
+
+    // Opaque over the editor: nothing of the wave below may show through the rows.
+    setOpaque (true);
+    listBox.setColour (juce::ListBox::backgroundColourId, look.darkColour);
+    heading.setColour (juce::Label::textColourId, look.textColour);
+    heading.setJustificationType (juce::Justification::centredLeft);
+    updateHeading();
+    addAndMakeVisible (heading);
+
+    listBox.setRowHeight (look.iconSize);
     addAndMakeVisible (listBox);
     addAndMakeVisible (searchPathEditor);
 
@@ -90,6 +101,19 @@ void SalvikFileDialog::paint (juce::Graphics& g)
     g.fillAll (DrommelLook::getInstance()->baseColour);
 }
 
+void SalvikFileDialog::updateHeading()
+{
+    juce::StringArray names;
+
+    if (auto* l = list.get())
+        for (int i = 0; i < l->size(); ++i)
+            names.addIfNotAlreadyThere ((*l)[i]->getMissingFile().getFileName());
+
+    const auto text = Translate::getInstance()->getText ("SalvikFileDialog", "notFound") + ": " + names.joinIntoString (", ");
+    heading.setText (text, juce::dontSendNotification);
+    heading.setTooltip (text);
+}
+
 void SalvikFileDialog::resized()
 {
     const auto rowHeight = DrommelLook::getInstance()->iconSize;
@@ -97,7 +121,9 @@ void SalvikFileDialog::resized()
     const auto listHeight = (int) (h * 0.6);
     const auto rowY = h - rowHeight;
 
-    listBox.setBounds (0, 0, w, listHeight);
+    // The heading names what is looked for, over the rows.
+    heading.setBounds (0, 0, w, rowHeight);
+    listBox.setBounds (0, rowHeight, w, juce::jmax (0, listHeight - rowHeight));
     searchPathEditor.setBounds (0, listHeight, w, juce::jmax (0, rowY - listHeight));
 
     const auto quarter = w / 4;
@@ -143,10 +169,12 @@ void SalvikFileDialog::buttonClicked (juce::Button* button)
 
         if (l != nullptr)
         {
+            // What is still not found stays named by its owner: asked again at once, the dialog would
+            // come back on every "ok".
             if (button == &okButton)
                 l->handOver();
-            else
-                l->discard();
+
+            l->discard();
         }
 
         close();
@@ -166,6 +194,7 @@ void SalvikFileDialog::close()
 
 void SalvikFileDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    updateHeading();
     listBox.updateContent();
     listBox.repaint();
 }

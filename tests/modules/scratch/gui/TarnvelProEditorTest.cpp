@@ -7,6 +7,7 @@
 #include "framework/gui/GuiTestSupport.h"
 #include "framework/gui/MiniHistoryGUI.h"
 #include "framework/gui/PresetListGUI.h"
+#include "framework/gui/SalvikFileDialog.h"
 #include "framework/gui/SnapshotListGUI.h"
 #include "framework/gui/ParameterSlider.h"
 #include "framework/gui/VraktFrameGUI.h"
@@ -66,6 +67,25 @@ protected:
         collect (*editor);
         return all;
     }
+
+    template <typename Type>
+    Type* find() const
+    {
+        for (auto* c : everyComponent())
+            if (auto* found = dynamic_cast<Type*> (c))
+                return found;
+
+        return nullptr;
+    }
+
+    void reopenEditor()
+    {
+        editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
+        editor->setSize (900, 556);
+        pumpPendingMessages();
+    }
+
+    Scratcher& scratcher() const { return dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher(); }
 
     FrameToolbar& toolbar() const { return *dynamic_cast<FrameToolbar*> (editor->getToolbar()); }
 
@@ -205,4 +225,66 @@ TEST_F (TarnvelProEditorTest, CtrlZAndCtrlYReachTheEditorWhateverWasClickedLast)
     EXPECT_EQ (time.getValue(), 0.25) << "Ctrl+Z after a click on a snapshot number";
 
     window.clearContentComponent();
+}
+
+TEST_F (TarnvelProEditorTest, AMovedSampleIsAskedForByNameAndStaysNamedWhenNotFound)
+{
+    const auto take = folders->getCommon().getChildFile ("take.wav");
+    const auto newPlace = folders->getCommon().getChildFile ("moved/take.wav");
+    {
+        juce::AudioBuffer<float> tone (2, 44100);
+
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            for (int c = 0; c < 2; ++c)
+                tone.setSample (c, i, 0.5f * (float) std::sin (0.05 * i));
+
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (take.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    ASSERT_TRUE (scratcher().sample.setFile (take, true, true));
+    juce::MemoryBlock state;
+    frame.getStateInformation (state);
+    ASSERT_TRUE (newPlace.getParentDirectory().createDirectory() && take.moveFileTo (newPlace));
+
+    // Read by an instance without the sample, with no editor open: the next editor asks.
+    editor.reset();
+    scratcher().sample.setFile (juce::File(), false, false);
+    frame.setStateInformation (state.getData(), (int) state.getSize());
+    reopenEditor();
+    pumpPendingMessages();
+
+    auto* dialog = find<SalvikFileDialog>();
+    ASSERT_NE (dialog, nullptr) << "the editor that opens asks for the missing file";
+    EXPECT_TRUE (dialog->isOpaque());
+    EXPECT_TRUE (dialog->getHeading().getText().contains ("take.wav")) << dialog->getHeading().getText();
+    expectEveryComponentExplained ("the relocation dialog");
+
+    auto* backdrop = dialog->getParentComponent();
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return backdrop->getAlpha() >= 1.0f; })) << "faded in";
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    vrakt::test::saveCapture (image, "relocation-dialog");
+    const auto listArea = editor->getLocalArea (&dialog->getListBox(), dialog->getListBox().getLocalBounds());
+    EXPECT_TRUE (vrakt::test::coloursNear (image.getPixelAt (listArea.getCentreX(), listArea.getBottom() - 4), DrommelLook::getInstance()->darkColour, 8))
+        << "no wave shows through the list";
+
+    // "ok" with nothing found: closed, and the slot still names the file, in words on the wave.
+    dialog->getOkButton().triggerClick();
+    pumpPendingMessages();
+    EXPECT_EQ (find<SalvikFileDialog>(), nullptr) << "closed, not asked again";
+    EXPECT_EQ (scratcher().sample.getFile(), take);
+    EXPECT_EQ (scratcher().sample.getPart(), nullptr);
+    EXPECT_TRUE (vrakt::test::paintedTexts (*editor).joinIntoString ("|").contains ("samplemissing:take.wav"));
+
+    // Read again with the editor open: pointed at the moved file, the slot loads it.
+    frame.setStateInformation (state.getData(), (int) state.getSize());
+    pumpPendingMessages();
+    dialog = find<SalvikFileDialog>();
+    ASSERT_NE (dialog, nullptr) << "an open editor asks at once";
+    (*SalvikFileList::getInstance())[0]->setFile (newPlace);
+    dialog->getOkButton().triggerClick();
+    pumpPendingMessages();
+    EXPECT_EQ (find<SalvikFileDialog>(), nullptr);
+    EXPECT_EQ (scratcher().sample.getFile(), newPlace);
+    EXPECT_NE (scratcher().sample.getPart(), nullptr);
 }
