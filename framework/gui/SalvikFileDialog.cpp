@@ -50,10 +50,13 @@ SalvikFileDialog::SalvikFileDialog (SalvikFileList& l)
     // Opaque over the editor: nothing of the wave below may show through the rows.
     setOpaque (true);
     listBox.setColour (juce::ListBox::backgroundColourId, look.darkColour);
-    heading.setColour (juce::Label::textColourId, look.textColour);
-    heading.setJustificationType (juce::Justification::centredLeft);
+    auto header = std::make_unique<juce::Label>();
+    heading = header.get();
+    heading->setColour (juce::Label::textColourId, look.textColour);
+    heading->setJustificationType (juce::Justification::centredLeft);
+    heading->setSize (getWidth(), look.iconSize);
+    listBox.setHeaderComponent (std::move (header));
     updateHeading();
-    addAndMakeVisible (heading);
 
     listBox.setRowHeight (look.iconSize);
     addAndMakeVisible (listBox);
@@ -110,8 +113,8 @@ void SalvikFileDialog::updateHeading()
             names.addIfNotAlreadyThere ((*l)[i]->getMissingFile().getFileName());
 
     const auto text = Translate::getInstance()->getText ("SalvikFileDialog", "notFound") + ": " + names.joinIntoString (", ");
-    heading.setText (text, juce::dontSendNotification);
-    heading.setTooltip (text);
+    heading->setText (text, juce::dontSendNotification);
+    heading->setTooltip (text);
 }
 
 void SalvikFileDialog::resized()
@@ -121,9 +124,7 @@ void SalvikFileDialog::resized()
     const auto listHeight = (int) (h * 0.6);
     const auto rowY = h - rowHeight;
 
-    // The heading names what is looked for, over the rows.
-    heading.setBounds (0, 0, w, rowHeight);
-    listBox.setBounds (0, rowHeight, w, juce::jmax (0, listHeight - rowHeight));
+    listBox.setBounds (0, 0, w, listHeight);
     searchPathEditor.setBounds (0, listHeight, w, juce::jmax (0, rowY - listHeight));
 
     const auto quarter = w / 4;
