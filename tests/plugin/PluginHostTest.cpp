@@ -63,10 +63,22 @@ struct HostedFormat
     std::function<juce::OwnedArray<juce::PluginDescription> (juce::AudioPluginFormat&)> findPlugin;
 };
 
+/** The built bundles, or installed ones in the folders TARNVELPRO_VST3_DIR and TARNVELPRO_LV2_DIR name
+    (the installed bundles pass the same host load). */
+juce::File installedFolder (const char* variable)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable (variable, {});
+    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+}
+
 juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& format)
 {
     // The module lies in <bundle>.vst3/Contents/<architecture>/.
-    const auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_VST3_DIR"); installed != juce::File())
+        bundle = installed.getChildFile (bundle.getFileName());
+
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, bundle.getFullPathName());
     return found;
@@ -74,7 +86,11 @@ juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& for
 
 juce::OwnedArray<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format)
 {
-    const auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+    auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_LV2_DIR"); installed != juce::File())
+        bundleFolder = installed;
+
     format.searchPathsForPlugins (juce::FileSearchPath (bundleFolder.getFullPathName()), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, TARNVELPRO_LV2_URI);
