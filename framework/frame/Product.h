@@ -47,7 +47,7 @@ class Product : public virtual XmlAble,
     };
 
     /** The settings page's row "save current state as default", which writes "default.xml" of a product
-        it holds weakly; a view, so it is defined in the editor layer (framework/gui/SafeDefaultButton.h). */
+        it holds weakly; a view, so it is defined in the editor layer (framework/gui/frame/SafeDefaultButton.h). */
     class SafeDefaultButton;
 
     /** The version text of this build, which products and presets store as a number. */

@@ -1,6 +1,6 @@
 #include "modules/scratch/gui/LearnableControllerUI.h"
 
-#include "framework/gui/DrommelLook.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "framework/model/DialogService.h"
 
 LearnableControllerUI::LearnableControllerUI (LearnableController* c, const juce::String& title, bool note)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/gui/BevelOverlayComp.h"
+#include "framework/gui/look/BevelOverlayComp.h"
 #include "modules/scratch/LearnableController.h"
 
 /** One MIDI assignment in the scratch panel's bottom row: its title and number ("C3", "cc1"), a bar

@@ -1,6 +1,6 @@
 #include "modules/scratch/gui/ScratchEditorLayer.h"
 
-#include "framework/gui/EditorLayer.h"
+#include "framework/gui/frame/EditorLayer.h"
 #include "framework/model/EditorServices.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/gui/ScratcherGUI.h"

@@ -1,8 +1,8 @@
 #include "modules/scratch/gui/ScratcherGUI.h"
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/ToolbarSlider.h"
-#include "framework/gui/UIStateSource.h"
+#include "framework/gui/layout/UIStateSource.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
 
 ScratcherGUI::ScratcherGUI (Scratcher* e)
     : engine (e)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "framework/gui/AudioDragAndDropTarget.h"
-#include "framework/gui/DrommelLoopGUI.h"
-#include "framework/gui/ZoomerViewPort.h"
+#include "framework/gui/audio/DrommelLoopGUI.h"
+#include "framework/gui/dnd/AudioDragAndDropTarget.h"
+#include "framework/gui/layout/ZoomerViewPort.h"
 #include "modules/scratch/Scratcher.h"
 #include "modules/scratch/gui/LearnableControllerUI.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/gui/DrommelLook.h"
-#include "framework/gui/EditorLayer.h"
+#include "framework/gui/frame/EditorLayer.h"
+#include "framework/gui/look/DrommelLook.h"
 #include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>

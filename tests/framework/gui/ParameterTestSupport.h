@@ -2,7 +2,7 @@
 
 #include "GuiTestSupport.h"
 
-#include "framework/gui/VraktFrameGUI.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/model/ModifierKeysSource.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"

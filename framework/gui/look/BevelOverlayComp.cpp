@@ -1,0 +1,15 @@
+#include "framework/gui/look/BevelOverlayComp.h"
+
+#include "framework/gui/look/DrommelLook.h"
+
+BevelOverlayComp::BevelOverlayComp()
+{
+    setInterceptsMouseClicks (false, false);
+    setBufferedToImage (true);
+}
+
+void BevelOverlayComp::paintOverChildren (juce::Graphics& g)
+{
+    auto* look = DrommelLook::getInstance();
+    look->drawBevelledRect (g, look->baseColour, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 10.0f, 5.0f);
+}

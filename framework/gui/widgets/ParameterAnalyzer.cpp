@@ -1,0 +1,63 @@
+#include "framework/gui/widgets/ParameterAnalyzer.h"
+
+#include "framework/gui/help/DocTool.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterSlider.h"
+
+ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
+    : parameter (p)
+{
+    iconButton.setInterceptsMouseClicks (false, false);
+    titleLabel.setJustificationType (juce::Justification::centred);
+    descriptionLabel.setJustificationType (juce::Justification::centred);
+
+    if (p == nullptr)
+        return;
+
+    editor = std::make_unique<ParameterSlider> (0, p, juce::String(), true);
+    editor->setPopupEnabled (false);
+
+    const auto icon = p->getIconName();
+    iconButton.setIcon (icon.isNotEmpty() ? icon : juce::String ("star"));
+
+    auto* docs = DocTool::getInstance();
+    const auto key = p->getHelpKey();
+    titleLabel.setText (docs->getHelpTitle (key), juce::dontSendNotification);
+    description = p->getExtraText().isNotEmpty() ? p->getExtraText() : docs->getHelpTextForKey (key);
+
+    addAndMakeVisible (iconButton);
+    addAndMakeVisible (titleLabel);
+    addAndMakeVisible (*editor);
+    addAndMakeVisible (descriptionLabel);
+}
+
+ParameterAnalyzer::~ParameterAnalyzer() = default;
+
+void ParameterAnalyzer::resized()
+{
+    if (editor == nullptr)
+        return;
+
+    const auto& look = *DrommelLook::getInstance();
+    const int H = getHeight();
+    const int u = look.unitWidth;
+    const int s = look.iconSize;
+
+    iconButton.setBounds (0, 0, H, H);
+    editor->setBounds (getWidth() - 3 * u, 0, 3 * u, H);
+
+    if (H <= 2 * s)
+    {
+        titleLabel.setBounds (H, 0, 3 * u, H);
+        descriptionLabel.setBounds (titleLabel.getRight(), 0, juce::jmax (0, editor->getX() - titleLabel.getRight()), H);
+    }
+    else
+    {
+        // A tall row: the title over the description, one icon size high.
+        titleLabel.setBounds (H, 0, juce::jmax (0, editor->getX() - H), s);
+        descriptionLabel.setBounds (H, titleLabel.getBottom(), juce::jmax (0, getWidth() - H), H - titleLabel.getBottom());
+    }
+
+    const auto textWidth = look.getFontForHeight (0.0f).getStringWidthFloat (description);
+    descriptionLabel.setText (textWidth <= (float) descriptionLabel.getWidth() ? description : juce::String ("..."), juce::dontSendNotification);
+}
