@@ -10,7 +10,9 @@
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "modules/scratch/gui/LearnableControllerUI.h"
 #include "support/MessageLoopFixture.h"
+#include "support/PaintedText.h"
 #include "support/ScreenCapture.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
@@ -306,4 +308,24 @@ TEST_F (ScratcherGUITest, TheInstrumentsEditorIsTheScratchPanel)
     saveCapture (image, "instrument-editor");
     const auto middle = panel->getBounds().getCentre();
     EXPECT_TRUE (near (image.getPixelAt (middle.x, middle.y), look.darkColour)) << "an empty wave";
+}
+
+TEST (LearnableControllerUITest, ALearningRowSaysSoAndIsOutlinedInTheAccentColour)
+{
+    vrakt::test::ignoreXErrors();
+    auto& look = *DrommelLook::getInstance();
+    LearnableController controller (7);
+    LearnableControllerUI row (&controller, "needle:", false);
+    row.setSize (100, 24);
+
+    const auto outline = [&]
+    { return row.createComponentSnapshot (row.getLocalBounds(), true, 1.0f).getPixelAt (50, 1); };
+    EXPECT_TRUE (vrakt::test::paintedTexts (row).contains ("needle:cc7"));
+    EXPECT_FALSE (near (outline(), look.accentColour));
+
+    controller.setLearning (true);
+    row.changeListenerCallback (nullptr);
+    EXPECT_FALSE (vrakt::test::paintedTexts (row).joinIntoString ("").contains ("cc7")) << "learning, not the old number";
+    EXPECT_TRUE (vrakt::test::paintedTexts (row).joinIntoString ("").startsWith ("needle:"));
+    EXPECT_TRUE (near (outline(), look.accentColour, 40));
 }
