@@ -1,16 +1,16 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/SalvikFileList.h"
 #include "framework/frame/VraktStudioFrame.h"
-#include "framework/gui/help/DocTool.h"
-#include "framework/gui/look/DrommelLook.h"
-#include "framework/gui/frame/FrameToolbar.h"
 #include "framework/gui/GuiTestSupport.h"
+#include "framework/gui/audio/SalvikFileDialog.h"
+#include "framework/gui/frame/FrameToolbar.h"
 #include "framework/gui/frame/MiniHistoryGUI.h"
 #include "framework/gui/frame/PresetListGUI.h"
-#include "framework/gui/audio/SalvikFileDialog.h"
 #include "framework/gui/frame/SnapshotListGUI.h"
-#include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
+#include "framework/gui/help/DocTool.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/VraktHistory.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
@@ -261,7 +261,9 @@ TEST_F (TarnvelProEditorTest, AMovedSampleIsAskedForByNameAndStaysNamedWhenNotFo
     expectEveryComponentExplained ("the relocation dialog");
 
     auto* backdrop = dialog->getParentComponent();
-    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return backdrop->getAlpha() >= 1.0f; })) << "faded in";
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return backdrop->getAlpha() >= 1.0f; }))
+        << "faded in";
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     vrakt::test::saveCapture (image, "relocation-dialog");
     const auto listArea = editor->getLocalArea (&dialog->getListBox(), dialog->getListBox().getLocalBounds());
