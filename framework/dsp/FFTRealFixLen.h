@@ -1,27 +1,61 @@
 #pragma once
 
 #include "framework/dsp/FFTRealFixLenInterface.h"
-#include "framework/dsp/SSE2Buffer.h"
+#include "framework/dsp/TwoLane.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <type_traits>
-#include <vector>
 
 namespace ffft
 {
+inline namespace VRAKT_ISA
+{
+/** How a kernel's vector of Points<V>::width consecutive points moves to and from arrays of points. A file
+    built for wider vectors specialises it for its own vector type. */
+template <typename Vector>
+struct Points;
+
+template <>
+struct Points<TwoLane>
+{
+    static constexpr int width = 1;
+
+    /** p[0], p[1] ... */
+    static TwoLane load (const TwoLane* p) noexcept { return *p; }
+    /** p[0], p[-1] ... */
+    static TwoLane loadDown (const TwoLane* p) noexcept { return *p; }
+    static void store (TwoLane* p, TwoLane v) noexcept { *p = v; }
+    static void storeDown (TwoLane* p, TwoLane v) noexcept { *p = v; }
+    /** p[0], p[stride] ... */
+    static TwoLane gather (const TwoLane* p, int) noexcept { return *p; }
+};
+
+template <typename Vector>
+struct VectorTag
+{
+    using type = Vector;
+};
+
 /** The fixed-length real FFT of 2^order points, each point a pair of independent lanes.
 
     Forward: a bit-reversed load fused with the first two radix-2 levels, a level with the sqrt(2)/2 twiddles,
     then one level per doubling, each reading the array the previous one wrote. Twiddles of levels up to 2^12
     points come from one cosine table; larger levels step a recursive oscillator, which keeps the table small for
-    the largest sizes. The inverse runs the same levels backwards.
+    the largest sizes, restarted from an exact value every few steps so that its drift stays within a few ulps. The inverse runs the same levels backwards.
 
     Levels are scheduled for the caches without changing what any of them computes: the bit reversal walks the
     array in small tiles, and the levels whose blocks fit the cache run block after block.
+
+    Wide is the vector the butterflies run on, one point (two lanes) or more at once; every point is computed by
+    the same operations whatever its width, so all widths give the same bits.
 */
-template <int order>
+template <int order, typename Wide = TwoLane>
 class FFTRealFixLen final : public FFTRealFixLenInterface
 {
 public:
@@ -29,18 +63,18 @@ public:
     static constexpr int length = 1 << order;
 
     FFTRealFixLen()
-        : scratch (length)
-        , cosTable (cosTableLength)
-        , bitReversal ((size_t) numQuads)
+        : scratch (allocatePoints (length))
+        , cosTable (allocatePoints (cosTableLength))
+        , bitReversal (new int[(size_t) numQuads])
     {
         constexpr double pi = 3.1415926535897932384626433832795;
 
         const double tableStep = (0.5 * pi) / cosTableLength;
         for (int i = 0; i < cosTableLength; ++i)
-            cosTable[i] = TwoLane (std::cos (i * tableStep));
+            cosTable[(size_t) i] = TwoLane (std::cos (i * tableStep));
 
         for (int i = 0; i < numOscillators; ++i)
-            oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)));
+            oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)), (1 << (tableLimit + i - 1)) / oscillatorChunk);
 
         for (int i = 0; i < numQuads; ++i)
         {
@@ -76,7 +110,7 @@ public:
         else
         {
             // Each step writes the array the next one reads; count back from the last, which writes f.
-            auto* s = scratch.getData();
+            auto* s = scratch.get();
             auto target = [f, s] (int lastPass)
             { return (stepsFrom (lastPass + 1) & 1) == 0 ? f : s; };
 
@@ -126,7 +160,7 @@ public:
         else
         {
             // Each step writes the array the next one reads; count on to the last, which writes x.
-            auto* s = scratch.getData();
+            auto* s = scratch.get();
             auto target = [x, s] (int lowestPass)
             { return ((stepsFrom (3) - stepsFrom (lowestPass) + 1) & 1) == 0 ? x : s; };
             auto source = [f, &target] (int highestPass) -> const TwoLane*
@@ -174,19 +208,30 @@ private:
     static constexpr int cacheBlockLength = length < 8192 ? length : 8192;
     static constexpr int lastCachedPass = std::min (finalPass, order < 13 ? finalPass : 12);
 
-    /** cos and sin of a growing multiple of a fixed angle, by rotation. */
+    /** Twiddles above the table are stepped this many at a time, then used for every block of their level. */
+    static constexpr int oscillatorChunk = 16;
+
+    /** cos and sin of a growing multiple of a fixed angle, by rotation from an exact start every chunk. */
     struct Oscillator
     {
-        void setStep (double angle)
+        void setStep (double angle, int numChunks)
         {
             stepCos = TwoLane (std::cos (angle));
             stepSin = TwoLane (std::sin (angle));
+
+            starts.reset (new double[2 * (size_t) numChunks]);
+            for (int j = 0; j < numChunks; ++j)
+            {
+                starts[2 * (size_t) j] = std::cos (j * oscillatorChunk * angle);
+                starts[2 * (size_t) j + 1] = std::sin (j * oscillatorChunk * angle);
+            }
         }
 
-        void restart()
+        /** At the angle before the first twiddle of the given chunk. */
+        void restartAt (int chunkIndex)
         {
-            cos = TwoLane (1.0);
-            sin = TwoLane (0.0);
+            cos = TwoLane (starts[2 * (size_t) chunkIndex]);
+            sin = TwoLane (starts[2 * (size_t) chunkIndex + 1]);
         }
 
         void step()
@@ -197,7 +242,24 @@ private:
         }
 
         TwoLane cos { 1.0 }, sin { 0.0 }, stepCos { 1.0 }, stepSin { 0.0 };
+        std::unique_ptr<double[]> starts;
     };
+
+    /** Arrays of points on cache-line boundaries, so that wide vectors split as few lines as they can. */
+    struct PointsDeleter
+    {
+        void operator() (TwoLane* p) const noexcept { ::operator delete[] (p, std::align_val_t (64)); }
+    };
+    using PointArray = std::unique_ptr<TwoLane[], PointsDeleter>;
+
+    static PointArray allocatePoints (int count)
+    {
+        auto* memory = ::operator new[] (sizeof (TwoLane) * (size_t) count, std::align_val_t (64));
+        return PointArray (static_cast<TwoLane*> (memory));
+    }
+
+    using P = Points<Wide>;
+    static constexpr int width = P::width;
 
     static TwoLane* asPoints (double* d)
     {
@@ -256,7 +318,7 @@ private:
     template <typename Function>
     void forQuadPairs (Function&& function) const
     {
-        const int* br = bitReversal.data();
+        const int* br = bitReversal.get();
         for (int r = 0; r < numQuads / 2; ++r)
             function (br[r]);
     }
@@ -268,7 +330,7 @@ private:
     void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
     {
         constexpr int quarter = length / 4;
-        const int* br = bitReversal.data();
+        const int* br = bitReversal.get();
 
         forQuadPairs ([&] (int q)
                       {
@@ -307,7 +369,7 @@ private:
     {
         constexpr int quarter = length / 4;
         const TwoLane two (2.0);
-        const int* br = bitReversal.data();
+        const int* br = bitReversal.get();
 
         forQuadPairs ([&] (int q)
                       {
@@ -365,20 +427,23 @@ private:
                 dr[dist] = s1r[dist];
                 dr[3 * dist] = s1r[3 * dist];
             },
-            [=] (int block, int i, TwoLane c, TwoLane s)
+            [=] (int block, int i, auto c, auto s)
             {
+                using V = decltype (c);
+                using Q = Points<V>;
                 const TwoLane* s1r = src + block;
                 TwoLane* dr = dest + block;
                 TwoLane* di = dr + 2 * dist;
 
-                const TwoLane a = s1r[i], b = s1r[dist + i], re = s1r[2 * dist + i], im = s1r[3 * dist + i];
-                TwoLane v = re * c - im * s;
-                dr[i] = a + v;
-                di[-i] = a - v;
+                const V a = Q::load (s1r + i), b = Q::load (s1r + dist + i);
+                const V re = Q::load (s1r + 2 * dist + i), im = Q::load (s1r + 3 * dist + i);
+                V v = re * c - im * s;
+                Q::store (dr + i, a + v);
+                Q::storeDown (di - i, a - v);
 
                 v = re * s + im * c;
-                di[i] = v + b;
-                di[2 * dist - i] = v - b;
+                Q::store (di + i, v + b);
+                Q::storeDown (di + 2 * dist - i, v - b);
             });
     }
 
@@ -401,20 +466,22 @@ private:
                 d1r[dist] = sr[dist] * two;
                 d1r[3 * dist] = sr[3 * dist] * two;
             },
-            [=] (int block, int i, TwoLane c, TwoLane s)
+            [=] (int block, int i, auto c, auto s)
             {
+                using V = decltype (c);
+                using Q = Points<V>;
                 const TwoLane* sr = src + block;
                 const TwoLane* si = sr + 2 * dist;
                 TwoLane* d1r = dest + block;
 
-                const TwoLane a = sr[i], b = si[-i], e = si[i], g = si[2 * dist - i];
-                d1r[i] = a + b;
-                d1r[dist + i] = e - g;
+                const V a = Q::load (sr + i), b = Q::loadDown (si - i), e = Q::load (si + i), g = Q::loadDown (si + 2 * dist - i);
+                Q::store (d1r + i, a + b);
+                Q::store (d1r + dist + i, e - g);
 
-                const TwoLane vr = a - b;
-                const TwoLane vi = e + g;
-                d1r[2 * dist + i] = vr * c + vi * s;
-                d1r[3 * dist + i] = vi * c - vr * s;
+                const V vr = a - b;
+                const V vi = e + g;
+                Q::store (d1r + 2 * dist + i, vr * c + vi * s);
+                Q::store (d1r + 3 * dist + i, vi * c - vr * s);
             });
     }
 
@@ -432,12 +499,23 @@ private:
         if constexpr (pass < tableLimit)
         {
             constexpr int tableStep = cosTableLength / dist;
-            const TwoLane* table = cosTable.getData();
+            const TwoLane* table = cosTable.get();
 
             for (int block = begin; block < end; block += 4 * dist)
             {
                 edges (block);
-                for (int i = 1; i < dist; ++i)
+                int i = 1;
+                if constexpr (width > 1)
+                    if (i < dist)
+                    {
+                        butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
+                        ++i;
+                    }
+
+                for (; i + width <= dist; i += width)
+                    butterfly (block, i, P::gather (table + i * tableStep, tableStep), P::gather (table + (dist - i) * tableStep, -tableStep));
+
+                for (; i < dist; ++i)
                     butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
             }
         }
@@ -446,14 +524,15 @@ private:
             for (int block = begin; block < end; block += 4 * dist)
                 edges (block);
 
-            constexpr int chunk = 16;
+            constexpr int chunk = oscillatorChunk;
             auto& oscillator = oscillators[(size_t) (pass - tableLimit)];
-            oscillator.restart();
 
-            TwoLane cosines[chunk], sines[chunk];
+            alignas (64) TwoLane cosines[chunk];
+            alignas (64) TwoLane sines[chunk];
             for (int first = 1; first < dist; first += chunk)
             {
                 const int count = std::min (chunk, dist - first);
+                oscillator.restartAt ((first - 1) / chunk);
                 for (int k = 0; k < count; ++k)
                 {
                     oscillator.step();
@@ -462,8 +541,13 @@ private:
                 }
 
                 for (int block = begin; block < end; block += 4 * dist)
-                    for (int k = 0; k < count; ++k)
+                {
+                    int k = 0;
+                    for (; k + width <= count; k += width)
+                        butterfly (block, first + k, P::load (cosines + k), P::load (sines + k));
+                    for (; k < count; ++k)
                         butterfly (block, first + k, cosines[k], sines[k]);
+                }
             }
         }
     }
@@ -475,7 +559,7 @@ private:
     {
         constexpr int d = 1 << (pass - 1);
         constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.getData();
+        const TwoLane* table = cosTable.get();
 
         for (int block = begin; block < end; block += 8 * d)
         {
@@ -503,15 +587,17 @@ private:
 
             // in (m) is the point at m d + i; out (slot, value) writes i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i,
             // 6d - i and 6d + i in that order.
-            auto butterfly = [table] (int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
             {
-                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
+                using V = typename decltype (tag)::type;
+                using Q = Points<V>;
+                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
 
-                TwoLane tA[4], tB[4];
-                auto lower = [&] (int m, TwoLane* t)
+                V tA[4], tB[4];
+                auto lower = [&] (int m, V* t)
                 {
-                    const TwoLane a = in (m), b = in (m + 1), re = in (m + 2), im = in (m + 3);
-                    TwoLane v = re * c - im * s;
+                    const V a = in (m), b = in (m + 1), re = in (m + 2), im = in (m + 3);
+                    V v = re * c - im * s;
                     t[0] = a + v; // at i
                     t[1] = a - v; // at 2d - i
                     v = re * s + im * c;
@@ -521,9 +607,9 @@ private:
                 lower (0, tA);
                 lower (4, tB);
 
-                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
 
-                TwoLane v = tB[0] * C - tB[2] * Sn;
+                V v = tB[0] * C - tB[2] * Sn;
                 out (0, tA[0] + v);
                 out (1, tA[0] - v);
                 v = tB[0] * Sn + tB[2] * C;
@@ -548,7 +634,7 @@ private:
     {
         constexpr int d = 1 << (pass - 1);
         constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.getData();
+        const TwoLane* table = cosTable.get();
         const TwoLane two (2.0);
 
         for (int block = begin; block < end; block += 8 * d)
@@ -577,36 +663,38 @@ private:
 
             // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
             // writes the point at m d + i.
-            auto butterfly = [table] (int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
             {
-                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+                using V = typename decltype (tag)::type;
+                using Q = Points<V>;
+                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
 
                 // The upper level at i and at 2d - i, where the cosine and sine trade places.
-                TwoLane tA[4], tB[4];
+                V tA[4], tB[4];
                 {
-                    const TwoLane a = in (0), b = in (1), e = in (2), g = in (3);
+                    const V a = in (0), b = in (1), e = in (2), g = in (3);
                     tA[0] = a + b; // at i
                     tA[2] = e - g; // at 2d + i
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     tB[0] = vr * C + vi * Sn; // at 4d + i
                     tB[2] = vi * C - vr * Sn; // at 6d + i
                 }
                 {
-                    const TwoLane a = in (4), b = in (5), e = in (6), g = in (7);
+                    const V a = in (4), b = in (5), e = in (6), g = in (7);
                     tA[1] = a + b; // at 2d - i
                     tA[3] = e - g; // at 4d - i
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     tB[1] = vr * Sn + vi * C; // at 6d - i
                     tB[3] = vi * Sn - vr * C; // at 8d - i
                 }
 
-                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
-                auto lower = [&] (const TwoLane* t, int m)
+                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
+                auto lower = [&] (const V* t, int m)
                 {
-                    const TwoLane a = t[0], b = t[1], e = t[2], g = t[3];
+                    const V a = t[0], b = t[1], e = t[2], g = t[3];
                     out (m, a + b);
                     out (m + 1, e - g);
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     out (m + 2, vr * c + vi * s);
                     out (m + 3, vi * c - vr * s);
                 };
@@ -640,37 +728,71 @@ private:
     template <int d, const Streams& ins, const Streams& outs, bool buffered, typename Butterfly>
     static void runPairButterflies (const TwoLane* __restrict S, TwoLane* __restrict U, Butterfly&& butterfly)
     {
+        // The butterflies at i .. i + width - 1 as one vector: a stream walking down is read and written downwards.
+        auto run = [&] (auto tag, int i)
+        {
+            using Q = Points<typename decltype (tag)::type>;
+            butterfly (
+                tag,
+                i,
+                [&] (int m)
+                {
+                    const auto* p = S + ins.offsets[m] + ins.steps[m] * i;
+                    return ins.steps[m] > 0 ? Q::load (p) : Q::loadDown (p);
+                },
+                [&] (int m, auto v)
+                {
+                    auto* p = U + outs.offsets[m] + outs.steps[m] * i;
+                    if (outs.steps[m] > 0)
+                        Q::store (p, v);
+                    else
+                        Q::storeDown (p, v);
+                });
+        };
+
         if constexpr (! buffered || d * (int) sizeof (TwoLane) < 4096)
         {
-            for (int i = 1; i < d; ++i)
-                butterfly (
-                    i,
-                    [&] (int m)
-                    { return S[ins.offsets[m] + ins.steps[m] * i]; },
-                    [&] (int m, TwoLane v)
-                    { U[outs.offsets[m] + outs.steps[m] * i] = v; });
+            int i = 1;
+            if constexpr (width > 1)
+                run (VectorTag<TwoLane>(), i++);
+
+            for (; i + width <= d; i += width)
+                run (VectorTag<Wide>(), i);
+            for (; i < d; ++i)
+                run (VectorTag<TwoLane>(), i);
         }
         else
         {
             constexpr int chunk = 8;
             auto runChunk = [&] (int first, auto count)
             {
-                TwoLane inBuffer[8][count()], outBuffer[8][count()];
+                alignas (64) TwoLane inBuffer[8][count()];
+                alignas (64) TwoLane outBuffer[8][count()];
                 for (int m = 0; m < 8; ++m)
                     for (int k = 0; k < count(); ++k)
                         inBuffer[m][k] = S[ins.offsets[m] + ins.steps[m] * (first + k)];
 
-                for (int k = 0; k < count(); ++k)
+                auto runBuffered = [&] (auto tag, int k)
+                {
+                    using Q = Points<typename decltype (tag)::type>;
                     butterfly (
+                        tag,
                         first + k,
                         [&] (int m)
-                        { return inBuffer[m][k]; },
-                        [&] (int m, TwoLane v)
-                        { outBuffer[m][k] = v; });
+                        { return Q::load (inBuffer[m] + k); },
+                        [&] (int m, auto v)
+                        { Q::store (outBuffer[m] + k, v); });
+                };
+
+                int k = 0;
+                for (; k + width <= count(); k += width)
+                    runBuffered (VectorTag<Wide>(), k);
+                for (; k < count(); ++k)
+                    runBuffered (VectorTag<TwoLane>(), k);
 
                 for (int m = 0; m < 8; ++m)
-                    for (int k = 0; k < count(); ++k)
-                        U[outs.offsets[m] + outs.steps[m] * (first + k)] = outBuffer[m][k];
+                    for (int j = 0; j < count(); ++j)
+                        U[outs.offsets[m] + outs.steps[m] * (first + j)] = outBuffer[m][j];
             };
 
             runChunk (1, std::integral_constant<int, chunk - 1>());
@@ -679,11 +801,12 @@ private:
         }
     }
 
-    SSE2Buffer scratch;
-    SSE2Buffer cosTable;
-    std::vector<int> bitReversal;
+    PointArray scratch;
+    PointArray cosTable;
+    std::unique_ptr<int[]> bitReversal;
     std::array<Oscillator, (size_t) numOscillators> oscillators;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTRealFixLen)
 };
+} // namespace VRAKT_ISA
 } // namespace ffft
