@@ -12,6 +12,13 @@
 #include <new>
 #include <type_traits>
 
+// A butterfly left out of line costs its twiddles and pointers a trip through memory on every call.
+#if defined(__GNUC__)
+#define VRAKT_FFT_INLINE __attribute__ ((always_inline))
+#else
+#define VRAKT_FFT_INLINE
+#endif
+
 namespace ffft
 {
 inline namespace VRAKT_ISA
@@ -427,7 +434,7 @@ private:
                 dr[dist] = s1r[dist];
                 dr[3 * dist] = s1r[3 * dist];
             },
-            [=] (int block, int i, auto c, auto s)
+            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
             {
                 using V = decltype (c);
                 using Q = Points<V>;
@@ -466,7 +473,7 @@ private:
                 d1r[dist] = sr[dist] * two;
                 d1r[3 * dist] = sr[3 * dist] * two;
             },
-            [=] (int block, int i, auto c, auto s)
+            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
             {
                 using V = decltype (c);
                 using Q = Points<V>;
@@ -587,7 +594,7 @@ private:
 
             // in (m) is the point at m d + i; out (slot, value) writes i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i,
             // 6d - i and 6d + i in that order.
-            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
             {
                 using V = typename decltype (tag)::type;
                 using Q = Points<V>;
@@ -663,7 +670,7 @@ private:
 
             // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
             // writes the point at m d + i.
-            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
             {
                 using V = typename decltype (tag)::type;
                 using Q = Points<V>;
@@ -729,7 +736,7 @@ private:
     static void runPairButterflies (const TwoLane* __restrict S, TwoLane* __restrict U, Butterfly&& butterfly)
     {
         // The butterflies at i .. i + width - 1 as one vector: a stream walking down is read and written downwards.
-        auto run = [&] (auto tag, int i)
+        auto run = [&] (auto tag, int i) VRAKT_FFT_INLINE
         {
             using Q = Points<typename decltype (tag)::type>;
             butterfly (
@@ -772,7 +779,7 @@ private:
                     for (int k = 0; k < count(); ++k)
                         inBuffer[m][k] = S[ins.offsets[m] + ins.steps[m] * (first + k)];
 
-                auto runBuffered = [&] (auto tag, int k)
+                auto runBuffered = [&] (auto tag, int k) VRAKT_FFT_INLINE
                 {
                     using Q = Points<typename decltype (tag)::type>;
                     butterfly (
