@@ -670,7 +670,7 @@ private:
 
             // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
             // writes the point at m d + i.
-            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
             {
                 using V = typename decltype (tag)::type;
                 using Q = Points<V>;
