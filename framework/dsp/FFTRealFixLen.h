@@ -197,8 +197,12 @@ public:
     {
         auto* points = asPoints (data);
         const TwoLane factor (1.0 / length);
+        const Wide wideFactor = P::gather (&factor, 0);
 
-        for (int i = 0; i < length; ++i)
+        int i = 0;
+        for (; i + width <= length; i += width)
+            P::store (points + i, P::load (points + i) * wideFactor);
+        for (; i < length; ++i)
             points[i] = points[i] * factor;
     }
 
