@@ -41,6 +41,8 @@ struct Points<TwoLane>
     static void storeDown (TwoLane* p, TwoLane v) noexcept { *p = v; }
     /** p[0], p[stride] ... */
     static TwoLane gather (const TwoLane* p, int) noexcept { return *p; }
+    /** p[0], p[stride] ... = v */
+    static void scatter (TwoLane* p, int, TwoLane v) noexcept { *p = v; }
 };
 
 template <typename Vector>
@@ -323,15 +325,18 @@ private:
         }
     }
 
-    /** Calls function (q) for every even quad index q, in the order of its bit reversal r = 0, 1, 2 ...: then the
-        four quarters that the bit-reversed side reads or writes at r, and at r + numQuads / 2 for q + 1, are eight
-        sequential streams, and the other side moves eight whole points at 4q. */
+    /** Calls function (tag, r) for r = 0, 1, 2 ... numQuads / 2 - 1, as many at a time as the tag's vector holds; r
+        stands for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or
+        writes at r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves
+        eight whole points at 4q. */
     template <typename Function>
-    void forQuadPairs (Function&& function) const
+    static void forQuadPairs (Function&& function)
     {
-        const int* br = bitReversal.get();
-        for (int r = 0; r < numQuads / 2; ++r)
-            function (br[r]);
+        int r = 0;
+        for (; r + width <= numQuads / 2; r += width)
+            function (VectorTag<Wide>(), r);
+        for (; r < numQuads / 2; ++r)
+            function (VectorTag<TwoLane>(), r);
     }
 
     static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
@@ -341,81 +346,99 @@ private:
     void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
     {
         constexpr int quarter = length / 4;
-        const int* br = bitReversal.get();
+        const TwoLane root (sqrt2Half());
 
-        forQuadPairs ([&] (int q)
-                      {
-            TwoLane s[8];
+        // Quads q and q + 1 read at r and r + numQuads / 2, where r is q's reversal; the quad read at r + 1 is then
+        // q + numQuads / 2, so a vector of consecutive r writes its points 2 quarters apart.
+        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        {
+            using V = typename decltype (tag)::type;
+            using Q = Points<V>;
+            const V h = Q::gather (&root, 0);
+
+            V s[8];
             for (int k = 0; k < 2; ++k)
             {
-                const int r0 = br[q + k];
-                const TwoLane x0 = x[r0], x1 = x[r0 + 2 * quarter], x2 = x[r0 + quarter], x3 = x[r0 + 3 * quarter];
-                TwoLane* d = s + 4 * k;
+                const TwoLane* in = x + r + k * (numQuads / 2);
+                const V x0 = Q::load (in), x1 = Q::load (in + 2 * quarter), x2 = Q::load (in + quarter), x3 = Q::load (in + 3 * quarter);
+                V* d = s + 4 * k;
                 d[1] = x0 - x1;
                 d[3] = x2 - x3;
 
-                const TwoLane s0 = x0 + x1;
-                const TwoLane s2 = x2 + x3;
+                const V s0 = x0 + x1;
+                const V s2 = x2 + x3;
                 d[0] = s0 + s2;
                 d[2] = s0 - s2;
             }
 
-            TwoLane* d = dest + 4 * q;
-            d[0] = s[0] + s[4];
-            d[4] = s[0] - s[4];
-            d[2] = s[2];
-            d[6] = s[6];
+            TwoLane* d = dest + 4 * bitReversal[(size_t) r];
+            auto out = [d] (int m, V v) VRAKT_FFT_INLINE { Q::scatter (d + m, length / 2, v); };
+            out (0, s[0] + s[4]);
+            out (4, s[0] - s[4]);
+            out (2, s[2]);
+            out (6, s[6]);
 
-            TwoLane v = (s[5] - s[7]) * sqrt2Half();
-            d[1] = s[1] + v;
-            d[3] = s[1] - v;
+            V v = (s[5] - s[7]) * h;
+            out (1, s[1] + v);
+            out (3, s[1] - v);
 
-            v = (s[5] + s[7]) * sqrt2Half();
-            d[5] = v + s[3];
-            d[7] = v - s[3]; });
+            v = (s[5] + s[7]) * h;
+            out (5, v + s[3]);
+            out (7, v - s[3]);
+        };
+
+        forQuadPairs (quadPair);
     }
 
     // The inverse of the sqrt(2)/2 level on eight points, then the last two levels with the bit-reversed store.
     void lastInverseLevels (TwoLane* __restrict x, const TwoLane* __restrict src) const
     {
         constexpr int quarter = length / 4;
-        const TwoLane two (2.0);
-        const int* br = bitReversal.get();
+        const TwoLane two (2.0), root (sqrt2Half());
 
-        forQuadPairs ([&] (int q)
-                      {
-            TwoLane s[8];
-            std::copy (src + 4 * q, src + 4 * q + 8, s);
+        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        {
+            using V = typename decltype (tag)::type;
+            using Q = Points<V>;
+            const V h = Q::gather (&root, 0), t = Q::gather (&two, 0);
 
-            TwoLane d[8];
+            const TwoLane* in = src + 4 * bitReversal[(size_t) r];
+            V s[8];
+            for (int m = 0; m < 8; ++m)
+                s[m] = Q::gather (in + m, 2 * quarter);
+
+            V d[8];
             d[0] = s[0] + s[4];
             d[4] = s[0] - s[4];
-            d[2] = s[2] * two;
-            d[6] = s[6] * two;
+            d[2] = s[2] * t;
+            d[6] = s[6] * t;
 
             d[1] = s[1] + s[3];
             d[3] = s[5] - s[7];
 
-            const TwoLane vr = s[1] - s[3];
-            const TwoLane vi = s[5] + s[7];
-            d[5] = (vr + vi) * sqrt2Half();
-            d[7] = (vi - vr) * sqrt2Half();
+            const V vr = s[1] - s[3];
+            const V vi = s[5] + s[7];
+            d[5] = (vr + vi) * h;
+            d[7] = (vi - vr) * h;
 
             for (int k = 0; k < 2; ++k)
             {
-                const TwoLane* p = d + 4 * k;
-                const int r0 = br[q + k];
+                const V* p = d + 4 * k;
+                TwoLane* o = x + r + k * (numQuads / 2);
 
-                const TwoLane b0 = p[0] + p[2];
-                const TwoLane b2 = p[0] - p[2];
-                const TwoLane b1 = p[1] * two;
-                const TwoLane b3 = p[3] * two;
+                const V b0 = p[0] + p[2];
+                const V b2 = p[0] - p[2];
+                const V b1 = p[1] * t;
+                const V b3 = p[3] * t;
 
-                x[r0] = b0 + b1;
-                x[r0 + 2 * quarter] = b0 - b1;
-                x[r0 + quarter] = b2 + b3;
-                x[r0 + 3 * quarter] = b2 - b3;
-            } });
+                Q::store (o, b0 + b1);
+                Q::store (o + 2 * quarter, b0 - b1);
+                Q::store (o + quarter, b2 + b3);
+                Q::store (o + 3 * quarter, b2 - b3);
+            }
+        };
+
+        forQuadPairs (quadPair);
     }
 
     /** One radix-2 level on the blocks of 2^(pass + 1) points between begin and end. */

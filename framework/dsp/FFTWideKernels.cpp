@@ -49,6 +49,11 @@ struct Points<PointPair>
     {
         return _mm256_insertf128_pd (_mm256_castpd128_pd256 (p[0].v), p[stride].v, 1);
     }
+    static void scatter (TwoLane* p, int stride, PointPair v) noexcept
+    {
+        p[0] = _mm256_castpd256_pd128 (v.v);
+        p[stride] = _mm256_extractf128_pd (v.v, 1);
+    }
 };
 } // namespace ffft
 
