@@ -19,9 +19,9 @@
 #define VRAKT_FFT_INLINE
 #endif
 
+// Everything here is a template of TwoLane or of a wide vector, so a file built for another instruction set
+// (see TwoLane.h) gets copies of its own by name.
 namespace ffft
-{
-inline namespace VRAKT_ISA
 {
 /** How a kernel's vector of Points<V>::width consecutive points moves to and from arrays of points. A file
     built for wider vectors specialises it for its own vector type. */
@@ -372,7 +372,8 @@ private:
             }
 
             TwoLane* d = dest + 4 * bitReversal[(size_t) r];
-            auto out = [d] (int m, V v) VRAKT_FFT_INLINE { Q::scatter (d + m, length / 2, v); };
+            auto out = [d] (int m, V v) VRAKT_FFT_INLINE
+            { Q::scatter (d + m, length / 2, v); };
             out (0, s[0] + s[4]);
             out (4, s[0] - s[4]);
             out (2, s[2]);
@@ -842,5 +843,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTRealFixLen)
 };
-} // namespace VRAKT_ISA
 } // namespace ffft

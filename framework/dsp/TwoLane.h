@@ -115,9 +115,9 @@ inline TwoLane& operator*= (TwoLane& a, TwoLane b) noexcept { return a = a * b; 
 
 namespace twoLane
 {
-/** The constants frame arithmetic uses everywhere: (1, 1) and (0.5, 0.5). */
-inline TwoLane one() noexcept { return TwoLane (1.0); }
-inline TwoLane half() noexcept { return TwoLane (0.5); }
+    /** The constants frame arithmetic uses everywhere: (1, 1) and (0.5, 0.5). */
+    inline TwoLane one() noexcept { return TwoLane (1.0); }
+    inline TwoLane half() noexcept { return TwoLane (0.5); }
 } // namespace twoLane
 } // namespace VRAKT_ISA
 
