@@ -25,7 +25,7 @@ MultiFXEditorII::MultiFXEditorII (MultiFXChainElement* elementToShow, std::uniqu
     backdrop->setAlpha (0.8f);
     addChildComponent (*backdrop);
 
-    propertyPanel = std::make_unique<juce::PropertyPanel>();
+    propertyPanel = std::make_unique<PropertyRows>();
     addChildComponent (*propertyPanel);
 
     if (elementToShow != nullptr)

@@ -3,6 +3,7 @@
 #include "framework/fx/MultiFXChainElement.h"
 #include "framework/gui/frame/PresetListGUI.h"
 #include "framework/gui/widgets/IconButton.h"
+#include "framework/model/LockSource.h"
 
 /** The full editor of an effect-chain element: the "gear" button and the element's preset bar along
     the top, the parameter editor below, and over the editor, while the element shows its properties,
@@ -28,6 +29,22 @@ public:
     MultiFXEditorII (MultiFXChainElement* element, std::unique_ptr<juce::Component> editor);
     ~MultiFXEditorII() override;
 
+    /** The element's properties. Its rows hold a lock of the panel, not the one the audio thread
+        renders under: an oversampler row's change designs filters, and the sampler swaps them in under
+        its own lock. */
+    class PropertyRows final : public juce::PropertyPanel,
+                               public LockSource
+    {
+    public:
+        PropertyRows() = default;
+        juce::CriticalSection& getLock() override { return lock; }
+
+    private:
+        juce::CriticalSection lock;
+
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PropertyRows)
+    };
+
     IconButton& getGearButton() noexcept { return *gearButton; }
     PresetListGUI& getPresetBar() noexcept { return *presetBar; }
     juce::Component& getEditor() noexcept { return *editor; }
@@ -48,7 +65,7 @@ private:
     std::unique_ptr<juce::Component> editor;
     std::unique_ptr<BackDrop> backdrop;
     std::unique_ptr<IconButton> gearButton;
-    std::unique_ptr<juce::PropertyPanel> propertyPanel;
+    std::unique_ptr<PropertyRows> propertyPanel;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFXEditorII)
 };

@@ -1,12 +1,34 @@
 #include "ChainViewTestSupport.h"
+#include "tests/framework/gui/lists/ChainRendererSupport.h"
 #include "tests/framework/fx/FxTestSupport.h"
 #include "tests/framework/model/ModulationTestSupport.h"
+
+#include "framework/gui/chains/MultiFXEditorII.h"
+#include "framework/gui/widgets/ParameterPropertyComp.h"
+#include "framework/model/AudioThreadLocks.h"
+
+#include <mutex>
 
 using namespace vrakt::test;
 
 namespace
 {
 using MultiFXChainElemtGUITest = ChainRowsTest;
+
+juce::Array<ParameterPropertyComp*> rowsIn (juce::Component& root)
+{
+    juce::Array<ParameterPropertyComp*> found;
+
+    for (auto* child : root.getChildren())
+    {
+        if (auto* r = dynamic_cast<ParameterPropertyComp*> (child))
+            found.add (r);
+
+        found.addArray (rowsIn (*child));
+    }
+
+    return found;
+}
 } // namespace
 
 TEST_F (MultiFXChainElemtGUITest, MoveHalvesWrapAroundTheChainInOneStepEach)
@@ -243,4 +265,71 @@ TEST_F (MultiFXChainElemtGUITest, ARowWithTwoLinksIsAsHighAsAnIconPlusItsListAnd
     pumpPendingMessages();
     EXPECT_EQ (list.getHeight(), 0);
     EXPECT_EQ (r.getHeight(), look.iconSize);
+}
+
+TEST_F (MultiFXChainElemtGUITest, ConcurrentRenderingSeesNoLockBreachOrAllocationWhileRowsAndPropertiesEditTheChain)
+{
+    chain.prepareItems (512, 48000.0);
+    auto* saturation = chain.getTypedItems()[1];
+    MultiFXEditorII full (saturation, nullptr);
+    place (full, { 310, 0, 280, 380 });
+    mouse->click (full.getGearButton());
+    pumpPendingMessages();
+    ASSERT_TRUE (full.getPropertyPanel().isVisible());
+
+    juce::StringArray breaches;
+    std::mutex breachLock;
+    AudioThreadLocks::Watch watch (chain.getLock());
+    AudioThreadLocks::arm ([&] (const juce::String& breach)
+                           {
+                               const std::lock_guard<std::mutex> held (breachLock);
+                               breaches.add (breach); });
+
+    {
+        ChainRenderer renderer (chain);
+
+        click (row (0).getMoveUpButton());
+        click (row (2).getMoveDownButton());
+        history().undo();
+        history().undo();
+        pumpPendingMessages();
+        history().redo();
+        pumpPendingMessages();
+
+        auto& onto = row (2);
+        dragOnto (row (0).getNameLabel(), onto, inHalf (onto, true));
+        history().undo();
+        pumpPendingMessages();
+
+        // The oversamplers' rows of the panel, as a user sets them.
+        auto& realtime = saturation->getRealtimeOverSampler();
+        int changed = 0;
+
+        for (auto* propertyRow : rowsIn (full.getPropertyPanel()))
+        {
+            auto* parameter = propertyRow->getSlider().getParameter();
+
+            if (parameter != &realtime.ratio && parameter != &realtime.type)
+                continue;
+
+            for (double value : { parameter->getMaximum(), parameter->getMinimum() })
+            {
+                auto& slider = propertyRow->getSlider();
+                slider.beginChangeOfLinkedParameters();
+                slider.setValueOfLinkedParameters (value);
+                slider.endChangeOfLinkedParameters ({});
+                pumpPendingMessages();
+            }
+
+            ++changed;
+        }
+
+        EXPECT_EQ (changed, 2);
+        renderer.stop();
+        EXPECT_EQ (renderer.getAllocations(), 0u);
+    }
+
+    AudioThreadLocks::arm (nullptr);
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_EQ (elementNames (chain), "SAT EQ2 EQ1");
 }
