@@ -192,7 +192,8 @@ void MultiFXChainElemtGUI::groupSelection()
     for (int k = 0; k < selection.getNumSelected(); ++k)
         selected.add (selection.getSelectedItem (k));
 
-    std::stable_sort (selected.begin(), selected.end(), [] (const ListItem* a, const ListItem* b) { return ListItem::compareListPositions (a, b) < 0; });
+    std::stable_sort (selected.begin(), selected.end(), [] (const ListItem* a, const ListItem* b)
+                      { return ListItem::compareListPositions (a, b) < 0; });
 
     for (auto* entry : selected)
         if (auto* chainElement = dynamic_cast<MultiFXChainElement*> (entry); chainElement != nullptr && chainElement != subChain)
@@ -264,7 +265,8 @@ void MultiFXChainElemtGUI::mouseUp (const juce::MouseEvent& e)
 {
     AudioItemComp::mouseUp (e);
 
-    if (e.getDistanceFromDragStart() == 0 && (e.mods.isCtrlDown() || e.mods.isRightButtonDown()))
+    // Ctrl-click keeps its selection meaning here: the menu is the right button's alone.
+    if (e.getDistanceFromDragStart() == 0 && e.mods.isRightButtonDown())
         showPopupMenu();
 }
 

@@ -110,7 +110,8 @@ protected:
 
         // The drag image goes on the container's timer; the next drag starts once it is gone.
         auto* container = dynamic_cast<juce::DragAndDropContainer*> (editor.get());
-        EXPECT_TRUE (pumpMessagesUntil ([container] { return ! container->isDragAndDropActive(); }));
+        EXPECT_TRUE (pumpMessagesUntil ([container]
+                                        { return ! container->isDragAndDropActive(); }));
     }
 
     /** A point in the upper ("drop before") or lower ("drop after") half of a row's name. */

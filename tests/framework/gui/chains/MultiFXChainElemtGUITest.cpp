@@ -1,6 +1,6 @@
 #include "ChainViewTestSupport.h"
-#include "tests/framework/gui/lists/ChainRendererSupport.h"
 #include "tests/framework/fx/FxTestSupport.h"
+#include "tests/framework/gui/lists/ChainRendererSupport.h"
 #include "tests/framework/model/ModulationTestSupport.h"
 
 #include "framework/gui/chains/MultiFXEditorII.h"
@@ -151,6 +151,10 @@ TEST_F (MultiFXChainElemtGUITest, AnElementFromAnotherChainDroppedAfterTheLastLa
 TEST_F (MultiFXChainElemtGUITest, ARightClickOpensTheMenuAndARightDragDoesNot)
 {
     const juce::StringArray expected { "remove", "duplicate", "insert new", "before", "after", "group selection into subChain" };
+
+    // Ctrl keeps its selection meaning: only the right button opens the menu.
+    clickAt (centreOf (row (1).getNameLabel()), juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier));
+    EXPECT_TRUE (dialogs.questions.empty());
 
     clickAt (centreOf (row (1).getNameLabel()), Mouse::right);
     ASSERT_EQ (dialogs.questions.size(), 1u);
@@ -305,26 +309,28 @@ TEST_F (MultiFXChainElemtGUITest, ConcurrentRenderingSeesNoLockBreachOrAllocatio
         auto& realtime = saturation->getRealtimeOverSampler();
         int changed = 0;
 
-        for (auto* propertyRow : rowsIn (full.getPropertyPanel()))
-        {
-            auto* parameter = propertyRow->getSlider().getParameter();
-
-            if (parameter != &realtime.ratio && parameter != &realtime.type)
-                continue;
-
+        for (Parameter* parameter : { (Parameter*) &realtime.ratio, (Parameter*) &realtime.type })
             for (double value : { parameter->getMaximum(), parameter->getMinimum() })
             {
-                auto& slider = propertyRow->getSlider();
-                slider.beginChangeOfLinkedParameters();
-                slider.setValueOfLinkedParameters (value);
-                slider.endChangeOfLinkedParameters ({});
+                // Found anew each time: a refill of the panel would replace its rows.
+                for (auto* propertyRow : rowsIn (full.getPropertyPanel()))
+                {
+                    auto& slider = propertyRow->getSlider();
+
+                    if (slider.getParameter() != parameter)
+                        continue;
+
+                    slider.beginChangeOfLinkedParameters();
+                    slider.setValueOfLinkedParameters (value);
+                    slider.endChangeOfLinkedParameters ({});
+                    ++changed;
+                }
+
                 pumpPendingMessages();
             }
 
-            ++changed;
-        }
-
-        EXPECT_EQ (changed, 2);
+        EXPECT_EQ (changed, 4);
+        EXPECT_EQ (realtime.ratio.getValue(), realtime.ratio.getMinimum());
         renderer.stop();
         EXPECT_EQ (renderer.getAllocations(), 0u);
     }
