@@ -54,7 +54,8 @@ MultiFXChainElemtGUI::MultiFXChainElemtGUI (MultiFXChainElement* elementToShow)
     if (elementToShow != nullptr)
     {
         // A press on the name makes the element the one being edited.
-        nameLabel->addMouseListener (static_cast<ContextEditorSource*> (elementToShow), false);
+        nameListener = elementToShow;
+        nameLabel->addMouseListener (nameListener, false);
         getMuteButton().setIcon (elementToShow->getIconName());
     }
 
@@ -68,8 +69,8 @@ MultiFXChainElemtGUI::MultiFXChainElemtGUI (MultiFXChainElement* elementToShow)
 
 MultiFXChainElemtGUI::~MultiFXChainElemtGUI()
 {
-    if (auto* e = element.get())
-        nameLabel->removeMouseListener (static_cast<ContextEditorSource*> (e));
+    if (nameListener != nullptr)
+        nameLabel->removeMouseListener (nameListener);
 
     modulationList->removeComponentListener (this);
     modulationList.reset();
@@ -105,9 +106,20 @@ void MultiFXChainElemtGUI::moveWithinChain (int step)
     e->moveToList (chain, (i + n + step) % n, history);
 }
 
+void MultiFXChainElemtGUI::forgetListenerOfDeletedElement()
+{
+    if (nameListener != nullptr && element.get() == nullptr)
+    {
+        nameLabel->removeMouseListener (nameListener);
+        nameListener = nullptr;
+    }
+}
+
 //==============================================================================
 void MultiFXChainElemtGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    forgetListenerOfDeletedElement();
+
     if (auto* e = element.get(); e != nullptr && e->isSelected())
         if (auto* parent = e->getParentList())
             if (auto& selection = parent->getSelection(); selection.getNumSelected() > 0 && selection.getSelectedItem (selection.getNumSelected() - 1) == e)
@@ -270,6 +282,18 @@ void MultiFXChainElemtGUI::mouseUp (const juce::MouseEvent& e)
         showPopupMenu();
 }
 
+void MultiFXChainElemtGUI::parentHierarchyChanged()
+{
+    forgetListenerOfDeletedElement();
+    AudioItemComp::parentHierarchyChanged();
+}
+
+void MultiFXChainElemtGUI::visibilityChanged()
+{
+    forgetListenerOfDeletedElement();
+    AudioItemComp::visibilityChanged();
+}
+
 void MultiFXChainElemtGUI::paint (juce::Graphics& g)
 {
     const auto& look = *DrommelLook::getInstance();
@@ -288,6 +312,7 @@ void MultiFXChainElemtGUI::resized()
 {
     // The item row sets the drop zones (and forgets a gone item's editor link); the rest is ours.
     AudioItemComp::resized();
+    forgetListenerOfDeletedElement();
 
     const int w = getWidth();
     const int s = DrommelLook::getInstance()->iconSize;

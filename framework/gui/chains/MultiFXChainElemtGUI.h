@@ -40,6 +40,8 @@ public:
     void componentMovedOrResized (juce::Component& component, bool wasMoved, bool wasResized) override;
 
     void mouseUp (const juce::MouseEvent& e) override;
+    void parentHierarchyChanged() override;
+    void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
@@ -50,10 +52,15 @@ private:
     void ungroup();
     void updateHeight();
 
+    // The label holds the element's context-editor part by plain pointer: once the element is gone,
+    // the row takes it out before another press could reach it.
+    void forgetListenerOfDeletedElement();
+
     std::unique_ptr<IconButton> moveDownButton;
     std::unique_ptr<IconButton> moveUpButton;
     juce::WeakReference<MultiFXChainElement> element;
     std::unique_ptr<ContextModulationConnectionsListGUI> modulationList;
+    ContextEditorSource* nameListener = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFXChainElemtGUI)
 };

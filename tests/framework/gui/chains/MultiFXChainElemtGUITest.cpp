@@ -339,3 +339,21 @@ TEST_F (MultiFXChainElemtGUITest, ConcurrentRenderingSeesNoLockBreachOrAllocatio
     EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
     EXPECT_EQ (elementNames (chain), "SAT EQ2 EQ1");
 }
+
+TEST_F (MultiFXChainElemtGUITest, ARowWhoseElementIsGoneStaysInert)
+{
+    auto* doomed = RealElementFactories::make ("saturation", "doomed");
+    MultiFXChainElemtGUI orphan (doomed);
+    place (orphan, { 310, 250, 280, 24 });
+    delete doomed;
+    orphan.setVisible (false);
+    orphan.setVisible (true);
+
+    for (auto* c : { (juce::Component*) &orphan.getNameLabel(), (juce::Component*) &orphan.getMoveUpButton(), (juce::Component*) &orphan.getMoveDownButton() })
+        clickAt (centreOf (*c));
+
+    clickAt (centreOf (orphan.getNameLabel()), Mouse::right);
+    pumpPendingMessages();
+    EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_EQ (elementNames (chain), "EQ1 SAT EQ2");
+}
