@@ -41,7 +41,9 @@ struct Views final : public TaggingViewServices
     juce::Component* createTagCell (TagList& list, int row, juce::Component* existing) override
     {
         delete existing;
-        auto* tag = row >= 0 && row < list.size() ? list.getUnchecked (row) : nullptr;
+
+        // The list box asks for a row below its last one too; tags past the grid's rows stay hidden.
+        auto* tag = row >= 0 && row < list.size() && row < list.getRowCount() ? list.getUnchecked (row) : nullptr;
         return tag != nullptr ? new TagListComponent (tag) : nullptr;
     }
 
