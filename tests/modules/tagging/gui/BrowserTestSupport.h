@@ -26,7 +26,7 @@ public:
 };
 
 /** A real catalogue on screen: seeded tags (20 in the first column, 3 in the second), four WAV files
-    imported, the first two linked to the first tag and one to the second; the browser panel at
+    imported into the user's default catalogue, the first two linked to the first tag and one to the second; the browser panel at
     340 x 657 in a window of its own. */
 class BrowserTest : public TaggingTest
 {
@@ -57,8 +57,10 @@ protected:
             files.add (file.getFullPathName());
         }
 
-        model = std::make_unique<Ostrima> (catalogue().getFullPathName());
+        model = std::make_unique<Ostrima>();
         model->createFileTypes();
+        // Previews sound once the player has a rate, as in the running instrument.
+        model->getPlayer().prepareToPlay (256, 48000.0);
         settle (*model);
         model->addFiles ({ files[0], files[1] }, { tagId ("tag1") });
         model->addFiles ({ files[2] }, { tagId ("tag2") });
@@ -90,7 +92,7 @@ protected:
     }
 
     juce::File samples() const { return userFile ("samples"); }
-    juce::File catalogue() const { return userFile ("browser.db"); }
+    juce::File catalogue() const { return model->getDatabase()->getFile(); }
 
     int tagId (const juce::String& name) const
     {
