@@ -8,6 +8,8 @@ OstrimaGUI::OstrimaGUI (Ostrima* m)
     , LayoutSlotProvider (m, this)
     , model (m)
 {
+    // The rows' sizes and visibility are kept in the UI state under this id.
+    setComponentID ("Ostrima");
     addAndMakeVisible (resizeBorder);
 
     m->addChangeListener (this);

@@ -2,7 +2,11 @@
 
 #include "modules/tagging/gui/ResultListComponent.h"
 #include "modules/tagging/gui/TagListComponent.h"
-#include "support/ChangeCounter.h"
+#include "framework/model/AudioThreadLocks.h"
+#include "support/AllocationCounter.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -127,4 +131,136 @@ TEST_F (OstrimaGUITest, AnEmptySearchSaysSoInTheMiddle)
     model->getSearchText().setName ({});
     deliver();
     EXPECT_FALSE (anyPixelNear (paintInto (list), juce::Rectangle<int> (centre.x - 40, centre.y - 6, 80, 12), look.textColour, 10)) << "rows replace the text";
+}
+
+TEST_F (OstrimaGUITest, ThePreviewIsReplacedOnlyByAnotherCurrentResult)
+{
+    // Ten seconds, so the voice outlasts the test while a thread renders it in real time.
+    const auto longFile = samples().getChildFile ("long.wav");
+    {
+        longFile.deleteFile();
+        auto stream = longFile.createOutputStream();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.release(), 44100.0, 1, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        juce::AudioBuffer<float> tone (1, 441000);
+
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            tone.setSample (0, i, 0.25f * (float) std::sin (0.1 * i));
+
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+
+    model->addFiles ({ longFile.getFullPathName() }, { tagId ("tag9") });
+    model->getResults().requery();
+    deliver();
+    openPanel();
+    ASSERT_EQ (panel->getPreviewStrip()->getNumChildComponents(), 0) << "empty until a row is clicked";
+
+    juce::StringArray breaches;
+    AudioThreadLocks::arm ([&] (const juce::String& work) { breaches.add (work); });
+    std::atomic<bool> rendering { true };
+    std::atomic<size_t> allocations { 0 };
+    std::thread renderer ([&]
+                          {
+                              juce::AudioBuffer<float> block (2, 256);
+
+                              for (int i = 0; i < 4; ++i)
+                                  model->renderPreview (block);
+
+                              while (rendering)
+                              {
+                                  {
+                                      const ScopedAllocationCounter counter;
+                                      model->renderPreview (block);
+                                      allocations += counter.getCount();
+                                  }
+                                  std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                              } });
+
+    int longRow = -1;
+
+    for (int r = 0; r < model->getResults().getNumRows(); ++r)
+        if (model->getResults().getItem (r)->getName() == "long.wav")
+            longRow = r;
+
+    ASSERT_GE (longRow, 0);
+    auto* row = dynamic_cast<ResultListComponent*> (panel->getResultArea().getList().getComponentForRowNumber (longRow));
+    ASSERT_NE (row, nullptr);
+    Mouse (window).click (at (row->getNameLabel()));
+    deliver();
+
+    ASSERT_EQ (panel->getPreviewStrip()->getNumChildComponents(), 1);
+    juce::Component::SafePointer<juce::Component> editor (panel->getPreviewStrip()->getChildComponent (0));
+    EXPECT_EQ (editor->getBounds(), panel->getPreviewStrip()->getLocalBounds());
+    ASSERT_TRUE (model->getPlayer().isPlaying());
+
+    const std::function<void()> changes[] = {
+        [&] { model->getResults().requeryKeepingItems ({}); },
+        [&] { model->getGrid().requestCountUpdate (1); },
+        [&] { model->getGrid().getCols().setValue (3, nullptr, {}, true); },
+        [&] { model->getGrid().getCols().setValue (2, nullptr, {}, true); },
+    };
+
+    for (size_t i = 0; i < std::size (changes); ++i)
+    {
+        changes[i]();
+        deliver();
+        EXPECT_EQ (panel->getPreviewStrip()->getChildComponent (0), editor.getComponent()) << i;
+        EXPECT_TRUE (model->getPlayer().isPlaying()) << i;
+    }
+
+    rendering = false;
+    renderer.join();
+    AudioThreadLocks::arm (nullptr);
+    EXPECT_EQ (allocations.load(), 0u);
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString (", ");
+
+    auto* other = dynamic_cast<ResultListComponent*> (panel->getResultArea().getList().getComponentForRowNumber (longRow == 0 ? 1 : 0));
+    ASSERT_NE (other, nullptr);
+    Mouse (window).click (at (other->getNameLabel()));
+    deliver();
+    EXPECT_EQ (editor.getComponent(), nullptr) << "another current result gets an editor of its own";
+    EXPECT_EQ (panel->getPreviewStrip()->getNumChildComponents(), 1);
+}
+
+TEST_F (OstrimaGUITest, AStripHiddenByTheEyeStaysHiddenWhenTheEditorIsRebuilt)
+{
+    openPanel();
+    auto* toggle = panel->getResultArea().getPreviewToggle().getButton();
+    ASSERT_NE (toggle, nullptr);
+    ASSERT_TRUE (panel->getPreviewStrip()->isVisible());
+
+    Mouse (window).click (at (*toggle));
+    deliver();
+    ASSERT_FALSE (panel->getPreviewStrip()->isVisible());
+
+    closePanel();
+    openPanel();
+    deliver();
+    EXPECT_FALSE (panel->getPreviewStrip()->isVisible());
+    EXPECT_FALSE (panel->getResultArea().getPreviewToggle().getButton()->getToggleState());
+}
+
+TEST (TypeFilterListGUITest, SwitchesAreSquareAndCentredOrStartAtTheLeft)
+{
+    TempMakerFolders folders;
+    Ostrima model;
+    model.createFileTypes();
+    TypeFilterListGUI row (&model);
+
+    const struct
+    {
+        int width, height, firstX;
+    } table[] = { { 340, 48, 50 }, { 240, 48, 0 }, { 200, 48, 0 }, { 300, 24, 90 } };
+
+    for (const auto& size : table)
+    {
+        row.setSize (size.width, size.height);
+        EXPECT_EQ (row.getRequiredWidth(), 5 * size.height);
+        EXPECT_EQ (row.getSwitches()[0]->getBounds(), juce::Rectangle<int> (size.firstX, 0, size.height, size.height)) << size.width;
+        EXPECT_EQ (row.getSwitches()[4]->getX(), size.firstX + 4 * size.height);
+    }
+
+    model.getResults().stop();
 }
