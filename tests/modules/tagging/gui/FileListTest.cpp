@@ -15,7 +15,8 @@ protected:
     juce::String linksOf (const juce::String& folder)
     {
         return tool ("SELECT d.name, t.name FROM data d JOIN tags_files l ON l.file=d.id JOIN tags t ON t.id=l.tag "
-                     "WHERE d.path LIKE '%/" + folder + "/%' ORDER BY d.name, t.name");
+                     "WHERE d.path LIKE '%/"
+                     + folder + "/%' ORDER BY d.name, t.name");
     }
 };
 } // namespace

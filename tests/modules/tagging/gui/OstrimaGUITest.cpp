@@ -1,8 +1,8 @@
 #include "tests/modules/tagging/gui/BrowserTestSupport.h"
 
+#include "framework/model/AudioThreadLocks.h"
 #include "modules/tagging/gui/ResultListComponent.h"
 #include "modules/tagging/gui/TagListComponent.h"
-#include "framework/model/AudioThreadLocks.h"
 #include "support/AllocationCounter.h"
 
 #include <atomic>
@@ -158,7 +158,8 @@ TEST_F (OstrimaGUITest, ThePreviewIsReplacedOnlyByAnotherCurrentResult)
     ASSERT_EQ (panel->getPreviewStrip()->getNumChildComponents(), 0) << "empty until a row is clicked";
 
     juce::StringArray breaches;
-    AudioThreadLocks::arm ([&] (const juce::String& work) { breaches.add (work); });
+    AudioThreadLocks::arm ([&] (const juce::String& work)
+                           { breaches.add (work); });
     std::atomic<bool> rendering { true };
     std::atomic<size_t> allocations { 0 };
     std::thread renderer ([&]
@@ -196,10 +197,14 @@ TEST_F (OstrimaGUITest, ThePreviewIsReplacedOnlyByAnotherCurrentResult)
     ASSERT_TRUE (model->getPlayer().isPlaying());
 
     const std::function<void()> changes[] = {
-        [&] { model->getResults().requeryKeepingItems ({}); },
-        [&] { model->getGrid().requestCountUpdate (1); },
-        [&] { model->getGrid().getCols().setValue (3, nullptr, {}, true); },
-        [&] { model->getGrid().getCols().setValue (2, nullptr, {}, true); },
+        [&]
+        { model->getResults().requeryKeepingItems ({}); },
+        [&]
+        { model->getGrid().requestCountUpdate (1); },
+        [&]
+        { model->getGrid().getCols().setValue (3, nullptr, {}, true); },
+        [&]
+        { model->getGrid().getCols().setValue (2, nullptr, {}, true); },
     };
 
     for (size_t i = 0; i < std::size (changes); ++i)

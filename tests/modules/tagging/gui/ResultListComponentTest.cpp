@@ -77,7 +77,8 @@ TEST_F (ResultListComponentTest, ClicksSelectPreviewAndLeaveTheSelectionAsTheySh
         if (gesture == "icon")
             mouse.click (at (r.getTypeIcon()));
         else
-            mouse.click (at (r.getNameLabel()), gesture == "ctrl" ? ctrl : gesture == "right" ? Mouse::right : Mouse::left);
+            mouse.click (at (r.getNameLabel()), gesture == "ctrl" ? ctrl : gesture == "right" ? Mouse::right
+                                                                                              : Mouse::left);
 
         deliver();
         EXPECT_EQ (selection(), step.selectionAfter) << step.gesture << " on " << step.row;

@@ -108,3 +108,15 @@ TEST_F (SearchAreaTest, TheGridKeepsItsRowButFollowsTheGridsRowCount)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ (search().getGrid().getColumns()[i]->getBounds(), juce::Rectangle<int> (113 * i, 0, 113, 240)) << i;
 }
+
+TEST_F (SearchAreaTest, ARatingGestureRecountsAndModalContentShowsOverThePanel)
+{
+    const int runs = model->getGrid().getFinishedCountRuns();
+    Mouse (window).click (at (panel->getResultArea().getRating()));
+    deliver();
+    EXPECT_GT (model->getGrid().getFinishedCountRuns(), runs);
+
+    auto* provider = LayoutSlotProvider::findFor (&panel->getResultArea().getList());
+    ASSERT_EQ (provider, static_cast<LayoutSlotProvider*> (panel.get()));
+    EXPECT_EQ (provider->getStore(), static_cast<LayoutStore*> (model.get()));
+}
