@@ -187,29 +187,29 @@ TEST_F (ResultListComponentTest, ConcurrentBindingNeverWaitsForTheWrappersLockOr
         std::this_thread::yield();
 
     model->getResults().requery();
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     int bound = 0;
 
-    pumpMessagesUntil ([&]
-                       {
-                           if (model->getResults().getNumRows() > 0)
-                           {
-                               auto* item = model->getResults().getItem (0);
-                               ResultListComponent shown (item);
-                               EXPECT_EQ (shown.getNameLabel().getText(), tool ("SELECT name FROM data WHERE id=" + juce::String (item->getId())));
-                               ++bound;
-                           }
+    const auto bindFirstRow = [&]
+    {
+        if (model->getResults().getNumRows() > 0)
+        {
+            auto* item = model->getResults().getItem (0);
+            ResultListComponent shown (item);
+            EXPECT_EQ (shown.getNameLabel().getText(), tool ("SELECT name FROM data WHERE id=" + juce::String (item->getId())));
+            ++bound;
+        }
 
-                           return ! model->getResults().isSearching(); },
-                       20000);
+        return ! model->getResults().isSearching();
+    };
 
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - started;
+    const bool ended = pumpMessagesUntil (bindFirstRow, 20000);
+
     release = true;
     holder.join();
 
     EXPECT_GT (bound, 0);
     EXPECT_EQ (model->getResults().getNumRows(), 10004);
-    EXPECT_LT (elapsed, 20000.0);
+    EXPECT_TRUE (ended) << "the search ran through while the wrapper's lock was held";
 
     list().updateContent();
     EXPECT_FALSE (row (0).getNameLabel().getText().isEmpty());
