@@ -107,24 +107,31 @@ void ResultListComponent::reloadName()
     if (results == nullptr || db == nullptr)
         return;
 
+    bool found = false;
     juce::String error;
-    auto* connection = SQLLiteDB::openConnection (db->getFilePath(), false, error);
 
-    if (connection == nullptr)
-        return;
-
+    if (auto* connection = SQLLiteDB::openConnection (db->getFilePath(), false, error))
     {
-        SQLLiteStatement select (connection, "SELECT name,type FROM data WHERE id=?");
-        bool found = false;
+        // Rows bind on the message thread: a file another program has locked is not waited for.
+        sqlite3_busy_timeout (connection, 0);
 
-        if (select.selectRow ({ i->getId() }, found) && found)
         {
-            cachedName = select.getText (0);
-            nameLabel.setText (cachedName, juce::dontSendNotification);
+            SQLLiteStatement select (connection, "SELECT name,type FROM data WHERE id=?");
+
+            if (select.selectRow ({ i->getId() }, found) && found)
+                cachedName = select.getText (0);
         }
+
+        SQLLiteDB::closeConnection (connection);
     }
 
-    SQLLiteDB::closeConnection (connection);
+    // Without the row, a name the item already holds stands in; nothing is read for it.
+    if (! found && nameLabel.getText().isEmpty() && i->isLoaded())
+        cachedName = i->getName();
+    else if (! found)
+        return;
+
+    nameLabel.setText (cachedName, juce::dontSendNotification);
 }
 
 void ResultListComponent::mouseDown (const juce::MouseEvent& e)

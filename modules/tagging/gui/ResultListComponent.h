@@ -21,7 +21,8 @@ public:
     void bindToRow (int row);
 
     /** Reads the name from the catalogue on a connection of its own, so a binding never waits for
-        another thread's work on the catalogue. The label keeps its text when there is no row. */
+        another thread's work on the catalogue, nor for another program's lock. Without a row the
+        label keeps its text; an empty one takes the name the item already holds. */
     void reloadName();
 
     TaggedItem* getItem() const { return item.get(); }
