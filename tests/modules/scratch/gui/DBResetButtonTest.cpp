@@ -162,3 +162,16 @@ TEST_F (DBResetButtonTest, AFileThatCannotBeOpenedRecordsNothingAndSaysWhy)
     EXPECT_EQ (inUse(), previous) << "cancelled";
     EXPECT_EQ (dialogs.questions.size(), 1u);
 }
+
+TEST_F (DBResetButtonTest, AnExistingCatalogueIsTakenWithItsRowsTagsAndLinks)
+{
+    const auto existing = toolCatalogue ("kept.db", "INSERT INTO data (id,name,path,type) VALUES (7,'a.wav','/x/a.wav','WAV file');"
+                                                    "INSERT INTO tags (id,name,col,sort) VALUES (3,'own',0,0); INSERT INTO tags_files VALUES (7,3);");
+    dialogs.fileAnswers.push_back ({ existing });
+    clickCreate();
+
+    ASSERT_EQ (inUse(), existing);
+    EXPECT_EQ (tagNames(), "own");
+    EXPECT_EQ (sqliteTool (existing, "SELECT d.name||'|'||t.name FROM data d JOIN tags_files l ON l.file=d.id JOIN tags t ON t.id=l.tag").trim(), "a.wav|own");
+    EXPECT_EQ (sqliteTool (existing, "SELECT count(*) FROM tags").trim(), "1") << "no seeds over its own tags";
+}

@@ -67,3 +67,33 @@ TEST_F (FileListTest, OnlyForeignDragsAreCaughtAndTheyEndWithoutEffect)
     EXPECT_EQ (tool ("SELECT count(*), sum(deleted) FROM data") + tool ("SELECT count(*) FROM tags_files"), before);
     EXPECT_EQ (model->getResults().getNumRows(), 4);
 }
+
+TEST_F (FileListTest, AResultsChangeWithoutASelectionScrollsToTheTop)
+{
+    tool ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<60) "
+          "INSERT INTO data (name,path,type,quality,deleted) SELECT 'more'||i||'.wav','/none/more'||i||'.wav','WAV file',-1,0 FROM n");
+    model->getResults().requery();
+    deliver();
+    ASSERT_EQ (model->getResults().getNumRows(), 64);
+
+    const struct
+    {
+        bool selected;
+        int top;
+    } table[] = { { true, -1 }, { false, 0 } };
+
+    for (const auto& row : table)
+    {
+        list().scrollToEnsureRowIsOnscreen (63);
+        const int bottom = list().getViewport()->getViewPositionY();
+        ASSERT_GT (bottom, 0);
+
+        if (row.selected)
+            model->getResults().clickRow (63, {});
+        else
+            model->getResults().clickRow (63, juce::ModifierKeys::ctrlModifier);
+
+        deliver();
+        EXPECT_EQ (list().getViewport()->getViewPositionY(), row.top < 0 ? bottom : row.top) << row.selected;
+    }
+}
