@@ -214,3 +214,27 @@ TEST_F (ResultListComponentTest, ConcurrentBindingNeverWaitsForTheWrappersLockOr
     list().updateContent();
     EXPECT_FALSE (row (0).getNameLabel().getText().isEmpty());
 }
+
+TEST_F (ResultListComponentTest, ConcurrentRenamesWhileSearchesKeepingTheItemsStreamIn)
+{
+    tool ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<2000) "
+          "INSERT INTO data (name,path,type,quality,deleted) SELECT 'file'||i||'.wav','/none/file'||i||'.wav','WAV file',-1,0 FROM n");
+
+    // Each search begins with the four files the rows show, which the renames change meanwhile.
+    juce::Array<int> ids;
+
+    for (int r = 0; r < 4; ++r)
+        ids.add (row (r).getItem()->getId());
+
+    for (int round = 0; round < 12; ++round)
+    {
+        model->getResults().requeryKeepingItems ({});
+        row (round % 4).getNameLabel().setText ("round" + juce::String (round) + ".wav", juce::sendNotificationSync);
+    }
+
+    EXPECT_TRUE (model->getResults().waitForSearch (20000));
+    deliver();
+    EXPECT_EQ (tool ("SELECT name FROM data WHERE id IN (" + juce::StringArray::fromTokens (juce::String (ids[0]) + " " + juce::String (ids[1]) + " " + juce::String (ids[2]) + " " + juce::String (ids[3]), false).joinIntoString (",") + ") ORDER BY name"),
+               "round10.wav\nround11.wav\nround8.wav\nround9.wav");
+    EXPECT_EQ (model->getResults().getNumRows(), 2004);
+}
