@@ -1,6 +1,8 @@
 #include "modules/analyser/AnalyserReference.h"
 
+#include "framework/model/EditorServices.h"
 #include "modules/analyser/Analyser.h"
+#include "modules/analyser/AnalyserEditorServices.h"
 #include "modules/analyser/AnalyserReferences.h"
 
 AnalyserReference::~AnalyserReference()
@@ -34,6 +36,14 @@ void AnalyserReference::setAnalyser (Analyser* newAnalyser)
     nameHolder->addChangeListener (this);
     newAnalyser->addChangeListener (this);
     changeListenerCallback (newAnalyser);
+}
+
+std::unique_ptr<juce::Component> AnalyserReference::createComponent()
+{
+    if (auto* views = EditorServices::find<AnalyserEditorServices>())
+        return views->createReferenceRow (*this);
+
+    return nullptr;
 }
 
 void AnalyserReference::changeListenerCallback (juce::ChangeBroadcaster* source)

@@ -20,6 +20,9 @@ public:
     /** Listens to the analyser and its name holder and takes their name and id. */
     virtual void setAnalyser (Analyser* analyser);
 
+    /** The entry's row, made by the editor layer; null until it is installed. */
+    std::unique_ptr<juce::Component> createComponent() override;
+
     /** New curve objects of this entry, owned by the caller; entries may be null. */
     virtual juce::Array<AnalyzerClient*> getCurves() = 0;
 

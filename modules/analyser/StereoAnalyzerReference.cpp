@@ -1,6 +1,8 @@
 #include "modules/analyser/StereoAnalyzerReference.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ModifierKeysSource.h"
+#include "modules/analyser/AnalyserEditorServices.h"
 #include "modules/analyser/AnalyserReferences.h"
 #include "modules/analyser/StereoAnalyzer.h"
 
@@ -29,6 +31,14 @@ void StereoAnalyzerReference::changeListenerCallback (juce::ChangeBroadcaster* s
     for (int i = 0; i < list->getNumReferences(); ++i)
         if (auto* other = dynamic_cast<StereoAnalyzerReference*> (list->getReference (i)); other != nullptr && other != this)
             other->readState (state);
+}
+
+std::unique_ptr<juce::Component> StereoAnalyzerReference::createComponent()
+{
+    if (auto* views = EditorServices::find<AnalyserEditorServices>())
+        return views->createStereoReferenceRow (*this);
+
+    return nullptr;
 }
 
 juce::Array<AnalyzerClient*> StereoAnalyzerReference::getCurves()

@@ -15,7 +15,14 @@ public:
     explicit StereoAnalyzerReference (StereoAnalyzer* unused = nullptr);
     ~StereoAnalyzerReference() override;
 
+    /** The entry's row: its name, its switches and "add" on the master row, "delete" on the others;
+        defined with the views. */
+    class UI;
+
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    /** A new UI for this entry; null until the editor layer is installed. */
+    std::unique_ptr<juce::Component> createComponent() override;
 
     /** One entry per switched-on channel, the highest index first: the analyser's curve for it. */
     juce::Array<AnalyzerClient*> getCurves() override;

@@ -12,6 +12,9 @@ OstrimaGUI::OstrimaGUI (Ostrima* m)
     setComponentID ("Ostrima");
     addAndMakeVisible (resizeBorder);
 
+    // A catalogue that could not be opened before is offered again each time the browser opens.
+    m->retryOpen (false);
+
     m->addChangeListener (this);
     m->getResults().addChangeListener (this);
     m->getGrid().addChangeListener (this);

@@ -62,11 +62,16 @@ protected:
         // Previews sound once the player has a rate, as in the running instrument.
         model->getPlayer().prepareToPlay (256, 48000.0);
         settle (*model);
-        model->addFiles ({ files[0], files[1] }, { tagId ("tag1") });
-        model->addFiles ({ files[2] }, { tagId ("tag2") });
-        model->addFiles ({ files[3] }, { tagId ("wet") });
+
+        // Imports run one at a time, on a worker.
+        for (const auto& [paths, tagName] : { std::pair<juce::StringArray, const char*> { { files[0], files[1] }, "tag1" }, { { files[2] }, "tag2" }, { { files[3] }, "wet" } })
+        {
+            EXPECT_TRUE (model->addFiles (paths, { tagId (tagName) }));
+            deliver();
+        }
+
         model->getResults().requery();
-        settle (*model);
+        deliver();
     }
 
     ~BrowserTest() override
@@ -123,7 +128,14 @@ protected:
         return window.getLocalPoint (&c, local);
     }
 
-    void deliver() { settle (*model); }
+    /** Lets an import, the searches and the counts end and their messages arrive. */
+    void deliver()
+    {
+        if (model->isImporting())
+            EXPECT_TRUE (model->waitForImport (20000));
+
+        settle (*model);
+    }
 
     DrommelLook& look = *DrommelLook::getInstance();
     juce::StringArray files;

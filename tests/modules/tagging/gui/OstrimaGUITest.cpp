@@ -152,6 +152,7 @@ TEST_F (OstrimaGUITest, ThePreviewIsReplacedOnlyByAnotherCurrentResult)
     }
 
     model->addFiles ({ longFile.getFullPathName() }, { tagId ("tag9") });
+    deliver();
     model->getResults().requery();
     deliver();
     openPanel();

@@ -1,0 +1,134 @@
+#include "modules/analyser/gui/GritComp.h"
+
+#include "framework/gui/look/DrommelLook.h"
+
+#include <cmath>
+
+GritComp::GritComp (FreqPane* p)
+    : pane (p)
+{
+    if (p != nullptr)
+        p->addChangeListener (this);
+
+    setBufferedToImage (true);
+    setContrast ((double) 0.2f);
+}
+
+GritComp::~GritComp()
+{
+    if (auto* p = pane.get())
+        p->removeChangeListener (this);
+
+    masterReference.clear();
+}
+
+void GritComp::setContrast (double newContrast)
+{
+    contrast = newContrast;
+    repaint();
+}
+
+juce::String GritComp::frequencyText (double hz)
+{
+    // Whole numbers read without decimals, so the labels stay short.
+    auto text = juce::String (hz);
+
+    if (text.endsWith (".0"))
+        text = text.dropLastCharacters (2);
+
+    return text + "hz";
+}
+
+std::unique_ptr<juce::Component> GritComp::createHelpComponent()
+{
+    return std::make_unique<InfoBar> (this);
+}
+
+void GritComp::paint (juce::Graphics& g)
+{
+    auto& look = *DrommelLook::getInstance();
+    const int w = getWidth(), h = getHeight();
+
+    if (isOpaque())
+        g.fillAll (look.lightColour);
+
+    auto* p = pane.get();
+
+    if (p == nullptr)
+        return;
+
+    g.setColour (look.dimTextColour.withAlpha ((float) contrast));
+    g.setFont (g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * 0.75f));
+
+    const double top = p->getTopFrequency();
+    const double range = p->getGainRange();
+    const auto& frequencies = p->getGridFrequencies();
+
+    for (int i = frequencies.size(); --i >= 0;)
+    {
+        const auto f = frequencies.getUnchecked (i);
+        const double x = p->fractionToPosition ((double) f / top) * (double) w;
+
+        // Before a sample rate, and for a listed frequency of 0 or less or past the top, the
+        // position is not a point of the grid: such a line is left out, not cast from a NaN.
+        if (! std::isfinite (x) || x < 0.0 || x > (double) w)
+            continue;
+
+        g.drawVerticalLine ((int) x, 0.0f, (float) h);
+
+        juce::Graphics::ScopedSaveState turned (g);
+        g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated ((float) x, 5.0f));
+        g.drawText (frequencyText ((double) f), 0, 0, w, 15, juce::Justification::centredLeft, true);
+    }
+
+    const auto third = 0.33333334f;
+
+    for (int k = 5; k >= 0; --k)
+    {
+        const int y = (int) ((float) h * ((float) k * 0.16666667f));
+        g.drawHorizontalLine (y, 0.0f, (float) w);
+
+        float value = 0.0f;
+        int labelTop = y;
+
+        if (k >= 3)
+            labelTop = y + (h / 6 - 15);
+
+        if (range != 0.0)
+            value = k <= 2 ? (float) ((double) (3 - k) * (double) third * range)
+                           : (float) (-(double) (k - 2) * (double) third * range);
+
+        g.drawText (juce::String (value, 1) + "db", 5, labelTop, w, 15, juce::Justification::centredLeft, true);
+    }
+}
+
+//==============================================================================
+GritComp::InfoBar::InfoBar (GritComp* g)
+    : grid (g)
+{
+    if (g != nullptr)
+        g->addMouseListener (this, true);
+}
+
+GritComp::InfoBar::~InfoBar()
+{
+    if (auto* g = grid.getComponent())
+        g->removeMouseListener (this);
+}
+
+void GritComp::InfoBar::mouseMove (const juce::MouseEvent& e)
+{
+    auto* g = grid.getComponent();
+    auto* p = g != nullptr ? g->getPane() : nullptr;
+
+    if (p != nullptr && e.eventComponent != this)
+    {
+        // The position is a fraction of the grid's width, whatever width the read-out has.
+        const auto x = (double) e.getEventRelativeTo (g).position.x;
+        const int gridWidth = g->getWidth();
+        const double position = gridWidth > 1 ? x / (double) (gridWidth - 1) : 1.0;
+        setText (frequencyText (p->getTopFrequency() * p->positionToFraction (position)), juce::dontSendNotification);
+    }
+
+    juce::Label::mouseMove (e);
+}
