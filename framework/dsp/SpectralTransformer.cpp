@@ -196,10 +196,16 @@ struct SpectralTransformer::Frames
         }
     }
 
-    ~Frames() { stopWorkers(); }
+    ~Frames()
+    {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("stopping the spectral transformer's workers");
+        stopWorkers();
+    }
 
     void startWorkers()
     {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("starting the spectral transformer's workers");
+
         for (auto* renderer : renderers)
             renderer->start();
     }

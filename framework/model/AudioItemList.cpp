@@ -63,8 +63,10 @@ void AudioItemList::insertItem (ListItem* item, int index)
     if (audioItem == nullptr)
         return;
 
-    const juce::ScopedLock sl (getLock());
+    // Preparing may design filters and start workers: that happens before the lock, which the
+    // list edit alone takes.
     audioItem->setOwnerList (this);
+    const juce::ScopedLock sl (getLock());
     SimpleOwnedList::insertItem (item, index);
 }
 

@@ -120,16 +120,52 @@ int EQSceneBand::getLatencySamples() const
 
 void EQSceneBand::setTransformerActive (bool on)
 {
-    // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
+    // The workers start and stop, and the frames are made, outside the lock the audio thread holds
+    // for a whole block: the transformer swaps them in under its own. A block meanwhile either
+    // skips the transformer (still off) or finds it passing the block through (already off).
+    const bool changed = transformer.isActive() != on;
+
+    if (changed)
+        transformer.setActive (on);
+
     const juce::ScopedLock sl (getBandLock());
 
-    if (transformer.isActive() != on)
-    {
-        transformer.setActive (on);
+    if (changed)
         fedInHop = 0;
-    }
 
     transformerOn.store (on, std::memory_order_release);
+}
+
+bool EQSceneBand::hasTailPlayed() const noexcept
+{
+    return tail && tailFrames.load (std::memory_order_relaxed) >= transformer.getLatencySamples() + transformer.getSize();
+}
+
+void EQSceneBand::beginTail()
+{
+    tailFrames.store (0, std::memory_order_relaxed);
+    tail = true;
+
+    if (auto* s = scene.get())
+        s->watchTails();
+}
+
+bool EQSceneBand::finishTail()
+{
+    if (! tail)
+        return false;
+
+    tail = false;
+
+    // Back in the list as a linear-phase band, it goes on filtering through the same transformer.
+    if (isInSceneList() && isLinearPhase())
+        return true;
+
+    if (auto* s = scene.get(); s != nullptr && ! isInSceneList())
+        s->removeActiveBand (this);
+
+    setTransformerActive (false);
+    return true;
 }
 
 void EQSceneBand::setShown (bool shouldBeShown)
@@ -288,9 +324,13 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             tail = false;
             setTransformerActive (true);
         }
+        else if (isTransformerActive())
+        {
+            beginTail();
+        }
         else
         {
-            tail = isTransformerActive();
+            tail = false;
         }
 
         if (auto* s = scene.get())
@@ -406,6 +446,8 @@ void EQSceneBand::setBandRate (double rate)
     if (! (rate > 0.0) || ! std::isfinite (rate))
         return;
 
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("changing an EQ band's rate");
+
     auto* s = scene.get();
 
     if (s != nullptr && ! isInSceneList() && s->isActiveBand (this) && ! auxiliary)
@@ -449,12 +491,20 @@ void EQSceneBand::setBandRate (double rate)
     }
 
     {
+        // Blocks skip the transformer while it is sized again aside, and start a new hop after.
         const juce::ScopedLock sl (getBandLock());
-        // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
-        // exactly its latency for a block size of 1, whatever the blocks' lengths.
-        transformer.setBlockSize (1);
-        transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
-        transformer.reset();
+        transformerOn.store (false, std::memory_order_release);
+        fedInHop = 0;
+    }
+
+    // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
+    // exactly its latency for a block size of 1, whatever the blocks' lengths.
+    transformer.setBlockSize (1);
+    transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+    transformer.reset();
+
+    {
+        const juce::ScopedLock sl (getBandLock());
         fedInHop = 0;
     }
 
@@ -469,7 +519,11 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
-    reservedFrames = juce::jmax (reservedFrames, numFrames);
+    // A band that returns from the trash may still render its tail: what it holds stays untouched.
+    if (numFrames <= reservedFrames)
+        return;
+
+    reservedFrames = numFrames;
 
     for (auto* buffer : { &filtered, &chunk, &detection, &envelope })
     {
@@ -489,7 +543,12 @@ void EQSceneBand::processSceneBlock (SSE2Buffer& block) noexcept
     filtered.setSize (block.getSize());
 
     if ((tail && ! linear) || (linear && ! audible))
+    {
         processLinearPhase (block, filtered);
+
+        if (tail)
+            tailFrames.fetch_add (block.getSize(), std::memory_order_relaxed);
+    }
 
     if (! audible)
         return;
@@ -866,15 +925,16 @@ void EQSceneBand::removeFromScene (VraktHistory* history)
         return;
     }
 
-    const juce::ScopedLock sl (s->getLock());
+    // The move takes the list's lock for the list edit alone; a block in between finds the band out
+    // of the list and renders at most its tail.
     MultiFXChainElement::aboutToBeTrashed (history);
     moveToList (&s->getTrash(), 0, history);
 
     if (! tail)
     {
-        tail = isLinearPhase();
-
-        if (! tail)
+        if (isLinearPhase())
+            beginTail();
+        else
             s->removeActiveBand (this);
     }
 }

@@ -37,6 +37,11 @@ public:
     bool isDynamicActive() const noexcept { return ratio.getValue() != 0.0 && ! bypassDynamics.isOn(); }
     bool runsOwnTransformer() const noexcept { return (isLinearPhase() && isDynamicActive()) || tail; }
     bool hasLinearPhaseTail() const noexcept { return tail; }
+    /** Whether the tail has rendered the transformer's delay and a frame since it began. */
+    bool hasTailPlayed() const noexcept;
+    /** Ends a tail that has played: a band out of the list stops rendering, and a transformer no
+        longer in use stops. True when there was a tail. */
+    bool finishTail();
 
     /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
     int getLatencySamples() const;
@@ -156,6 +161,8 @@ private:
     bool fillDetector (const SSE2Buffer& block, int n) noexcept;
     /** Resizes a delay ring to the transformer's latency, made aside and swapped in. */
     void resizeRing (SSE2Buffer& ring, int& index, int latency);
+    /** The tail starts counting its frames, and the scene watches for its end. */
+    void beginTail();
 
     SimpleParameter linearPhase { "linearPhase", 0.0, 1.0, 0.0 };
     OnOffParameter bypassDynamics { "bypassDynamics", false };
@@ -166,7 +173,7 @@ private:
 
     bool shown = true;
     std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
-    std::atomic<int> channelChoice { 0 }, processingType { 0 };
+    std::atomic<int> channelChoice { 0 }, processingType { 0 }, tailFrames { 0 };
     int designType = -1;
 
     SpectralTransformer transformer { 13 };

@@ -198,6 +198,7 @@ private:
     FennoxSettings fennoxSettings;
     juce::AudioBuffer<float> scratch;
     juce::CriticalSection lock;
+    VRAKT_WATCH_AUDIO_LOCK (lock)
     juce::ChangeBroadcaster elementChanges;
     const bool registered;
     std::unique_ptr<MuteSoloItem> muteSoloItem;

@@ -221,7 +221,7 @@ TEST (EQScene, ASceneRoundTripsThroughXml)
     auto& scene = eq->getScene();
     auto* peak = addBand (*eq, 0, 1234, 0.4, 3);
     peak->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
-    addBand (*eq, 8, 80, 0.0, 1);
+    auto* butterworth = addBand (*eq, 8, 80, 0.0, 1);
     scene.getScaleParameter().setValue (24.0, nullptr, {}, true);
     scene.getScaleQParameter().setValue (-0.25, nullptr, {}, true);
     scene.getDriveParameter().setValue (0.7, nullptr, {}, true);
@@ -260,9 +260,12 @@ TEST (EQScene, ASceneRoundTripsThroughXml)
     EXPECT_FALSE (read.getSwitches().view.left.isOn());
     EXPECT_EQ (read.getActiveBands().size(), 2);
 
-    // Read back into the scene it came from, the same band objects are used again, in order.
+    // Read back into the scene it came from, the spare bands are used again, in order; the linear-phase
+    // band still plays its tail out of the list, so it is no spare yet.
     eq->readXmlElement (root, 0, nullptr);
-    EXPECT_EQ (scene.getItem (0), peak);
+    EXPECT_EQ (scene.getItem (0), butterworth);
+    EXPECT_NE (scene.getItem (1), peak);
+    EXPECT_TRUE (peak->hasLinearPhaseTail());
 
     // A stored scene without "drive" keeps the current value.
     sceneElement->removeChildElement (sceneElement->getChildByAttribute ("name", "drive"), true);
