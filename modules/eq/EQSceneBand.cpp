@@ -3,6 +3,7 @@
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
+#include "framework/model/VraktHistory.h"
 #include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
@@ -126,7 +127,7 @@ void EQSceneBand::setTransformerActive (bool on)
     const bool changed = transformer.isActive() != on;
 
     if (changed)
-        transformer.setActive (on);
+        VraktHistory::runOutsideRenderLock ([this, on] { transformer.setActive (on); });
 
     const juce::ScopedLock sl (getBandLock());
 
@@ -308,9 +309,8 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     else if (! isTransformerActive())
     {
         // A transformer still running its tail keeps its delay line intact: clearing it would
-        // drop the delayed signal. The transformer builds its new frames aside and swaps them under
-        // its own lock, so it is reset outside the band's.
-        transformer.reset();
+        // drop the delayed signal. A stopped one starts silent again when it is switched on, so
+        // a change of a minimum-phase band builds no frames.
         const juce::ScopedLock sl (getBandLock());
         fedInHop = 0;
         dryRing.clear();
@@ -446,7 +446,6 @@ void EQSceneBand::setBandRate (double rate)
     if (! (rate > 0.0) || ! std::isfinite (rate))
         return;
 
-    VRAKT_EXPECT_NO_AUDIO_LOCK ("changing an EQ band's rate");
 
     auto* s = scene.get();
 
@@ -499,9 +498,11 @@ void EQSceneBand::setBandRate (double rate)
 
     // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
     // exactly its latency for a block size of 1, whatever the blocks' lengths.
-    transformer.setBlockSize (1);
-    transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
-    transformer.reset();
+    VraktHistory::runOutsideRenderLock ([this, order]
+                                        {
+                                            transformer.setBlockSize (1);
+                                            transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+                                            transformer.reset(); });
 
     {
         const juce::ScopedLock sl (getBandLock());
