@@ -267,8 +267,22 @@ std::unique_ptr<AudioItem> EQScene::newItem (const juce::XmlElement*)
 void EQScene::attachBand (EQSceneBand* band)
 {
     band->attachToScene (this);
+    band->setInSceneList (true);
     band->reserveFrames (reservedFrames);
     rebuildActiveBands();
+}
+
+void EQScene::itemRemoved (EQSceneBand* band)
+{
+    band->setInSceneList (false);
+
+    if (band->hasLinearPhaseTail())
+        return;
+
+    if (band->isLinearPhase() && band->isTransformerActive())
+        band->beginTail();
+    else
+        removeActiveBand (band);
 }
 
 EQSceneBand* EQScene::addBand (VraktHistory* history, int type, double frequency, double gainValue)

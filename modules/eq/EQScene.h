@@ -119,6 +119,8 @@ public:
     AudioItem* createItem (VraktHistory* history, const juce::XmlElement* xml, int flags) override { return createItemFromXml (history, xml, flags); }
     void clearWithUndo (VraktHistory* history) override { removeAllBands (history); }
     void itemAdded (EQSceneBand* band) override { attachBand (band); }
+    /** However it leaves (removed, undone, moved), a band stops rendering, or plays its tail out. */
+    void itemRemoved (EQSceneBand* band) override;
 
     juce::String getTypeName() const override { return "eqscene"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScene").toLowerCase(); }

@@ -82,6 +82,10 @@ void EQSceneBand::resetToDefaults (VraktHistory* history)
 //==============================================================================
 void EQSceneBand::attachToScene (EQScene* newScene)
 {
+    // Blocks read the scene while the band renders: a band attached again keeps it untouched.
+    if (newScene == scene.get())
+        return;
+
     auto params = getParameterList().getParameters();
 
     if (auto* old = scene.get())
@@ -110,8 +114,12 @@ juce::CriticalSection& EQSceneBand::getBandLock() const
 
 bool EQSceneBand::isInSceneList() const
 {
-    auto* s = scene.get();
-    return s != nullptr && getParentList() == static_cast<List*> (s);
+    return inSceneList.load (std::memory_order_acquire);
+}
+
+void EQSceneBand::setInSceneList (bool isInList)
+{
+    inSceneList.store (isInList, std::memory_order_release);
 }
 
 int EQSceneBand::getLatencySamples() const
@@ -926,18 +934,10 @@ void EQSceneBand::removeFromScene (VraktHistory* history)
         return;
     }
 
-    // The move takes the list's lock for the list edit alone; a block in between finds the band out
-    // of the list and renders at most its tail.
+    // The move takes the list's lock for the list edit alone; leaving the list, the band stops
+    // rendering or plays its tail out.
     MultiFXChainElement::aboutToBeTrashed (history);
     moveToList (&s->getTrash(), 0, history);
-
-    if (! tail)
-    {
-        if (isLinearPhase())
-            beginTail();
-        else
-            s->removeActiveBand (this);
-    }
 }
 
 //==============================================================================

@@ -42,6 +42,8 @@ public:
     /** Ends a tail that has played: a band out of the list stops rendering, and a transformer no
         longer in use stops. True when there was a tail. */
     bool finishTail();
+    /** The tail starts counting its frames, and the scene watches for its end. */
+    void beginTail();
 
     /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
     int getLatencySamples() const;
@@ -104,6 +106,9 @@ public:
     void setBandRate (double rate);
     double getBandRate() const noexcept { return bandRate; }
 
+    /** Told by the scene as the band joins and leaves its list. */
+    void setInSceneList (bool isInList);
+
     /** Into the front of the scene's trash, where the scene's next new band comes from. */
     void removeFromScene (VraktHistory* history);
     void removeWithUndo (VraktHistory* history) override { removeFromScene (history); }
@@ -161,8 +166,6 @@ private:
     bool fillDetector (const SSE2Buffer& block, int n) noexcept;
     /** Resizes a delay ring to the transformer's latency, made aside and swapped in. */
     void resizeRing (SSE2Buffer& ring, int& index, int latency);
-    /** The tail starts counting its frames, and the scene watches for its end. */
-    void beginTail();
 
     SimpleParameter linearPhase { "linearPhase", 0.0, 1.0, 0.0 };
     OnOffParameter bypassDynamics { "bypassDynamics", false };
@@ -172,7 +175,8 @@ private:
     StripComp strip;
 
     bool shown = true;
-    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
+    // Whether the band is in its scene's list, kept by the scene: blocks read it, not the list.
+    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false }, inSceneList { false };
     std::atomic<int> channelChoice { 0 }, processingType { 0 }, tailFrames { 0 };
     int designType = -1;
 
