@@ -237,10 +237,9 @@ int EQScenes::getFrameFactor()
     return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
 }
 
-void EQScenes::oversampledRateChanged (double rate)
+void EQScenes::prepareForOversampledRate (double rate)
 {
-    // An owner that hands over frames of its own decides the rate in prepareForFrames, outside the
-    // samplers' locks under which this is told: redesigning the scene is no work for under them.
+    // An owner that hands over frames of its own decides the rate in prepareForFrames instead.
     if (frameFactor > 0)
         return;
 
@@ -262,9 +261,13 @@ void EQScenes::applyRate (double rate)
     holder.setSampleRate (rate);
 
     // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
-    // here, where the samplers' locks keep the chain's block out.
+    // here, under the scene lock that keeps the chain's block out of the scene meanwhile.
     if (frameFactor == 0 && chainBlockSize > 0 && getSampleRate() > 0.0)
-        holder.getScene().reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    {
+        auto& scene = holder.getScene();
+        const juce::ScopedLock sl (scene.getLock());
+        scene.reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    }
 
     for (auto& queue : sideChainQueues)
         queue.clear();

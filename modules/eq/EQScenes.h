@@ -59,7 +59,9 @@ public:
     /** The oversampling factor of the frames the EQ processes. */
     int getFrameFactor();
 
-    void oversampledRateChanged (double oversampledRate) override;
+    /** In a chain the scene is redesigned for the samplers' rate here, before their locks are taken. */
+    void prepareForOversampledRate (double oversampledRate) override;
+    void oversampledRateChanged (double) override {}
     void applyRate (double oversampledRate);
     double getLastOversampledRate() const noexcept { return lastOversampledRate; }
 
