@@ -429,7 +429,8 @@ void EQScene::updateLinearPhaseGroups()
             return;
 
         auto* first = run.getFirst();
-        first->getTransformer().updateResponse (*first);
+        // A response is thousands of bins of every band of the run: never under the render lock.
+        VraktHistory::runOutsideRenderLock ([first] { first->getTransformer().updateResponse (*first); });
         first->setTransformerActive (true);
 
         for (int i = 1; i < run.size(); ++i)

@@ -308,7 +308,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (isLinearPhase())
     {
         if (isDynamicActive())
-            transformer.updateResponse (*this);
+            VraktHistory::runOutsideRenderLock ([this] { transformer.updateResponse (*this); });
 
         const int latency = transformer.getLatencySamples();
         resizeRing (dryRing, dryIndex, latency);
@@ -379,8 +379,11 @@ void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
         return;
 
     // Made aside: the audio thread only ever sees a whole ring.
-    SSE2Buffer fresh (latency);
-    fresh.clear();
+    SSE2Buffer fresh;
+    VraktHistory::runOutsideRenderLock ([&fresh, latency]
+                                        {
+                                            fresh.setSize (latency);
+                                            fresh.clear(); });
 
     const juce::ScopedLock sl (getBandLock());
     ring.swapWith (fresh);
