@@ -261,24 +261,28 @@ void LiveApply_SampleSwitchUndo (benchmark::State& state)
     Instance instance;
     auto& history = instance.getHistory();
     LoadFileToSound::loadUndoably (instance.getModule().getScratcher().sample, writeTone ("long.wav", 120), &history);
-    PacedAudioThread audio ([&] (int block) { instance.renderBlock (block); });
+    PacedAudioThread audio ([&] (int block)
+                            { instance.renderBlock (block); });
 
-    measure (state, [&] { return audio.takeWorstAfter (quietBlocks); }, [&]
-             {
-                 double worst = 0.0;
+    measure (
+        state, [&]
+        { return audio.takeWorstAfter (quietBlocks); },
+        [&]
+        {
+            double worst = 0.0;
 
-                 for (int i = 0; i < 2; ++i)
-                 {
-                     audio.takeWorstAfter (8);
-                     history.undoUnder (instance.frame.getLock());
-                     worst = std::max (worst, audio.takeWorstAfter (8));
-                     ResourceManager::getInstance()->purge();
-                     history.redoUnder (instance.frame.getLock());
-                     worst = std::max (worst, audio.takeWorstAfter (8));
-                 }
+            for (int i = 0; i < 2; ++i)
+            {
+                audio.takeWorstAfter (8);
+                history.undoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (8));
+                ResourceManager::getInstance()->purge();
+                history.redoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (8));
+            }
 
-                 return worst;
-             });
+            return worst;
+        });
 }
 
 void LiveApply_EqEdit (benchmark::State& state)
@@ -298,7 +302,8 @@ void LiveApply_EqEdit (benchmark::State& state)
         band->getRatioParameter().setValue (i % 4 == 1 ? 0.5 : 0.0, nullptr, {}, true);
     }
 
-    PacedAudioThread audio ([&] (int block) { instance.renderBlock (block); });
+    PacedAudioThread audio ([&] (int block)
+                            { instance.renderBlock (block); });
     const int kind = (int) state.range (0);
 
     auto addAndRemove = [&] (bool linear)

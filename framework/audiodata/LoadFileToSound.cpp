@@ -36,7 +36,7 @@ bool LoadFileToSound::load (const juce::File& f)
     bool loaded = true;
 
     VraktHistory::runOutsideRenderLock ([&]
-                             {
+                                        {
                                  if (f != juce::File())
                                  {
                                      incoming = std::make_unique<AudioPart>();
@@ -68,7 +68,7 @@ bool LoadFileToSound::load (const juce::File& f)
 
     // The part let go of is freed here, when its last holder goes.
     VraktHistory::runOutsideRenderLock ([&]
-                             {
+                                        {
                                  incoming.reset();
                                  outgoing.reset(); });
     return switched;

@@ -7,8 +7,8 @@
 #include "framework/model/IconProvider.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
-#include "framework/model/PresetListMaker.h"
 #include "framework/model/Parameter.h"
+#include "framework/model/PresetListMaker.h"
 #include "framework/model/VraktHistory.h"
 
 namespace

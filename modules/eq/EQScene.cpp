@@ -430,7 +430,8 @@ void EQScene::updateLinearPhaseGroups()
 
         auto* first = run.getFirst();
         // A response is thousands of bins of every band of the run: never under the render lock.
-        VraktHistory::runOutsideRenderLock ([first] { first->getTransformer().updateResponse (*first); });
+        VraktHistory::runOutsideRenderLock ([first]
+                                            { first->getTransformer().updateResponse (*first); });
         first->setTransformerActive (true);
 
         for (int i = 1; i < run.size(); ++i)

@@ -135,7 +135,8 @@ void EQSceneBand::setTransformerActive (bool on)
     const bool changed = transformer.isActive() != on;
 
     if (changed)
-        VraktHistory::runOutsideRenderLock ([this, on] { transformer.setActive (on); });
+        VraktHistory::runOutsideRenderLock ([this, on]
+                                            { transformer.setActive (on); });
 
     const juce::ScopedLock sl (getBandLock());
 
@@ -308,7 +309,8 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (isLinearPhase())
     {
         if (isDynamicActive())
-            VraktHistory::runOutsideRenderLock ([this] { transformer.updateResponse (*this); });
+            VraktHistory::runOutsideRenderLock ([this]
+                                                { transformer.updateResponse (*this); });
 
         const int latency = transformer.getLatencySamples();
         resizeRing (dryRing, dryIndex, latency);
@@ -456,7 +458,6 @@ void EQSceneBand::setBandRate (double rate)
 {
     if (! (rate > 0.0) || ! std::isfinite (rate))
         return;
-
 
     auto* s = scene.get();
 

@@ -483,8 +483,7 @@ INSTANTIATE_TEST_SUITE_P (
         LiveEdit { "UndoAndRedoOfASampleSwitch", [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
-                       ASSERT_TRUE (LoadFileToSound::loadUndoably (test.scratcher().sample, test.large, test.history()));
-                   },
+                       ASSERT_TRUE (LoadFileToSound::loadUndoably (test.scratcher().sample, test.large, test.history())); },
                    [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
@@ -496,11 +495,16 @@ INSTANTIATE_TEST_SUITE_P (
                        EXPECT_EQ (test.scratcher().sample.getFile(), test.large);
                        EXPECT_TRUE (test.scratcher().getSampleData().isPlayable());
                    } },
-        LiveEdit { "AddAndRemoveMinimumPhaseBands", [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
-                   [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (false); } },
-        LiveEdit { "AddAndRemoveLinearPhaseBands", [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
-                   [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (true); } },
-        LiveEdit { "LinearPhaseOrder", [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+        LiveEdit { "AddAndRemoveMinimumPhaseBands", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (false); } },
+        LiveEdit { "AddAndRemoveLinearPhaseBands", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (true); } },
+        LiveEdit { "LinearPhaseOrder", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
                    [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
@@ -511,7 +515,8 @@ INSTANTIATE_TEST_SUITE_P (
                            test.audio->awaitBlocks (2);
                        }
                    } },
-        LiveEdit { "OversamplingRatio", [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+        LiveEdit { "OversamplingRatio", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
                    [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
@@ -522,7 +527,8 @@ INSTANTIATE_TEST_SUITE_P (
                            test.audio->awaitBlocks (2);
                        }
                    } },
-        LiveEdit { "DynamicsOnAndOff", [] (LiveApplyTest& t) { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+        LiveEdit { "DynamicsOnAndOff", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
                    [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
@@ -540,8 +546,7 @@ INSTANTIATE_TEST_SUITE_P (
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
                        test.addEightBands();
                        test.addBandUndoably (false);
-                       test.addBandUndoably (true);
-                   },
+                       test.addBandUndoably (true); },
                    [] (LiveApplyTest& t)
                    {
                        auto& test = static_cast<ConcurrentLiveEdit&> (t);
@@ -559,7 +564,8 @@ INSTANTIATE_TEST_SUITE_P (
                            test.audio->awaitBlocks (2);
                        }
                    } }),
-    [] (const auto& info) { return std::string (info.param.name); });
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 //==============================================================================
 // The rule itself: the watched locks know their holder, and heavy work under one of them is a breach.

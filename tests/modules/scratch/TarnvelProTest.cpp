@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <unistd.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
