@@ -876,7 +876,12 @@ TEST_F (TarnvelProTest, HostStatesWithEveryNumberOutOfRangePlayBoundedAndFinite)
 
         EXPECT_EQ (rendered.nonFinite, 0);
         EXPECT_LE (rendered.peak, 4.0f);
+#if ! defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer freed memory stays resident in its quarantine: no measure there.
         EXPECT_LE (cost, 2 * normalCost) << "normal " << normalCost;
+#else
+        juce::ignoreUnused (cost, normalCost);
+#endif
     }
 
     juce::XmlElement wide (*normal);
