@@ -417,6 +417,25 @@ protected:
         return nullptr;
     }
 
+    /** The text of a state without the ids inside the EQ's analyser views: an instance that reads a
+        state while another holds its analysers' ids gives its own analysers fresh ones. */
+    static juce::String withoutViewIds (const juce::XmlElement& state)
+    {
+        juce::XmlElement copy (state);
+        std::function<void (juce::XmlElement&, bool)> strip = [&] (juce::XmlElement& e, bool inView)
+        {
+            inView = inView || e.getTagName().endsWith ("fennox");
+
+            if (inView)
+                e.removeAttribute ("id");
+
+            for (auto* child : e.getChildIterator())
+                strip (*child, inView);
+        };
+        strip (copy, false);
+        return copy.toString();
+    }
+
     /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
     static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
     {
@@ -498,7 +517,7 @@ TEST_P (TarnvelProHost, StateRestoresAnotherInstance)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
 
     EXPECT_GT (scratch (*other, 200).peak, 0.05f);
     EXPECT_EQ (other->getLatencySamples(), 48);
@@ -574,7 +593,7 @@ TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
 }
 
 namespace
@@ -881,7 +900,7 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
     second->setStateInformation (firstState.getData(), (int) firstState.getSize());
     juce::MemoryBlock secondState;
     second->getStateInformation (secondState);
-    EXPECT_EQ (findElement (*pluginXmlOf (secondState), "eqscenes")->toString(), firstEq->toString());
+    EXPECT_EQ (withoutViewIds (*findElement (*pluginXmlOf (secondState), "eqscenes")), withoutViewIds (*firstEq));
     EXPECT_LT (difference (render (*second, 150), heard), 1e-6f);
 
     // The product's preset with the EQ in it: a fresh instance starts from it.
@@ -941,7 +960,12 @@ TEST_P (TarnvelProHost, TheEqsAnalyserViewsComeBackAndAStateWithoutThemStillLoad
     const auto image = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("views.png").getFullPathName();
     const auto changed = viewsOf (craft ([&] (juce::XmlElement& e)
                                          {
+                                             // The name as the build writes it: the settings' and each analyser's.
                                              e.setAttribute ("name", "kick");
+                                             for (auto* view : { e.getChildByName ("prefennox"), e.getChildByName ("postfennox") })
+                                                 for (auto* a : view->getChildIterator())
+                                                     if (a->hasAttribute ("instanceName"))
+                                                         a->setAttribute ("instanceName", "kick");
                                              for (auto* p : e.getChildWithTagNameIterator ("parameter"))
                                                  if (p->compareAttribute ("name", "order"))
                                                      p->setAttribute ("value", 12.0);
