@@ -32,6 +32,13 @@ public:
     static constexpr int maxOrder = 16;
     static constexpr int numRenderers = 2;
 
+    /** The latency a transformer of that order gives when fed blocks of blockSize. */
+    static int getLatencyFor (int order, int blockSize) noexcept
+    {
+        const int hop = (1 << order) / 2;
+        return juce::jmax (0, hop + hop * numRenderers - blockSize);
+    }
+
     /** How long the audio thread waits for a late worker before it gives up on that frame. */
     static constexpr int defaultMaximumWaitMs = 5;
 

@@ -22,8 +22,8 @@ MultiFXChain::~MultiFXChain()
 //==============================================================================
 void MultiFXChain::itemAdded (MultiFXChainElement* element)
 {
-    const juce::ScopedLock sl (getLock());
-
+    // The element is not processed before the list's recompute that follows, so its preparation
+    // needs no lock the audio thread waits on.
     auto& relay = element->getChangeRelay();
 
     for (auto* parameter : element->getParameters())

@@ -63,8 +63,10 @@ void AudioItemList::insertItem (ListItem* item, int index)
     if (audioItem == nullptr)
         return;
 
-    const juce::ScopedLock sl (getLock());
+    // Preparing allocates and may design filters: it happens before the lock the audio thread takes.
     audioItem->setOwnerList (this);
+
+    const juce::ScopedLock sl (getLock());
     SimpleOwnedList::insertItem (item, index);
 }
 

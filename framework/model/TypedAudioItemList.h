@@ -26,10 +26,13 @@ public:
         if (typed == nullptr || typedItems.contains (typed))
             return;
 
-        typedItems.insert (index < typedItems.size() ? index : -1, typed);
+        // Made ready (owner, preparation, the subclass's hook) while the audio thread cannot see it
+        // yet; then one recompute under the lock puts it among the processed items in list order.
+        const int typedIndex = index < typedItems.size() ? index : -1;
         AudioItemList::insertItem (item, index);
+        typedItems.insert (typedIndex, typed);
         itemAdded (typed);
-        updateActiveItem (typed, false);
+        getMuteSoloSet().recompute();
     }
 
     /** The item leaves the processed items (under the lock) before it leaves the storage. */

@@ -329,6 +329,17 @@ int EQScene::getLatencySamples() const
     return total;
 }
 
+int EQScene::getLatencySamplesAtFactor (int factor) const
+{
+    const juce::ScopedLock sl (const_cast<EQScene*> (this)->getLock());
+    int total = 0;
+
+    for (auto* band : activeBands)
+        total += band->getLatencySamplesAtFactor (factor);
+
+    return total;
+}
+
 bool EQScene::usesBandTransformers (bool countDynamic) const
 {
     for (auto* band : getTypedItems())

@@ -66,6 +66,8 @@ public:
     double positionToFrequencyAndGain (double x, double y, double& frequency, double& gain) const;
 
     int getLatencySamples() const;
+    /** The active bands' delay once prepared at that oversampling factor, in its frames. */
+    int getLatencySamplesAtFactor (int factor) const;
     bool usesBandTransformers (bool countDynamic) const;
     bool hasMinimumPhaseBands() const;
     /** Some band is audible, linear phase and without active dynamics. */

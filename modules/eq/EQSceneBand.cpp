@@ -13,8 +13,10 @@ namespace
 {
 constexpr double convergence = 1e-8;
 
-using HighPass3 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<3>, 1>;
-using HighPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::HighPass<1>, 1>;
+// Upright: an odd-order low cut must not turn its passband over, or a dynamic band cancels itself
+// and a channel band puts the channels out of polarity.
+using HighPass3 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::UprightHighPass<3>, 1>;
+using HighPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::UprightHighPass<1>, 1>;
 using LowPass1 = Dsp::SmoothedFilterDesign<Dsp::Butterworth::Design::LowPass<1>, 1>;
 
 std::unique_ptr<Dsp::Filter> makeDesign (int type, double rate)
@@ -118,6 +120,23 @@ int EQSceneBand::getLatencySamples() const
     return (tail || isLinearPhase()) && isTransformerActive() ? transformer.getLatencySamples() : 0;
 }
 
+int EQSceneBand::getLatencySamplesAtFactor (int factor) const
+{
+    // Blocks reach the transformer a frame at a time at every hop boundary: block size 1.
+    return (tail || isLinearPhase()) && isTransformerActive() ? SpectralTransformer::getLatencyFor (getTransformerOrderFor (factor), 1) : 0;
+}
+
+int EQSceneBand::getTransformerOrderFor (int factor) const
+{
+    int order = 13;
+
+    if (auto* s = scene.get())
+        if (auto* owner = s->getOwner())
+            order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) juce::jmax (1, factor)));
+
+    return juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order);
+}
+
 void EQSceneBand::setTransformerActive (bool on)
 {
     // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
@@ -147,6 +166,9 @@ void EQSceneBand::setAuxiliary (bool shouldBeAuxiliary)
 //==============================================================================
 double EQSceneBand::getEffectiveQ() const
 {
+    if (followedQ > 0.0)
+        return followedQ;
+
     double q = EQBand::getEffectiveQ();
     const int type = getCurrentType();
     const double gainDb = getGainDb();
@@ -299,10 +321,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     }
 
     if (isDynamicActive() && detector != nullptr)
-    {
-        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
-        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
-    }
+        followWithDetector();
 
     if (auto* s = scene.get())
         s->updateLinearPhaseGroups();
@@ -436,24 +455,15 @@ void EQSceneBand::setBandRate (double rate)
     if (detector != nullptr)
         detector->setBandRate (rate);
 
-    int order = 13;
-
-    if (s != nullptr)
-    {
-        if (auto* owner = s->getOwner())
-        {
-            // The same time span as the EQ's transformer at the frames' rate.
-            const int factor = juce::jmax (1, owner->getFrameFactor());
-            order = juce::roundToInt (owner->getTransformer().order.getValue()) + juce::roundToInt (std::log2 ((double) factor));
-        }
-    }
+    auto* owner = s != nullptr ? s->getOwner() : nullptr;
+    const int order = getTransformerOrderFor (owner != nullptr ? owner->getFrameFactor() : 1);
 
     {
         const juce::ScopedLock sl (getBandLock());
         // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
         // exactly its latency for a block size of 1, whatever the blocks' lengths.
         transformer.setBlockSize (1);
-        transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+        transformer.order.setValue (order, nullptr, {}, false);
         transformer.reset();
         fedInHop = 0;
     }
@@ -563,9 +573,11 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
     envelope.setSize (n);
     strip.computeEnvelope (detection, envelope);
 
-    const double g = (double) (float) std::abs (getGainDb());
+    const double signedGain = (double) (float) getGainDb();
+    const double g = std::abs (signedGain);
     const double r = std::abs (ratio.getValue());
     const bool inverted = ratio.getValue() < 0.0;
+    const DynamicMix mix (processingType, signedGain);
     const TwoLane outputGain (range.getLinearGain());
     const TwoLane gain (g), zero (0.0), one = twoLane::one();
     const auto* env = envelope.getData();
@@ -576,9 +588,11 @@ void EQSceneBand::processDynamics (SSE2Buffer& block) noexcept
     for (int i = 0; i < n; ++i)
     {
         v = TwoLane::max (TwoLane::min (env[i] * TwoLane (r), gain), zero) / gain;
+        // The share of the band's gain heard: v of it for a positive ratio, the rest for a negative one.
+        const TwoLane share = inverted ? one - v : v;
+        const TwoLane w (mix.weightFor (share.lane0()), mix.weightFor (share.lane1()));
         const TwoLane dry = out[i];
-        out[i] = inverted ? outputGain * ((one - v) * wet[i] + v * dry)
-                          : outputGain * ((one - v) * dry + v * wet[i]);
+        out[i] = outputGain * ((one - w) * dry + w * wet[i]);
     }
 
     weight[0].store (v.lane0(), std::memory_order_relaxed);
@@ -801,7 +815,7 @@ void EQSceneBand::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& 
     auto* ms = sideMidGains.getData();
 
     for (int k = 0; k < half; ++k)
-        gainsAt (juce::jmax (k * rate / (n - 1), 10.0 / hostRate), lr[k], ms[k]);
+        gainsAt (juce::jmax (k * rate / n, 10.0 / hostRate), lr[k], ms[k]);
 
     // The packed spectrum holds the Nyquist bin's real part at N/2 and bin k's imaginary part at N/2 + k.
     gainsAt (rate * 0.5, lr[half], ms[half]);
@@ -821,6 +835,31 @@ double EQSceneBand::getMagnitudeAt (double hz) const
     return BiquadPeakEQCoeffs::getMagnitudeAt (hz);
 }
 
+std::complex<double> EQSceneBand::getResponseAt (double hz) const
+{
+    if (isLinearPhase())
+        return getMagnitudeAt (hz);
+
+    if (isDesignType (getCurrentType()) && design != nullptr && bandRate > 0.0)
+        return design->response (hz / bandRate);
+
+    const auto& c = getSection();
+    const double rate = bandRate > 0.0 ? bandRate : 44100.0;
+    const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / rate);
+    return (c.b0 + (c.b1 + c.b2 * z1) * z1) / (1.0 + (c.a1 + c.a2 * z1) * z1);
+}
+
+EQSceneBand::DynamicMix::DynamicMix (int type, double gainDb) noexcept
+    : inDecibels ((type <= (int) BandType::highShelf || type == (int) BandType::gain) && gainDb != 0.0)
+{
+    // Where the filter has its full gain G the mix gives 1 + w (G - 1): G^share for w = (G^share - 1) / (G - 1).
+    if (inDecibels)
+    {
+        logGain = gainDb * (std::log (10.0) / 20.0);
+        expm1Gain = std::expm1 (logGain);
+    }
+}
+
 double EQSceneBand::getDisplayResponse (double position, bool withDynamics) const
 {
     auto* s = scene.get();
@@ -828,15 +867,21 @@ double EQSceneBand::getDisplayResponse (double position, bool withDynamics) cons
     if (s == nullptr)
         return 0.5;
 
-    double db = BiquadPeakEQCoeffs::toDecibels (getMagnitudeAt (s->positionToFrequency (position)));
+    const double hz = s->positionToFrequency (position);
+    double db = 0.0;
 
-    if (withDynamics && isAudible() && isDynamicActive())
+    if (withDynamics && isAudible() && appliesDynamicMix())
     {
-        const double w = (double) (float) getDynamicWeight().lane0();
-        db *= ratio.getValue() > 0.0 ? w : 1.0 - w;
+        // The gain heard: the mix of dry and filtered at the last weight, then the range.
+        const double v = (double) (float) getDynamicWeight().lane0();
+        const double w = DynamicMix (getCurrentType(), (double) (float) getGainDb()).weightFor (ratio.getValue() > 0.0 ? v : 1.0 - v);
+        db = BiquadPeakEQCoeffs::toDecibels (std::abs ((1.0 - w) + w * getResponseAt (hz))) + range.getValue();
+    }
+    else
+    {
+        db = BiquadPeakEQCoeffs::toDecibels (getMagnitudeAt (hz));
     }
 
-    db += range.getValue();
     return s->gainToPosition (db);
 }
 
@@ -907,9 +952,23 @@ void EQSceneBand::setBandPassDetector (bool on)
 
     // A detector made while the dynamics run follows the band at once, not at its next change.
     if (on && detector != nullptr && isDynamicActive())
+        followWithDetector();
+}
+
+void EQSceneBand::followWithDetector()
+{
+    detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
+    detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+
+    // The peak, the shelves and the resonant types 3 to 6 have a Q; the gain and the Butterworth
+    // types leave the detector at its own.
+    const bool hasQ = getCurrentType() <= (int) BandType::notch;
+    const double q = hasQ ? getEffectiveQ() : 0.0;
+
+    if (q != detector->followedQ)
     {
-        detector->getFrequencyParameter().setValue (getFrequencyParameter().getValue(), nullptr, {}, true);
-        detector->getWidthParameter().setValue (getWidthParameter().getValue(), nullptr, {}, true);
+        detector->followedQ = q;
+        detector->recalculate();
     }
 }
 

@@ -10,6 +10,9 @@
 #include "modules/eq/Dependency.h"
 #include "modules/eq/StripComp.h"
 
+#include <cmath>
+#include <complex>
+
 class EQScene;
 class EQScenes;
 
@@ -40,6 +43,9 @@ public:
 
     /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
     int getLatencySamples() const;
+    /** The delay the band gives once prepared for frames at factor x its EQ's host rate: known
+        before the first preparation, as a host asks for it after a state. */
+    int getLatencySamplesAtFactor (int factor) const;
 
     void setShown (bool shouldBeShown);
     bool isShown() const noexcept { return shown; }
@@ -72,8 +78,23 @@ public:
     void fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sideMidGains) override;
 
     double getMagnitudeAt (double hz) const override;
-    /** The band's curve in graph units at a horizontal graph position. */
+    /** The band's complex response at hz as it sounds: the design's or the biquad's, or for a
+        linear-phase band its magnitude, as the transformer adds no phase but its delay. */
+    std::complex<double> getResponseAt (double hz) const;
+    /** The band's curve in graph units at a horizontal graph position; with dynamics, the gain that
+        the last dynamic weight makes heard. */
     double getDisplayResponse (double position, bool withDynamics) const;
+    /** The dynamic mix's law: the share of the filtered signal that lets a share (0..1) of the
+        band's gain be heard, in dB, where the filter has its gain, for the types whose gain is a
+        level; the others mix the share itself. */
+    struct DynamicMix
+    {
+        DynamicMix (int type, double gainDb) noexcept;
+        double weightFor (double share) const noexcept { return inDecibels ? std::expm1 (share * logGain) / expm1Gain : share; }
+
+        bool inDecibels = false;
+        double logGain = 0.0, expm1Gain = 1.0;
+    };
     /** The gain text is in dB: a fraction of the scene's gain range. */
     double getValueFromText (const Parameter& p, const juce::String& text) const override;
 
@@ -143,6 +164,10 @@ public:
 
 private:
     void recalculateFor (Parameter* changed);
+    /** The detector band narrows the detection by the band's own Q where the band has one. */
+    void followWithDetector();
+    /** The own transformer's order at that factor: the same time span as the EQ's transformer. */
+    int getTransformerOrderFor (int factor) const;
     /** Builds the design for the current type aside and swaps it in under the lock. */
     void rebuildDesign();
     void setDesignParameters();
@@ -188,6 +213,8 @@ private:
     int reservedFrames = 0;
 
     std::unique_ptr<EQSceneBand> detector;
+    // A detector's Q, taken from the band it serves; 0 where that band has none.
+    double followedQ = 0.0;
     std::atomic<bool> externalSideChain { false };
     juce::String sideChainSourceName;
     bool hasSideChainSource = false;

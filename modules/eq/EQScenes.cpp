@@ -124,7 +124,7 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         getPreView().pushAudio (scratch);
     }
 
-    scene.renderBlock (frames);
+    renderScene (frames);
 
     if (scene.hasStaticLinearPhaseBands())
         transformer.processFloatBlock (scratch);
@@ -142,9 +142,36 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
 void EQScenes::processOversampled (SSE2Buffer& block, TwoLane*)
 {
     if (inChainBlock)
-        holder.getScene().renderBlock (block);
+        renderScene (block);
     else
         processOversampled (block);
+}
+
+void EQScenes::renderScene (SSE2Buffer& frames) noexcept
+{
+    auto& scene = holder.getScene();
+    scene.renderBlock (frames);
+
+    const int f = getFrameFactor();
+    const int pad = juce::jlimit (0, (int) padRing.size(), (f - scene.getLatencySamples() % f) % f);
+
+    if (pad != padLength)
+    {
+        std::fill (padRing.begin(), padRing.end(), TwoLane (0.0));
+        padLength = pad;
+        padIndex = 0;
+    }
+
+    if (padLength == 0)
+        return;
+
+    auto* data = frames.getData();
+
+    for (int i = 0, n = frames.getSize(); i < n; ++i)
+    {
+        std::swap (data[i], padRing[(size_t) padIndex]);
+        padIndex = padIndex + 1 < padLength ? padIndex + 1 : 0;
+    }
 }
 
 bool EQScenes::hasActiveBands()
@@ -304,7 +331,7 @@ const SSE2Buffer* EQScenes::getExternalSideChain (int numFrames, double rate) no
 
 int EQScenes::getOversamplingLatency()
 {
-    return MultiFXChainElement::getOversamplingLatency() + getSceneLatency() / getFrameFactor();
+    return MultiFXChainElement::getOversamplingLatency() + getSceneHostLatency (getFrameFactor());
 }
 
 //==============================================================================
@@ -344,7 +371,7 @@ void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sid
     };
 
     for (int i = 0; i < half; ++i)
-        gainsAt (juce::jmax ((double) i / (d - 1) * rate, 10.0 / rate), lr[i], ms[i]);
+        gainsAt (juce::jmax ((double) i / d * rate, 10.0 / rate), lr[i], ms[i]);
 
     // Entry N/2 is the Nyquist bin's real part; the imaginary parts of bin j follow at N/2 + j.
     gainsAt (rate * 0.5, lr[half], ms[half]);

@@ -11,6 +11,8 @@
 #include "modules/eq/EQSceneHolder.h"
 #include "modules/eq/FennoxIO.h"
 
+#include <array>
+
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
     the static linear-phase bands and lends its order and block size to the bands' own.
@@ -68,6 +70,14 @@ public:
     int getOversamplingLatency() override;
     /** The scene's latency alone, in oversampled frames. */
     int getSceneLatency() const { return holder.getScene().getLatencySamples(); }
+    /** The scene's latency in host samples once prepared for frames at factor x the host rate,
+        rounded up: the frames are delayed by the rest of a host sample, so that this is the true
+        delay. Right before the first preparation too, where a host asks for it after a state. */
+    int getSceneHostLatency (int factor) const
+    {
+        factor = juce::jmax (1, factor);
+        return (holder.getScene().getLatencySamplesAtFactor (factor) + factor - 1) / factor;
+    }
 
     /** The EQ's external side chain: the oversampled frames of its second channel pair in the
         running chain block, when they are numFrames at rate; null otherwise (as in the product,
@@ -179,6 +189,8 @@ private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
 
     bool hasActiveBands();
+    /** The scene, then the frames that round its delay up to whole host samples. */
+    void renderScene (SSE2Buffer& frames) noexcept;
     void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
     void finishBlock (juce::AudioBuffer<float>& buffer) noexcept;
     void copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager);
@@ -214,6 +226,9 @@ private:
     bool inChainBlock = false;
     int frameFactor = 0;
     double lastOversampledRate = 0.0;
+    // At most factor - 1 frames; the largest factor is 64.
+    std::array<TwoLane, 64> padRing {};
+    int padLength = 0, padIndex = 0;
 
     // Last: the scene's bands ask the EQ for its transformer while they are built and prepared.
     EQSceneHolder holder { this };

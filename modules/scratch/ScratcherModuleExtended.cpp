@@ -95,8 +95,7 @@ void ScratcherModuleExtended::processBlock()
 
 int ScratcherModuleExtended::getLatency() const
 {
-    const int factor = juce::jmax (1, overSampler->getFactor());
-    return ScratcherModule::getLatency() + eq.getSceneLatency() / factor;
+    return ScratcherModule::getLatency() + eq.getSceneHostLatency (overSampler->getFactor());
 }
 
 void ScratcherModuleExtended::setSampleRate (double oversampledRate)

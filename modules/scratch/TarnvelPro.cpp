@@ -45,3 +45,15 @@ void TarnvelPro::oversampledRateChanged (double)
         if (auto* node = extended.get())
             frame->setLatencySamples (node->getLatency());
 }
+
+void TarnvelPro::prepareToPlay (double sampleRate, int blockSize)
+{
+    Tarnvel::prepareToPlay (sampleRate, blockSize);
+    oversampledRateChanged (0.0);
+}
+
+void TarnvelPro::releasePreparedPreset()
+{
+    Tarnvel::releasePreparedPreset();
+    oversampledRateChanged (0.0);
+}

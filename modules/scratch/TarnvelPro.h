@@ -16,6 +16,11 @@ public:
 
     void oversampledRateChanged (double oversampledRate) override;
 
+    /** The host hears the latency at once: an offline renderer may run the first block with no
+        message dispatched after a prepare or a state load. */
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void releasePreparedPreset() override;
+
     ScratcherModuleExtended* getExtendedModule() const noexcept { return extended.get(); }
 
     /** Three quarters of the main display's user area, or the frame's default size without a display. */

@@ -63,10 +63,22 @@ struct HostedFormat
     std::function<juce::OwnedArray<juce::PluginDescription> (juce::AudioPluginFormat&)> findPlugin;
 };
 
+/** The built bundles, or installed ones in the folders TARNVELPRO_VST3_DIR and TARNVELPRO_LV2_DIR name
+    (the installed bundles pass the same host load). */
+juce::File installedFolder (const char* variable)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable (variable, {});
+    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+}
+
 juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& format)
 {
     // The module lies in <bundle>.vst3/Contents/<architecture>/.
-    const auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_VST3_DIR"); installed != juce::File())
+        bundle = installed.getChildFile (bundle.getFileName());
+
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, bundle.getFullPathName());
     return found;
@@ -74,7 +86,11 @@ juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& for
 
 juce::OwnedArray<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format)
 {
-    const auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+    auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_LV2_DIR"); installed != juce::File())
+        bundleFolder = installed;
+
     format.searchPathsForPlugins (juce::FileSearchPath (bundleFolder.getFullPathName()), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, TARNVELPRO_LV2_URI);
@@ -988,6 +1004,295 @@ TEST_P (TarnvelProHost, TheEqsAnalyserViewsComeBackAndAStateWithoutThemStillLoad
     EXPECT_EQ (old->getChildByName ("prefennox")->getStringAttribute ("bgimage"), "");
 }
 
+namespace
+{
+/** The element of an EQ holding one band of the given type, or none. */
+std::unique_ptr<juce::XmlElement> eqElementWith (int type, double hz, double gainValue, bool linear)
+{
+    EQScenes eq (false);
+    eq.prepareForFrames (48000.0, 4, 2048);
+
+    if (type >= 0)
+    {
+        auto* band = eq.getScene().addBand (nullptr, type, 0.5, gainValue);
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (hz), nullptr, {}, true);
+        band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+    }
+
+    juce::XmlElement holder ("holder");
+    eq.writeXmlElement (holder, 0);
+    return std::make_unique<juce::XmlElement> (*holder.getChildByName ("eqscenes"));
+}
+
+/** The left channel of a scratch, from the first block after the preparation; the latency is read
+    after the first block, with no message dispatched. */
+std::vector<float> renderFromPreparation (juce::AudioPluginInstance& instance, int numBlocks, int blockSize, double rate, int& latency)
+{
+    instance.prepareToPlay (rate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> heard;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < blockSize; i += 64)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+        heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
+
+        if (block == 0)
+            latency = instance.getLatencySamples();
+    }
+
+    instance.releaseResources();
+    return heard;
+}
+} // namespace
+
+TEST_P (TarnvelProHost, ARestoredLinearPhaseBandIsReportedFromTheFirstBlockWithoutAMessageLoop)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+
+    for (const int ratio : { 0, 1, 2 })
+    {
+        SCOPED_TRACE ("factor " + std::to_string (1 << ratio));
+
+        auto stateWith = [&] (int bandType)
+        {
+            auto state = pluginXmlOf (saved);
+            findElement (*state, "multioversampler")->setAttribute ("ratio", ratio);
+            replaceEqElements (*state, *eqElementWith (bandType, 1000.0, 0.0, true));
+            juce::MemoryBlock own;
+            juce::AudioProcessor::copyXmlToBinary (*state, own);
+            return withPluginState (saved, own);
+        };
+
+        // As an offline renderer does it: a state, the preparation, then blocks, and no message loop.
+        const auto plainState = stateWith (-1), delayedState = stateWith (7);
+        auto plain = createAnother();
+        auto delayed = createAnother();
+        plain->setStateInformation (plainState.getData(), (int) plainState.getSize());
+        delayed->setStateInformation (delayedState.getData(), (int) delayedState.getSize());
+
+        int plainLatency = -1, delayedLatency = -1;
+        const int numBlocks = 40 + (1 << (13 + ratio)) * 3 / 2 / blockSize;
+        const auto a = renderFromPreparation (*plain, numBlocks, blockSize, sampleRate, plainLatency);
+        const auto b = renderFromPreparation (*delayed, numBlocks, blockSize, sampleRate, delayedLatency);
+        EXPECT_EQ (plainLatency, ratio == 0 ? 0 : 48) << "the oversampler's round trip";
+
+        // The band at 0 dB: the output is the plain one delayed by the added latency, the lag at which
+        // the two match best (a frame that the linear-phase workers came late with shifts nothing).
+        const int added = delayedLatency - plainLatency;
+        ASSERT_GT (added, 12000) << "reported " << delayedLatency << " against " << plainLatency;
+        ASSERT_LT ((size_t) added + 8000, b.size());
+        EXPECT_GT (*std::max_element (a.begin(), a.end()), 0.05f);
+        int bestLag = 0;
+        double best = -1.0;
+
+        for (int lag = added - 8; lag <= added + 8; ++lag)
+        {
+            double sum = 0.0;
+
+            for (size_t i = 0; i + (size_t) lag < b.size(); ++i)
+                sum += (double) a[i] * b[i + (size_t) lag];
+
+            if (sum > best)
+            {
+                best = sum;
+                bestLag = lag;
+            }
+        }
+
+        EXPECT_EQ (bestLag, added) << "reported " << delayedLatency << " against " << plainLatency;
+    }
+}
+
+namespace
+{
+/** The one-shot of the whole sample, channel 0, from the first block after the preparation at rate. */
+std::vector<double> renderOneShot (juce::AudioPluginInstance& instance, int numSamples, int blockSize, double rate)
+{
+    instance.prepareToPlay (rate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<double> heard;
+
+    for (int done = 0; done < numSamples; done += blockSize)
+    {
+        midi.clear();
+
+        if (done == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 38, (juce::uint8) 127), 0);
+
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+
+        for (int i = 0; i < blockSize; ++i)
+            heard.push_back (buffer.getSample (0, i));
+    }
+
+    instance.releaseResources();
+    return heard;
+}
+
+std::complex<double> dftAt (const std::vector<double>& x, double f, double rate)
+{
+    const auto step = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / rate);
+    std::complex<double> rotor (1.0), sum (0.0);
+
+    for (size_t n = 0; n < x.size(); ++n)
+    {
+        sum += x[n] * rotor;
+        rotor *= step;
+
+        if ((n & 1023) == 1023)
+            rotor /= std::abs (rotor);
+    }
+
+    return sum;
+}
+
+/** The textbook forms of the types the host table takes, at the EQ's rate fs. */
+std::complex<double> referenceResponse (int type, double f0, double gainDb, double q, double f, double fs)
+{
+    const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / fs);
+    const double w0 = juce::MathConstants<double>::twoPi * f0 / fs, c = std::cos (w0), alpha = std::sin (w0) / (2.0 * q);
+    const double k = std::tan (juce::MathConstants<double>::pi * f0 / fs);
+    const std::complex<double> minus = 1.0 - z1, plus = 1.0 + z1;
+
+    switch (type)
+    {
+        case 0:
+        {
+            const double a = std::pow (10.0, gainDb / 40.0);
+            return ((1.0 + alpha * a) - 2.0 * c * z1 + (1.0 - alpha * a) * z1 * z1) / ((1.0 + alpha / a) - 2.0 * c * z1 + (1.0 - alpha / a) * z1 * z1);
+        }
+        case 6:
+            return (1.0 - 2.0 * c * z1 + z1 * z1) / ((1.0 + alpha) - 2.0 * c * z1 + (1.0 - alpha) * z1 * z1);
+        case 8:
+            return minus / (minus + k * plus) * (minus * minus) / (minus * minus + k * minus * plus + k * k * plus * plus);
+        case 9:
+            return minus / (minus + k * plus);
+        case 10:
+            return k * plus / (minus + k * plus);
+        default:
+            return 1.0;
+    }
+}
+} // namespace
+
+TEST_P (TarnvelProHost, EqBandsSoundAsTheirTextbookFormsWithThePassbandsPolarity)
+{
+    // Noise as the sample: every frequency of the table is in the one-shot.
+    const auto noiseFile = folders.getCommon().getChildFile ("noise.wav");
+    {
+        juce::Random random (3);
+        juce::AudioBuffer<float> noise (2, 48000);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < noise.getNumSamples(); ++i)
+                noise.setSample (c, i, 0.3f * (random.nextFloat() - 0.5f));
+
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (noiseFile.createOutputStream().release(), 48000.0, 2, 32, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (noise, 0, noise.getNumSamples()));
+    }
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+
+    struct BandSpec
+    {
+        int type;
+        double hz, gainValue;
+        bool linear;
+    };
+
+    // The peak and the notch of the cookbook, the odd-order high passes and the one-pole low pass.
+    // Minimum phase only: a host rendering faster than real time on a loaded machine can outrun the
+    // linear-phase workers, whose late frames are dropped; the EQ's own tests wait for them.
+    const BandSpec bands[] = { { 0, 1000, 0.6, false }, { 6, 3000, 0.3, false }, { 8, 80, 0.0, false }, { 9, 300, 0.0, false }, { 10, 4000, 0.0, false } };
+
+    for (const double rate : { 48000.0, 96000.0 })
+    {
+        for (const int ratio : { 0, 2 })
+        {
+            const int factor = 1 << ratio;
+
+            auto instanceWith = [&] (const juce::XmlElement& eq)
+            {
+                auto state = pluginXmlOf (saved);
+                findElement (*state, "multioversampler")->setAttribute ("ratio", ratio);
+                findElement (*state, "audiodataclient")->setAttribute ("path", noiseFile.getFullPathName());
+                replaceEqElements (*state, eq);
+                juce::MemoryBlock own;
+                juce::AudioProcessor::copyXmlToBinary (*state, own);
+                const auto crafted = withPluginState (saved, own);
+                auto instance = createAnother();
+                instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+                return instance;
+            };
+
+            // The sample's one-shot and the longest band's response after it.
+            const int length = (int) rate * 3;
+            auto plain = instanceWith (*eqElementWith (-1, 0.0, 0.0, false));
+            const auto x = renderOneShot (*plain, length, blockSize, rate);
+            const int plainLatency = plain->getLatencySamples();
+
+            for (const auto& spec : bands)
+            {
+                SCOPED_TRACE (juce::String (rate) + " Hz x" + juce::String (factor) + ", type " + juce::String (spec.type) + (spec.linear ? " linear" : ""));
+
+                // The band's effective Q, as an EQ of the same settings gives it, for the reference.
+                EQScenes twin (false);
+                twin.prepareForFrames (rate, factor, 2048);
+                auto* band = twin.getScene().addBand (nullptr, spec.type, 0.5, spec.gainValue);
+                band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (spec.hz), nullptr, {}, true);
+                const double q = band->getEffectiveQ(), gainDb = band->getGainDb();
+
+                auto delayed = instanceWith (*eqElementWith (spec.type, spec.hz, spec.gainValue, spec.linear));
+                const auto y = renderOneShot (*delayed, length, blockSize, rate);
+                const int delay = delayed->getLatencySamples() - plainLatency;
+                EXPECT_EQ (delay > 0, spec.linear);
+
+                double worstDb = 0.0, worstRadians = 0.0;
+
+                // A linear-phase band's response is set on its transformer's bins: there, from the fourth bin on.
+                const double bin = rate / (1 << 13);
+
+                for (int i = 0; i < 100; ++i)
+                {
+                    double f = 30.0 * std::pow (15000.0 / 30.0, i / 99.0);
+
+                    if (spec.linear)
+                        f = juce::jmax (4.0, std::round (f / bin)) * bin;
+
+                    const auto reference = referenceResponse (spec.type, spec.hz, gainDb, q, f, rate * factor);
+
+                    if (std::abs (reference) < 0.01)
+                        continue;
+
+                    const auto expected = spec.linear ? std::abs (reference) * std::polar (1.0, -juce::MathConstants<double>::twoPi * f * delay / rate) : reference;
+                    const auto measured = dftAt (y, f, rate) / dftAt (x, f, rate);
+                    worstDb = juce::jmax (worstDb, std::abs (20.0 * std::log10 (std::abs (measured) / std::abs (expected))));
+                    worstRadians = juce::jmax (worstRadians, std::abs (std::arg (measured / expected)));
+                }
+
+                EXPECT_LT (worstDb, 0.01);
+                EXPECT_LT (worstRadians, 0.01);
+            }
+        }
+    }
+}
+
 TEST_P (TarnvelProHost, ThePanelsZoomComesBackInAFreshInstance)
 {
     const auto currentPresetOf = [] (juce::XmlElement& frameState)
@@ -1198,4 +1503,59 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     ASSERT_NE (closed.frame, nullptr);
     EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1000);
     EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 700);
+}
+
+// No help or translation text lies in the common maker folder: a fresh instance's empty wave still
+// says in words what to do, from the texts its bundle carries (a missing one would read
+// "!! WaveView.empty !!", a third as wide).
+TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundleCarries)
+{
+    vrakt::test::ignoreXErrors();
+    ASSERT_FALSE (folders.getCommon().getChildFile ("TarnvelPro/translation.json").exists());
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto fresh = createAnother();
+    ASSERT_NE (fresh, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool shown = false;
+
+    for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
+    {
+        closeEditor (editor);
+        editor.reset (fresh->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (20, 20);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
+    }
+
+    ASSERT_TRUE (shown) << "the dark editor is on the screen";
+    vrakt::test::pumpPendingMessages();
+    const auto shot = vrakt::test::captureScreen (editor->getScreenBounds());
+    const auto shotFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (juce::String ("empty-editor-") + GetParam().name + ".png");
+    shotFile.deleteFile();
+    if (auto stream = shotFile.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (shot, *stream);
+
+    // The white text across the middle of the wave.
+    int left = shot.getWidth(), right = -1;
+
+    for (int y = shot.getHeight() * 35 / 100; y < shot.getHeight() * 65 / 100; ++y)
+    {
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const auto pixel = shot.getPixelAt (x, y);
+
+            if (pixel.getRed() > 200 && pixel.getGreen() > 200 && pixel.getBlue() > 200)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x);
+            }
+        }
+    }
+
+    EXPECT_GT (right - left, 250) << "the hint's text spans " << (right - left) << " pixels";
+    closeEditor (editor);
 }

@@ -146,6 +146,12 @@ void BiquadCascade::setLayout (const RootLayout& layout) noexcept
     stages[0].applyScale (layout.getNormalGain() / gainThere);
 }
 
+void BiquadCascade::makeNormalGainPositive (const RootLayout& layout) noexcept
+{
+    if (numStages > 0 && response (layout.getNormalW() / twoPi).real() < 0.0)
+        stages[0].applyScale (-1.0);
+}
+
 Complex BiquadCascade::response (double normalisedFrequency) const noexcept
 {
     const auto [e1, e2] = delaysAt (normalisedFrequency);

@@ -98,6 +98,11 @@ public:
     /** Sets one stage per pair of poles and scales the first to the layout's gain at its normal frequency. */
     void setLayout (const RootLayout& layout) noexcept;
 
+    /** After setLayout: turns the cascade over where its gain at the normal frequency came out
+        negative, so that the passband keeps the input's polarity (a one-pole high-pass stage gives
+        -1 at the Nyquist frequency). */
+    void makeNormalGainPositive (const RootLayout& layout) noexcept;
+
     Complex response (double normalisedFrequency) const noexcept;
 
     int getNumStages() const noexcept { return numStages; }

@@ -69,7 +69,7 @@ namespace Butterworth
 
     protected:
         /** (sample rate, order, cutoff Hz); the order is truncated toward zero and must lie in 1 .. maxOrder. */
-        void setup (const FilterParams& p, bool highPass) noexcept
+        void setup (const FilterParams& p, bool highPass, bool positiveAtNormal = false) noexcept
         {
             const int order = (int) p[1];
             jassert (order >= 1 && order <= maxOrder);
@@ -81,6 +81,9 @@ namespace Butterworth
             else
                 lowPassTransform (normalisedCutoff, digital, prototypeStorage);
             cascade.setLayout (digital);
+
+            if (positiveAtNormal)
+                cascade.makeNormalGainPositive (digital);
         }
 
     private:
@@ -114,6 +117,18 @@ namespace Butterworth
             static constexpr const char* name = "Butterworth High Pass";
 
             void setParams (const FilterParams& p) noexcept { this->setup (p, true); }
+        };
+
+        /** Butterworth high pass up to maxOrder, gain +1 at the Nyquist frequency for every order: the
+            odd orders are turned over, so that a passband never comes out in opposite polarity. */
+        template <int maxOrder>
+        class UprightHighPass final : public Layout<maxOrder>
+        {
+        public:
+            static constexpr FilterKind kind = FilterKind::highPass;
+            static constexpr const char* name = "Butterworth High Pass";
+
+            void setParams (const FilterParams& p) noexcept { this->setup (p, true, true); }
         };
     } // namespace Design
 } // namespace Butterworth

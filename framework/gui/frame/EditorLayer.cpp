@@ -9,6 +9,7 @@
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/help/DocTool.h"
 #include "framework/gui/help/StatusBar.h"
+#include "framework/gui/lists/AudioItemComp.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/look/SVGIcon.h"
 #include "framework/gui/widgets/ParameterPropertyComp.h"
@@ -116,6 +117,12 @@ struct ContainerDrags final : public HalvornTreeItemDragAndDropComponent::DragSt
     }
 };
 
+// Items, modulation-link rows among them, are shown as the framework's item rows.
+struct ItemRows final : public AudioItem::ListComponentFactory
+{
+    std::unique_ptr<juce::Component> createListComponent (AudioItem& item) override { return std::make_unique<AudioItemComp> (&item); }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -134,4 +141,5 @@ void EditorLayer::install()
     services.install<ParameterEditorServices> (std::make_unique<ParameterEditors>());
     services.install<HalvornTreeItemDragAndDropComponent::DragStarter> (std::make_unique<ContainerDrags>());
     services.install<AudioFilePlayer::EditorFactory> (std::make_unique<PlayerPanels>());
+    services.install<AudioItem::ListComponentFactory> (std::make_unique<ItemRows>());
 }

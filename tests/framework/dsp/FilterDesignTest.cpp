@@ -160,6 +160,44 @@ TEST (ButterworthDesign, StagesAndNormalisation)
     EXPECT_EQ (highPass.getNumChannels(), 1);
 }
 
+TEST (ButterworthDesign, AnUprightHighPassKeepsThePolarityOfItsPassbandAtEveryOrder)
+{
+    for (const int order : { 1, 2, 3 })
+    {
+        SCOPED_TRACE (order);
+        Butterworth::Design::HighPass<3> plain;
+        Butterworth::Design::UprightHighPass<3> upright;
+        const auto p = butterworthParams (rate, order, 1000.0);
+        plain.setParams (p);
+        upright.setParams (p);
+
+        const auto nyquist = upright.response (0.5);
+        EXPECT_NEAR (nyquist.real(), 1.0, 1.0e-12);
+        EXPECT_NEAR (nyquist.imag(), 0.0, 1.0e-12);
+
+        // The same magnitude everywhere, and only the odd orders turned over.
+        for (const double f : { 0.001, 0.02, 0.1, 0.3 })
+        {
+            EXPECT_NEAR (std::abs (upright.response (f)), std::abs (plain.response (f)), 1.0e-12);
+            EXPECT_NEAR (std::abs (upright.response (f) - ((order & 1) != 0 ? -1.0 : 1.0) * plain.response (f)), 0.0, 1.0e-12);
+        }
+
+        // Well inside the passband the output follows the input, not its inverse.
+        SmoothedFilterDesign<Butterworth::Design::UprightHighPass<3>> filter (0);
+        filter.setParams (p);
+        std::vector<double> x (4000);
+        for (size_t n = 0; n < x.size(); ++n)
+            x[n] = std::cos (2.0 * pi * 0.25 * (double) n);
+        auto y = x;
+        double* channels[] = { y.data() };
+        filter.process ((int) y.size(), channels);
+        double correlation = 0.0;
+        for (size_t n = 2000; n < x.size(); ++n)
+            correlation += x[n] * y[n];
+        EXPECT_GT (correlation / 1000.0, 0.99);
+    }
+}
+
 TEST (ButterworthDesign, PrototypeIsRebuiltOnlyForAnotherOrder)
 {
     Butterworth::Design::HighPass<3> design;

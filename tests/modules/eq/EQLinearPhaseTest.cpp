@@ -55,14 +55,16 @@ TEST (EQLinearPhase, SinesComeOutWithTheMinimumPhaseMagnitudeAndAConstantDelay)
     const int latency = eq->getSceneLatency();
     EXPECT_EQ (latency, peak->getTransformer().getLatencySamples());
     EXPECT_GT (latency, 0);
-    EXPECT_EQ (eq->getOversamplingLatency(), latency / factor);
+    // The frames are delayed up to whole host samples, so that the host's figure is the true delay.
+    EXPECT_EQ (eq->getOversamplingLatency(), (latency + factor - 1) / factor);
+    const int delay = eq->getOversamplingLatency() * factor;
 
     for (const int bin : { 93, 186, 930 })
     {
         const double f = binFrequency (bin);
         const auto [right, left] = measure (*eq, f, false, latency + 3 * frameLength, 20000);
         const double expected = peak->getMagnitudeAt (f) * shelf->getMagnitudeAt (f);
-        const double delayPhase = -juce::MathConstants<double>::twoPi * f * latency / rate;
+        const double delayPhase = -juce::MathConstants<double>::twoPi * f * delay / rate;
 
         for (const auto& lane : { right, left })
         {
@@ -101,12 +103,13 @@ TEST (EQLinearPhase, SwitchingLinearPhaseOffKeepsTheDelayUntilTheNextRateChange)
     auto* band = addLinearBand (*eq, 7, 1000, 0.0);
     const int latency = eq->getSceneLatency();
     ASSERT_GT (latency, 0);
-    EXPECT_EQ (impulseDelay (*eq, latency + 2 * frameLength), latency);
+    const int delay = eq->getSceneHostLatency (factor) * factor;
+    EXPECT_EQ (impulseDelay (*eq, latency + 2 * frameLength), delay);
 
     band->getLinearPhaseParameter().setValue (0.0, nullptr, {}, true);
     EXPECT_TRUE (band->hasLinearPhaseTail());
     EXPECT_EQ (eq->getSceneLatency(), latency);
-    EXPECT_EQ (impulseDelay (*eq, latency + 2 * frameLength), latency);
+    EXPECT_EQ (impulseDelay (*eq, latency + 2 * frameLength), delay);
 
     eq->prepareForFrames (48000.0, factor, 1024);
     EXPECT_FALSE (band->hasLinearPhaseTail());

@@ -145,7 +145,7 @@ TEST (EQSceneBand, SpectralResponse)
 
     // Bin k's real part, the Nyquist bin at N/2, and bin k's imaginary part at N/2 + k.
     const int k = 6;
-    EXPECT_NEAR (lr[k].lane0(), band->getMagnitudeAt (k * rate / (n - 1)), 1e-12);
+    EXPECT_NEAR (lr[k].lane0(), band->getMagnitudeAt (k * rate / n), 1e-12);
     EXPECT_NEAR (lr[n / 2 + k].lane1(), lr[k].lane1(), 0.0);
     EXPECT_NEAR (lr[n / 2].lane0(), band->getMagnitudeAt (rate / 2), 1e-12);
     EXPECT_NE (lr[n / 2].lane0(), lr[0].lane0());

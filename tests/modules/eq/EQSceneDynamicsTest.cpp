@@ -50,6 +50,14 @@ TwoLane steadyLevelWithTone (int n, double level = 1.0)
     return TwoLane (level, 0.25 * level * std::sin (juce::MathConstants<double>::twoPi * bandHz * n / rate));
 }
 
+/** The share of the filtered signal that lets gainShare of the +12 dB be heard at the band's centre,
+    where the peak's gain is G: the mix gives 1 + w (G - 1) there. */
+double filteredShare (double gainShare)
+{
+    const double g = std::pow (10.0, 12.0 / 20.0);
+    return (std::pow (g, gainShare) - 1.0) / (g - 1.0);
+}
+
 void expectNear (TwoLane actual, TwoLane expected, double tolerance, int frame)
 {
     ASSERT_NEAR (actual.lane0(), expected.lane0(), tolerance) << "frame " << frame;
@@ -64,10 +72,11 @@ TEST (EQSceneDynamics, TheMixOfDryAndFilteredFollowsTheEnvelope)
         double ratio, thresholdDb, level, rangeDb, weight, expectedMix;
     };
 
-    // expectedMix: the share of the filtered signal; the rest is dry, all of it times the range.
+    // expectedMix: the share of the band's gain in dB that is heard; the filtered signal's share of
+    // the mix follows from it, the rest is dry, all of it times the range.
     const Case cases[] = {
-        { "ratio 1, 6 dB over: half and half", 1.0, -6.0, 1.0, 0.0, 0.5, 0.5 },
-        { "ratio 0.5, 12 dB over: half and half", 0.5, -12.0, 1.0, 0.0, 0.5, 0.5 },
+        { "ratio 1, 6 dB over: half the gain", 1.0, -6.0, 1.0, 0.0, 0.5, 0.5 },
+        { "ratio 0.5, 12 dB over: half the gain", 0.5, -12.0, 1.0, 0.0, 0.5, 0.5 },
         { "ratio 1, 18 dB over: all filtered", 1.0, -18.0, 1.0, 0.0, 1.0, 1.0 },
         { "ratio 1, under the threshold: all dry", 1.0, 0.0, 0.5, 0.0, 0.0, 0.0 },
         { "ratio -1, under the threshold: all filtered", -1.0, 0.0, 0.5, 0.0, 0.0, 1.0 },
@@ -91,7 +100,7 @@ TEST (EQSceneDynamics, TheMixOfDryAndFilteredFollowsTheEnvelope)
                       {
                           // After the attack has settled.
                           if (n >= 200)
-                              expectNear (out, TwoLane (r) * (TwoLane (1.0 - c.expectedMix) * dry + TwoLane (c.expectedMix) * filtered), 1e-9, n);
+                              expectNear (out, TwoLane (r) * (TwoLane (1.0 - filteredShare (c.expectedMix)) * dry + TwoLane (filteredShare (c.expectedMix)) * filtered), 1e-9, n);
                       });
 
         EXPECT_NEAR (pair.dynamicBand->getDynamicWeight().lane0(), c.weight, 1e-9);
@@ -221,7 +230,19 @@ TEST (EQSceneDynamics, TheDetectorTracksFreqAndQWhileTheDynamicsAreActive)
         band->getWidthParameter().setValue (c.q, nullptr, {}, true);
         EXPECT_NEAR (detector->getFrequencyParameter().getFrequencyHz(), c.hz, 1e-6);
         EXPECT_EQ (detector->getWidthParameter().getValue(), band->getWidthParameter().getValue());
+
+        // It narrows by the band's own Q, boost ratio and gain-Q interaction included.
+        EXPECT_NEAR (detector->getEffectiveQ(), band->getEffectiveQ(), 1e-12);
+        EXPECT_NEAR (detector->getMagnitudeAt (2.0 * c.hz), std::abs (cookbookResponse (3, c.hz, 0.0, band->getEffectiveQ(), 2.0 * c.hz)), 1e-9);
     }
+
+    // A band pass takes its resonance from its gain; a gain band has no Q, and the detector keeps its own.
+    band->setType ((int) BandType::bandPass, nullptr);
+    band->getGainParameter().setValue (0.4, nullptr, {}, true);
+    EXPECT_NEAR (detector->getEffectiveQ(), band->getEffectiveQ(), 1e-12);
+    EXPECT_GT (band->getEffectiveQ(), 2.0);
+    band->setType ((int) BandType::gain, nullptr);
+    EXPECT_NEAR (detector->getEffectiveQ(), 1.0, 1e-12);
 
     // A detector made again while the dynamics run starts where the band is.
     band->setBandPassDetector (false);
@@ -231,6 +252,88 @@ TEST (EQSceneDynamics, TheDetectorTracksFreqAndQWhileTheDynamicsAreActive)
     EXPECT_NEAR (detector->getFrequencyParameter().getFrequencyHz(), 7000.0, 1e-6);
     EXPECT_EQ (detector->getWidthParameter().getValue(), band->getWidthParameter().getValue());
     EXPECT_EQ (detector->getBandRate(), band->getBandRate());
+}
+
+/** The horizontal graph position at which the scene draws hz. */
+double positionOf (const EQScene& scene, double hz)
+{
+    double low = -4.0, high = 4.0;
+
+    for (int i = 0; i < 100; ++i)
+    {
+        const double mid = 0.5 * (low + high);
+        (scene.positionToFrequency (mid) < hz ? low : high) = mid;
+    }
+
+    return 0.5 * (low + high);
+}
+
+TEST (EQSceneDynamics, TheGainShownIsTheGainHeardForEveryType)
+{
+    struct Kind
+    {
+        int type;
+        double hz, gainDb;
+        double tones[2]; // the second, for the high passes, deep in the passband
+    };
+
+    const Kind kinds[] = {
+        { 0, 1000, 12, { 1000, 1600 } },
+        { 1, 300, 9, { 60, 400 } },
+        { 2, 5000, -9, { 4000, 15000 } },
+        { 3, 2000, 6, { 2000, 3000 } },
+        { 4, 3000, 6, { 3000, 8000 } },
+        { 5, 400, 6, { 250, 8000 } },
+        { 6, 2000, 6, { 1800, 2600 } },
+        { 7, 1000, -6, { 500, 5000 } },
+        { 8, 200, 6, { 150, 4000 } },
+        { 9, 500, 6, { 300, 10000 } },
+        { 10, 2000, 6, { 5000, 600 } },
+    };
+
+    for (const auto& kind : kinds)
+    {
+        for (const double ratio : { 1.0, -1.0 })
+        {
+            auto eq = makeEq();
+            auto& scene = eq->getScene();
+            auto* band = addBand (*eq, kind.type, kind.hz, kind.gainDb / scene.getGainRange());
+            band->setBandPassDetector (false);
+            band->getRatioParameter().setValue (ratio, nullptr, {}, true);
+            band->getStrip().getThresholdParameter().setValue (0.0, nullptr, {}, true);
+            const double range = scene.getGainRange();
+
+            // Level steps up through the band's gain: a quarter, half and three quarters of it over the
+            // threshold, each reached by the attack.
+            for (const double step : { 0.25, 0.5, 0.75 })
+            {
+                for (const double tone : kind.tones)
+                {
+                    SCOPED_TRACE ("type " + std::to_string (kind.type) + ", ratio " + std::to_string (ratio) + ", " + std::to_string (tone) + " Hz, step " + std::to_string (step));
+                    const double level = std::pow (10.0, step * std::abs (kind.gainDb) / 20.0);
+
+                    // The right lane's steady level sets the detection; the left carries the tone, below it.
+                    auto source = [&] (int n)
+                    { return TwoLane (level, 0.25 * level * std::sin (juce::MathConstants<double>::twoPi * tone * n / rate)); };
+
+                    std::vector<double> left;
+                    constexpr int settle = 30000, length = 30000;
+                    run (*eq, settle + length, source, [&] (int n, TwoLane y)
+                         {
+                             if (n >= settle)
+                                 left.push_back (y.lane1()); });
+
+                    EXPECT_NEAR (band->getDynamicWeight().lane0(), step, 1e-6);
+                    const double heard = toDb (fitSine (left, settle, tone).amplitude / (0.25 * level));
+                    const double shown = (0.5 - band->getDisplayResponse (positionOf (scene, tone), true)) * 2.0 * range;
+                    EXPECT_NEAR (shown, heard, 0.25);
+
+                    if (tone == kind.tones[1] && (kind.type == 5 || kind.type == 8 || kind.type == 9))
+                        EXPECT_NEAR (heard, 0.0, 0.1) << "a dynamic high pass passes its passband";
+                }
+            }
+        }
+    }
 }
 
 TEST (EQSceneDynamics, DynamicSettingsRoundTrip)
@@ -420,7 +523,8 @@ TEST (EQSceneDynamics, AnExternalSideChainDrivesTheMixFrameByFrame)
                              return;
 
                          last = m;
-                         const double expected = (1.0 + weight[(size_t) m] * (g - 1.0)) * tone (m);
+                         // At the band's centre the weight's share of the band's 12 dB is heard.
+                         const double expected = std::pow (g, weight[(size_t) m]) * tone (m);
                          worst = juce::jmax (worst, std::abs (left - expected), std::abs (right - expected)); });
 
         EXPECT_LT (worst, tolerance);
@@ -460,7 +564,7 @@ TEST (EQSceneDynamics, WithoutASecondPairTheSideChainBandDetectsItsOwnInput)
                   [] (int n, TwoLane dry, TwoLane filtered, TwoLane out)
                   {
                       if (n >= 200)
-                          expectNear (out, TwoLane (0.5) * (dry + filtered), 1e-9, n);
+                          expectNear (out, TwoLane (1.0 - filteredShare (0.5)) * dry + TwoLane (filteredShare (0.5)) * filtered, 1e-9, n);
                   });
 }
 

@@ -74,7 +74,7 @@ TEST (EQScenes, CombinedLinearPhaseResponse)
     fill();
     const double rate = eq->getSampleRate();
     const int k = 40;
-    EXPECT_NEAR (lr[k].lane0(), shelf->getMagnitudeAt ((double) k / (n - 1) * rate), 1e-12) << "a right band: the right lane";
+    EXPECT_NEAR (lr[k].lane0(), shelf->getMagnitudeAt ((double) k / n * rate), 1e-12) << "a right band: the right lane";
     EXPECT_EQ (lr[k].lane1(), 1.0);
     EXPECT_NEAR (lr[0].lane0(), shelf->getMagnitudeAt (10.0 / rate), 1e-12) << "bin 0 at 10 / rate, never 0 Hz";
     EXPECT_NEAR (lr[n / 2].lane0(), shelf->getMagnitudeAt (rate / 2), 1e-12) << "the Nyquist bin";
@@ -101,7 +101,7 @@ TEST (EQScenes, ChangingOrderPreparesTheBandsAgain)
     eq->getTransformer().order.setValue (12, nullptr, {}, true);
     EXPECT_EQ (band->getTransformer().getSize(), 1 << 14);
     EXPECT_EQ (eq->getSceneLatency(), 3 * (1 << 13) - 1);
-    EXPECT_EQ (eq->getOversamplingLatency(), (3 * (1 << 13) - 1) / factor);
+    EXPECT_EQ (eq->getOversamplingLatency(), (3 * (1 << 13) - 1 + factor - 1) / factor);
 }
 
 TEST (EQScenes, XmlReadsTheSceneAndFiveSettingsAlwaysAndTheRestOnAFullLoad)

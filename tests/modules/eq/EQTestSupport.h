@@ -118,10 +118,10 @@ inline double toDb (double linear) { return 20.0 * std::log10 (linear); }
 
 using Complex = std::complex<double>;
 
-/** The textbook cookbook section's response at f, at the EQ's rate. */
-inline Complex cookbookResponse (int type, double f0, double gainDb, double q, double f)
+/** The textbook cookbook section's response at f, at the EQ's rate (or at fs). */
+inline Complex cookbookResponse (int type, double f0, double gainDb, double q, double f, double fs = rate)
 {
-    const double w0 = juce::MathConstants<double>::twoPi * f0 / rate;
+    const double w0 = juce::MathConstants<double>::twoPi * f0 / fs;
     const double c = std::cos (w0), s = std::sin (w0);
     const double alpha = s / (2.0 * q);
     const double a = type == 7 ? std::pow (10.0, gainDb / 20.0) : std::pow (10.0, gainDb / 40.0);
@@ -197,15 +197,15 @@ inline Complex cookbookResponse (int type, double f0, double gainDb, double q, d
             break;
     }
 
-    const Complex z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / rate);
+    const Complex z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / fs);
     return (b0 + b1 * z1 + b2 * z1 * z1) / (a0 + a1 * z1 + a2 * z1 * z1);
 }
 
 /** The bilinear (prewarped) Butterworth forms of types 8 to 10 at f. */
-inline Complex butterworthResponse (int type, double fc, double f)
+inline Complex butterworthResponse (int type, double fc, double f, double fs = rate)
 {
-    const double k = std::tan (juce::MathConstants<double>::pi * fc / rate);
-    const Complex z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / rate);
+    const double k = std::tan (juce::MathConstants<double>::pi * fc / fs);
+    const Complex z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * f / fs);
     const Complex minus = 1.0 - z1, plus = 1.0 + z1;
     const Complex firstOrderDenominator = minus + k * plus;
 
@@ -221,15 +221,17 @@ inline Complex butterworthResponse (int type, double fc, double f)
     return highPass1 * (minus * minus) / (minus * minus + k * minus * plus + k * k * plus * plus);
 }
 
-/** What an independent calculation says the band does at f. */
-inline double expectedMagnitude (EQSceneBand& band, double f)
+/** What an independent calculation says the band does at f, at the EQ's rate (or at fs). */
+inline Complex expectedResponse (EQSceneBand& band, double f, double fs = rate)
 {
     const int type = band.getCurrentType();
     const double f0 = band.getFrequencyParameter().getFrequencyHz();
 
     if (type >= 8)
-        return std::abs (butterworthResponse (type, f0, f));
+        return butterworthResponse (type, f0, f, fs);
 
-    return std::abs (cookbookResponse (type, f0, band.getGainDb(), band.getEffectiveQ(), f));
+    return cookbookResponse (type, f0, band.getGainDb(), band.getEffectiveQ(), f, fs);
 }
+
+inline double expectedMagnitude (EQSceneBand& band, double f) { return std::abs (expectedResponse (band, f)); }
 } // namespace eqtest

@@ -189,6 +189,63 @@ TEST_F (ScratcherEqTest, ALinearPhaseBandDelaysTheOutputByTheLatencyTheFrameRepo
     EXPECT_LE (std::abs (bestLag - added), 1);
 }
 
+TEST_F (ScratcherEqTest, ARestoredLinearPhaseBandIsReportedRightBeforeAnyMessageIsDispatched)
+{
+    // A click inside the sample: the one-shot's start is never what is measured.
+    const auto click = scratchtest::makeBuffer (2, 44100, [] (int, int i)
+                                                { return i == 4000 ? 0.9 : 0.0; });
+
+    /** Where the loudest output sample of the one-shot comes. */
+    auto peakOf = [] (const std::vector<double>& out)
+    {
+        return (int) std::distance (out.begin(), std::max_element (out.begin(), out.end(), [] (double a, double b)
+                                                                   { return std::abs (a) < std::abs (b); }));
+    };
+
+    for (const int ratio : { 0, 1, 2 })
+        for (const bool preparedBefore : { false, true })
+        {
+            SCOPED_TRACE ("factor " + std::to_string (1 << ratio) + (preparedBefore ? ", prepared before" : ", fresh"));
+
+            auto reference = makeInstance (click);
+            productOf (*reference).getModule()->getOverSampler().ratio.setValue (ratio, nullptr, {}, true);
+            auto saved = makeInstance (click);
+            productOf (*saved).getModule()->getOverSampler().ratio.setValue (ratio, nullptr, {}, true);
+            addBand (eqOf (*saved), 7, 1000.0, 0.0, true);
+            vrakt::test::pumpPendingMessages();
+
+            juce::MemoryBlock state;
+            saved->getStateInformation (state);
+
+            // As an offline renderer does it: the state, then the preparation, then blocks.
+            auto restored = std::make_unique<VraktStudioFrame>();
+            new TarnvelPro (restored.get());
+
+            // Hosts that make an instance prepared before they give it its state.
+            if (preparedBefore)
+            {
+                restored->setRateAndBufferSizeDetails (hostRate, blockSize);
+                restored->prepareToPlay (hostRate, blockSize);
+            }
+
+            restored->setStateInformation (state.getData(), (int) state.getSize());
+
+            // A test runs faster than real time: the workers get all the time they need.
+            for (auto* band : eqOf (*restored).getScene().getTypedItems())
+                band->getTransformer().setMaximumWait (5000);
+
+            restored->setRateAndBufferSizeDetails (hostRate, blockSize);
+            restored->prepareToPlay (hostRate, blockSize);
+            const int reported = restored->getLatencySamples();
+            EXPECT_EQ (reported, saved->getLatencySamples());
+            EXPECT_GT (reported - reference->getLatencySamples(), 12000);
+
+            const int length = reported + 4000 + 8 * blockSize;
+            const int lag = peakOf (play (*restored, length, 0)) - peakOf (play (*reference, length, 0));
+            EXPECT_EQ (lag, reported - reference->getLatencySamples());
+        }
+}
+
 TEST_F (ScratcherEqTest, EightBandsPlayWithoutAllocatingFromTheFirstBlock)
 {
     ScratcherModuleExtended node;

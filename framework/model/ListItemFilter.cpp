@@ -1,0 +1,6 @@
+#include "framework/model/ListItemFilter.h"
+
+ListItemFilter::~ListItemFilter()
+{
+    masterReference.clear();
+}
