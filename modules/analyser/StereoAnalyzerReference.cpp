@@ -5,6 +5,7 @@
 #include "modules/analyser/AnalyserEditorServices.h"
 #include "modules/analyser/AnalyserReferences.h"
 #include "modules/analyser/StereoAnalyzer.h"
+#include "modules/analyser/StereoAnalyzerClientChannel.h"
 
 StereoAnalyzerReference::StereoAnalyzerReference (StereoAnalyzer*)
 {
@@ -44,16 +45,19 @@ std::unique_ptr<juce::Component> StereoAnalyzerReference::createComponent()
 juce::Array<AnalyzerClient*> StereoAnalyzerReference::getCurves()
 {
     juce::Array<AnalyzerClient*> curves;
-    auto* source = getAnalyser();
+    auto* source = dynamic_cast<StereoAnalyzer*> (getAnalyser());
 
-    if (source == nullptr)
+    if (source == nullptr || source->getSettings() == nullptr)
         return curves;
+
+    if (renderer == nullptr || renderer->getAnalyzer() != source)
+        renderer = std::make_unique<StereoAnalyzerRenderer> (source, source->getSettings());
 
     const auto choices = switches.getSwitches();
 
     for (int i = juce::jmin (source->getNumChannels(), choices.size()); --i >= 0;)
         if (choices[i]->isOn())
-            curves.add (source->getChannelCurve (i, this));
+            curves.add (new StereoAnalyzerClientChannel (i, renderer.get(), getName()));
 
     return curves;
 }
