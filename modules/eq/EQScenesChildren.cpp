@@ -38,9 +38,14 @@ EQScenesChildren::~EQScenesChildren()
     focusSet.deselectAll();
     getSelection().deselectAll();
 
-    // Deleted here, while the list they tell of changes still exists.
-    const juce::ScopedLock sl (getLock());
-    deleteAllItemsSilently();
+    // Each leaves the typed arrays before it goes, while the list they tell of changes still exists.
+    const auto references = getTypedItems();
+
+    for (int i = references.size(); --i >= 0;)
+    {
+        removeItem (references.getUnchecked (i));
+        delete references.getUnchecked (i);
+    }
 }
 
 //==============================================================================
