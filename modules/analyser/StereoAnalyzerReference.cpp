@@ -56,8 +56,15 @@ juce::Array<AnalyzerClient*> StereoAnalyzerReference::getCurves()
     const auto choices = switches.getSwitches();
 
     for (int i = juce::jmin (source->getNumChannels(), choices.size()); --i >= 0;)
-        if (choices[i]->isOn())
-            curves.add (new StereoAnalyzerClientChannel (i, renderer.get(), getName()));
+    {
+        if (! choices[i]->isOn())
+            continue;
+
+        // Handed out for a channel that is switched on, so it draws from the start.
+        auto* curve = new StereoAnalyzerClientChannel (i, renderer.get(), getName());
+        curve->getEnabledSwitch().setValue (1.0, nullptr, {}, true);
+        curves.add (curve);
+    }
 
     return curves;
 }

@@ -254,7 +254,7 @@ juce::Result Ostrima::checkSchema()
 bool Ostrima::seedTags (sqlite3* c) const
 {
     juce::StringArray lines;
-    const auto seeds = getCommonVraktFolder().getChildFile ("Ostrima").getChildFile ("defaultTags.txt");
+    const auto seeds = findCommonDataFile (getCommonVraktFolder().getChildFile ("Ostrima").getChildFile ("defaultTags.txt"));
 
     if (seeds.existsAsFile())
         seeds.readLines (lines);

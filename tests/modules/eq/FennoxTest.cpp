@@ -187,6 +187,16 @@ TEST_F (FennoxTest, AStoredIdAnotherViewHoldsGivesAFreshOne)
     EXPECT_NE (reader.getPreView().getAnalyser().getId(), holder.getPreView().getAnalyser().getId());
     EXPECT_NE (reader.getPostView().getAnalyser().getId(), holder.getPostView().getAnalyser().getId());
     EXPECT_TRUE (holds (AnalyzerList::getForName ("pre"), reader.getPreView().getAnalyser()));
+
+    // The stored entries of its own analyser follow it: no entry stands for the holder's.
+    for (auto* view : { &reader.getPreView(), &reader.getPostView() })
+    {
+        auto& refs = view->getReferences();
+        EXPECT_EQ (refs.getNumReferences(), 1) << view->getViewName();
+        EXPECT_EQ (refs.getMasterReference()->getAnalyser(), &view->getAnalyser()) << view->getViewName();
+    }
+
+    EXPECT_EQ (chosen (reader.getPostView().getReferences().getMasterReference()), "00100");
 }
 
 TEST_F (FennoxTest, BadInputKeepsTheRestAndTheDefaults)
