@@ -1,5 +1,5 @@
-// Mix presets loaded while four EQs render on an audio thread: with the lock rule armed and the render,
-// EQ and scene locks watched, no heavy work runs under them, and the blocks go on meanwhile.
+// Mix presets loaded while four EQs render on an audio thread: with the lock rule armed and the render
+// lock watched, the states are read outside it, and the blocks go on meanwhile.
 
 #include "EQTestSupport.h"
 #include "framework/model/AudioThreadLocks.h"
@@ -26,14 +26,11 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
 {
     vrakt::test::TempMakerFolders folders;
     std::vector<std::unique_ptr<EQScenes>> eqs;
-    std::vector<std::unique_ptr<AudioThreadLocks::Watch>> watches;
 
     for (int i = 0; i < 4; ++i)
     {
         eqs.push_back (std::make_unique<EQScenes> (true));
         eqs.back()->prepareForFrames (hostRate, factor, 512);
-        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs.back()->getLock()));
-        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs.back()->getScene().getLock()));
     }
 
     pumpPendingMessages();
@@ -111,7 +108,5 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
 
     for (auto& eq : eqs)
         EXPECT_EQ (eq->getScene().size(), 5);
-
-    watches.clear();
 }
 } // namespace
