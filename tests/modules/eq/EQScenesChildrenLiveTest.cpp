@@ -1,5 +1,6 @@
 // Mix presets loaded while four EQs render on an audio thread: with the lock rule armed and the render
-// lock watched, the states are read outside it, and the blocks go on meanwhile.
+// lock watched beside the EQ and scene locks (which watch themselves in test builds), no heavy work runs
+// under any of them, and the blocks go on meanwhile.
 
 #include "EQTestSupport.h"
 #include "framework/model/AudioThreadLocks.h"
