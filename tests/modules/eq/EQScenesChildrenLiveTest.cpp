@@ -39,15 +39,16 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
     list.refresh();
     ASSERT_EQ (list.size(), 4);
 
-    // Two mixes that differ in their bands' number, types and frequencies.
-    const auto writeMix = [&] (const char* name, int bands, double hz)
+    // Two mixes that differ in their bands' number, types, frequencies and phase: taking the linear-phase
+    // one starts the bands' transformers, which is heavy work.
+    const auto writeMix = [&] (const char* name, int bands, double hz, bool linear)
     {
         for (auto& eq : eqs)
         {
             eq->getScene().removeAllBands (nullptr);
 
             for (int b = 0; b < bands; ++b)
-                addBand (*eq, b % 3, hz * (b + 1), 0.7);
+                addBand (*eq, b % 3, hz * (b + 1), 0.7)->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
         }
 
         const auto file = folders.getUser().getChildFile (name);
@@ -55,8 +56,8 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
         return file;
     };
 
-    const auto mixA = writeMix ("a.xml", 2, 500.0);
-    const auto mixB = writeMix ("b.xml", 5, 300.0);
+    const auto mixA = writeMix ("a.xml", 2, 500.0, false);
+    const auto mixB = writeMix ("b.xml", 5, 300.0, true);
 
     juce::StringArray breaches;
     juce::CriticalSection breachLock;
