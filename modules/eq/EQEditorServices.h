@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class AnalyserSettings;
 class EQScenes;
+class EQScenesInstanceReference;
+class GraphClientSource;
 class Fennox;
 class FennoxIO;
 
@@ -25,4 +28,10 @@ public:
 
     /** The editor of an EQ's pair of analyser views. */
     virtual std::unique_ptr<juce::Component> createFennoxIOEditor (FennoxIO&) { return nullptr; }
+
+    /** The row of one entry of an EQ's reference list. */
+    virtual std::unique_ptr<juce::Component> createReferenceRow (EQScenesInstanceReference&) { return nullptr; }
+
+    /** The view that draws a source's curves with those analyser settings. */
+    virtual std::unique_ptr<juce::Component> createSceneReferenceGUI (GraphClientSource&, AnalyserSettings*) { return nullptr; }
 };
