@@ -284,7 +284,8 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
 
 int EQScenes::getFrameFactor()
 {
-    return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
+    const int factor = frameFactor.load (std::memory_order_relaxed);
+    return factor > 0 ? factor : juce::jmax (1, getActiveOverSampler().getFactor());
 }
 
 void EQScenes::prepareForOversampledRate (double rate)

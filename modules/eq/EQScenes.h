@@ -12,6 +12,7 @@
 #include "modules/eq/FennoxIO.h"
 
 #include <array>
+#include <atomic>
 
 class EQScenesChildren;
 
@@ -237,7 +238,8 @@ private:
     int chainBlockSize = 0;
     // Set only under the EQ lock, while processBlock runs the element's own block.
     bool inChainBlock = false;
-    int frameFactor = 0;
+    // Written while a state is prepared aside, read by the blocks that still run meanwhile.
+    std::atomic<int> frameFactor { 0 };
     double lastOversampledRate = 0.0;
     // At most factor - 1 frames; the largest factor is 64.
     std::array<TwoLane, 64> padRing {};
