@@ -2,8 +2,9 @@
 
 #include "framework/model/EditorServices.h"
 #include "modules/analyser/gui/AnalyserEditorLayer.h"
-#include "modules/scratch/ScratcherModule.h"
+#include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/gui/ScratcherGUI.h"
+#include "modules/scratch/gui/TarnvelProUI.h"
 
 namespace
 {
@@ -11,6 +12,9 @@ struct ScratchPanels final : public ScratcherModule::GUIFactory
 {
     std::unique_ptr<juce::Component> createGUI (ScratcherModule& node) override
     {
+        if (auto* extended = dynamic_cast<ScratcherModuleExtended*> (&node))
+            return std::make_unique<TarnvelProUI> (*extended);
+
         return std::make_unique<ScratcherGUI> (&node.getScratcher());
     }
 };
