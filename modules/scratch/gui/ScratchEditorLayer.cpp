@@ -5,6 +5,7 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/gui/ScratcherGUI.h"
 #include "modules/scratch/gui/TarnvelProUI.h"
+#include "modules/tagging/gui/TaggingViews.h"
 
 namespace
 {
@@ -23,5 +24,6 @@ struct ScratchPanels final : public ScratcherModule::GUIFactory
 void ScratchEditorLayer::install()
 {
     AnalyserEditorLayer::install();
+    TaggingViews::install();
     EditorServices::get().install<ScratcherModule::GUIFactory> (std::make_unique<ScratchPanels>());
 }
