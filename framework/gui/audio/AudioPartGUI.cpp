@@ -74,7 +74,8 @@ void AudioPartGUI::parentHierarchyChanged()
     juce::MessageManager::callAsync ([self]
                                      {
                                          if (self != nullptr)
-                                             SalvikFileDialog::showDialog (LayoutSlotProvider::findFor (self.getComponent())); });
+                                             SalvikFileDialog::showDialog (LayoutSlotProvider::findFor (self.getComponent()));
+                                     });
 }
 
 bool AudioPartGUI::isInterestedInFileDrag (const juce::StringArray& files)

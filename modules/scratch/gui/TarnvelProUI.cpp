@@ -13,7 +13,7 @@ TarnvelProUI::TarnvelProUI (ScratcherModuleExtended& module)
 
     auto ownBrowser = std::make_unique<OstrimaGUI> (&module.getOstrima());
     ownBrowser->getResizeBorder()->setVisible (false);
-    const auto browserWidth = (double) ((int) ownBrowser->getTypeFilterWidth() + 100);
+    const auto browserWidth = (double) (ownBrowser->getTypeFilterWidth() + 100);
     browser = ownBrowser.get();
     addRow (ownBrowser.release(), false, false, browserWidth, browserWidth, browserWidth);
 
