@@ -61,6 +61,10 @@ EQScenes::EQScenes (bool registerInstance)
     setHelp (chooseOnCreate, "choose filter type on create", "chooseFilterOnCreate");
     transformer.order.addListener (this);
 
+    // Made here, so that the first weak reference taken on the audio thread (a band's side-chain
+    // source appearing) allocates nothing.
+    masterReference.getSharedPointer (this);
+
     setNameIfChanged ("EQ");
     setRandomColour();
 
@@ -121,18 +125,15 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         // Sized at preparation: this keeps the storage whenever the block is no longer.
         scratch.setSize (2, n, false, false, true);
         framesToScratch (frames, scratch, g);
-        // The "pre" analyser view takes this block once the views exist.
+        getPreView().pushAudio (scratch);
     }
 
     renderScene (frames);
 
-    if (scene.hasStaticLinearPhaseBands())
-        transformer.processFloatBlock (scratch);
-
     if (owned)
     {
         framesToScratch (frames, scratch, g);
-        // The "post" analyser view takes this block once the views exist.
+        getPostView().pushAudio (scratch);
         scene.getSwitches().renderListenChannel (scratch);
         frames.setSize (scratch.getNumSamples());
         frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
@@ -199,6 +200,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
 {
     const juce::ScopedLock sl (lock);
     applyBlockGain (buffer);
+    getPreView().pushAudio (buffer);
 
     // Linear-phase bands filter through the runs the scene renders, so any active band renders.
     if (hasActiveBands())
@@ -207,6 +209,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
         MultiFXChainElement::processBlock (buffer);
     }
 
+    getPostView().pushAudio (buffer);
     finishBlock (buffer);
 }
 
@@ -215,7 +218,10 @@ void EQScenes::beginBlock (juce::AudioBuffer<float>& buffer)
     const juce::ScopedLock sl (lock);
 
     if (! inChainBlock)
+    {
         applyBlockGain (buffer);
+        getPreView().pushAudio (buffer);
+    }
 
     MultiFXChainElement::beginBlock (buffer);
 
@@ -229,14 +235,27 @@ void EQScenes::endBlock (juce::AudioBuffer<float>& buffer)
     MultiFXChainElement::endBlock (buffer);
 
     if (! inChainBlock)
+    {
+        getPostView().pushAudio (buffer);
         finishBlock (buffer);
+    }
 }
 
 void EQScenes::prepareToPlay (double sampleRate, int blockSize)
 {
     transformer.setBlockSize (blockSize);
     chainBlockSize = juce::jmax (chainBlockSize, blockSize);
+
+    {
+        const juce::ScopedLock sl (lock);
+        prepareViews (chainBlockSize);
+    }
+
     MultiFXChainElement::prepareToPlay (sampleRate, blockSize);
+
+    // In a chain the views are fed the host-rate blocks, whatever the samplers' ratio.
+    if (frameFactor == 0 && getSampleRate() > 0.0)
+        FennoxIO::setSampleRate (getSampleRate());
 }
 
 void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
@@ -249,6 +268,7 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
         scratch.setSize (2, frames, false, false, true);
         scratch.setSize (2, 0, false, false, true);
         holder.getScene().reserveFrames (frames);
+        prepareViews (frames);
     }
 
     // Prepared at the host rate with the frames' factor on top, never the own samplers' ratio.
@@ -263,10 +283,9 @@ int EQScenes::getFrameFactor()
     return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
 }
 
-void EQScenes::oversampledRateChanged (double rate)
+void EQScenes::prepareForOversampledRate (double rate)
 {
-    // An owner that hands over frames of its own decides the rate in prepareForFrames, outside the
-    // samplers' locks under which this is told: redesigning the scene is no work for under them.
+    // An owner that hands over frames of its own decides the rate in prepareForFrames instead.
     if (frameFactor > 0)
         return;
 
@@ -284,13 +303,18 @@ void EQScenes::applyRate (double rate)
 
     lastOversampledRate = rate;
     meter.setSampleRate (rate);
-    fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
+    // The views are told the rate of what they are fed: the owner's frames, or the chain's blocks.
+    FennoxIO::setSampleRate (frameFactor > 0 ? rate : getSampleRate());
     holder.setSampleRate (rate);
 
     // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
-    // here, where the samplers' locks keep the chain's block out.
+    // here, under the scene lock that keeps the chain's block out of the scene meanwhile.
     if (frameFactor == 0 && chainBlockSize > 0 && getSampleRate() > 0.0)
-        holder.getScene().reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    {
+        auto& scene = holder.getScene();
+        const juce::ScopedLock sl (scene.getLock());
+        scene.reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    }
 
     for (auto& queue : sideChainQueues)
         queue.clear();
@@ -323,7 +347,7 @@ void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sid
         return;
 
     auto& scene = holder.getScene();
-    const juce::ScopedLock sl (scene.getLock());
+    // Only this thread changes the active bands, so the bins are computed without the scene lock.
     const auto& bands = scene.getActiveBands();
     const double rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
     const int d = transformer.getSize();
@@ -365,7 +389,7 @@ void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sid
 
 void EQScenes::refreshLinearPhaseResponse()
 {
-    const juce::ScopedLock sl (lock);
+    // The transformer swaps what it makes under its own locks: its workers start and stop out of the EQ's.
     transformer.updateResponse (*this);
 
     const bool a = holder.getScene().hasStaticLinearPhaseBands();
@@ -405,7 +429,7 @@ void EQScenes::parameterChanged (Parameter* source, juce::UndoManager* undoManag
 void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager)
 {
     // The targets' own listeners would only find the values equal: while one copy runs no other
-    // starts, so that one target's lock is held at a time.
+    // starts. No target's lock is taken: a sampler setting redesigns aside and swaps under its own.
     static bool copying = false;
 
     if (copying)
@@ -417,7 +441,6 @@ void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoMan
     for (int i = targets.size(); --i >= 0;)
     {
         auto* target = targets.getUnchecked (i);
-        const juce::ScopedLock sl (target->getLock());
 
         if (auto* p = target->getSharedSettings()[index])
             p->setValue (value, undoManager, {}, true);
@@ -528,9 +551,7 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
     for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup, (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order, (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate, (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase, (const Parameter*) &boostRatio })
         p->writeToXml (element, flags, {});
 
-    auto* views = element.createNewChildElement ("fennoxio");
-    views->setAttribute ("type", "fennoxio");
-    fennoxSettings.writeAttributes (*views, flags);
+    FennoxIO::writeXmlElement (element, flags);
 
     lockParameter.writeXmlElement (element, flags);
     element.setAttribute ("parent", parentId.toString());
@@ -541,9 +562,9 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
     // The read takes attributes away as it goes: from a copy, so that the caller's element can be
-    // read again. The copy is made before the lock that the audio thread takes.
+    // read again. It runs outside the EQ's lock: the samplers, the transformer and the scene make
+    // their designs aside and swap them in under their own locks.
     juce::XmlElement element (given);
-    const juce::ScopedLock sl (lock);
     auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
@@ -583,8 +604,9 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
         for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode, (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
             p->readFromXml (element, flags, history, {});
 
-        if (auto* views = element.getChildByName ("fennoxio"))
-            fennoxSettings.readAttributes (*views, flags, history);
+        // The element's own id went above; its settings and views are what remain.
+        if (auto* views = element.getChildByName (FennoxIO::getTagName()))
+            FennoxIO::readAttributes (*views, flags, history);
 
         setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
         setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));

@@ -9,7 +9,7 @@
 #include "modules/eq/BufferQue.h"
 #include "modules/eq/Dependency.h"
 #include "modules/eq/EQSceneHolder.h"
-#include "modules/eq/FennoxSettings.h"
+#include "modules/eq/FennoxIO.h"
 
 #include <array>
 
@@ -17,9 +17,13 @@
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
     the static linear-phase bands and lends its order and block size to the bands' own.
 
+    It is also the pair of analyser views: while it has an owning chain each block feeds "pre" before
+    the scene and "post" after it, at the rate of the frames fed.
+
     Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
     registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
-class EQScenes : public MultiFXChainElement,
+class EQScenes : public FennoxIO,
+                 public MultiFXChainElement,
                  public SpectralTransformer::Source,
                  public SimpleColorableObject,
                  public DependecyNode,
@@ -61,7 +65,9 @@ public:
     /** The oversampling factor of the frames the EQ processes. */
     int getFrameFactor();
 
-    void oversampledRateChanged (double oversampledRate) override;
+    /** In a chain the scene is redesigned for the samplers' rate here, before their locks are taken. */
+    void prepareForOversampledRate (double oversampledRate) override;
+    void oversampledRateChanged (double) override {}
     void applyRate (double oversampledRate);
     double getLastOversampledRate() const noexcept { return lastOversampledRate; }
 
@@ -117,6 +123,9 @@ public:
     /** The window without its resize border, which the chain editors' element editor wraps. */
     std::unique_ptr<juce::Component> createParameterEditor (juce::Component* current) override;
     std::unique_ptr<juce::Component> createToolbar() override;
+    /** The editor of the EQ's analyser views. */
+    std::unique_ptr<juce::Component> createEditor() override { return FennoxIO::createEditor(); }
+    using MultiFXChainElement::createEditor;
     /** The chain editors' row, one icon size and a fifth high. */
     std::unique_ptr<juce::Component> createListComponent() override;
 
@@ -154,7 +163,7 @@ public:
     EQScene& getScene() noexcept { return holder.getScene(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
-    FennoxSettings& getFennoxSettings() noexcept { return fennoxSettings; }
+    using FennoxIO::getFennoxSettings;
 
     OnOffParameter& getLinPhaseParameter() noexcept { return linPhase; }
     OnOffParameter& getChooseOnCreateParameter() noexcept { return chooseOnCreate; }
@@ -207,9 +216,9 @@ private:
     OnOffParameter lockParameter { "lock", false };
 
     SpectralTransformer transformer { 13 };
-    FennoxSettings fennoxSettings;
     juce::AudioBuffer<float> scratch;
     juce::CriticalSection lock;
+    VRAKT_WATCH_AUDIO_LOCK (lock)
     juce::ChangeBroadcaster elementChanges;
     const bool registered;
     std::unique_ptr<MuteSoloItem> muteSoloItem;

@@ -3,17 +3,19 @@
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/model/VraktHistory.h"
 #include "support/AllocationCounter.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
-#include "framework/model/VraktHistory.h"
+#include "support/XmlAttributes.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -254,7 +256,7 @@ TEST_F (TarnvelProTest, TheStateHoldsTheProductElementAndRestoresAnotherInstance
     expectChangedSettings (*other);
 
     // Written again, the restored state is the saved one.
-    EXPECT_EQ (other->createStateXml()->toString(), state->toString());
+    EXPECT_EQ (vrakt::test::withoutViewIds (*other->createStateXml()), vrakt::test::withoutViewIds (*state));
 }
 
 TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
@@ -387,7 +389,7 @@ TEST_F (TarnvelProTest, DeeplyNestedHostStatesAreRefusedAndTheInstanceKeepsItsSt
     expectChangedSettings (*other);
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (vrakt::test::withoutViewIds (restored), vrakt::test::withoutViewIds (saved));
 }
 
 TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanceStartsFromNothing)
@@ -422,7 +424,7 @@ TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanc
         auto copy = makeInstance();
         copy->setStateInformation (state.getData(), (int) state.getSize());
         copy->getStateInformation (restored);
-        EXPECT_EQ (restored, state) << file.getFileName();
+        EXPECT_EQ (vrakt::test::withoutViewIds (restored), vrakt::test::withoutViewIds (state)) << file.getFileName();
 
         // It takes a real state as any instance does.
         auto source = makeInstance();
@@ -520,8 +522,7 @@ TEST_F (TarnvelProTest, SamplesWithLyingHeadersNamedInAStateAreRefusedOrLoadedWi
         forEachElement (*state, "audiodataclient", [&] (juce::XmlElement& client)
                         {
                             client.setAttribute ("path", file.getFullPathName());
-                            client.removeAttribute ("md5");
-                        });
+                            client.removeAttribute ("md5"); });
 
         auto frame = makeInstance();
         const LogCapture log;
@@ -605,7 +606,7 @@ TEST_F (TarnvelProTest, HostRatesOutsideTheRangeOrNotFiniteRenderSilenceAndSayWh
         const auto saved = stateOf (*frame);
         auto other = makeInstance();
         setState (*other, saved);
-        EXPECT_EQ (stateOf (*other), saved);
+        EXPECT_EQ (vrakt::test::withoutViewIds (stateOf (*other)), vrakt::test::withoutViewIds (saved));
     }
 }
 
@@ -630,8 +631,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
         forEachElement (state, "scratcherscratcher", [i] (juce::XmlElement& scratcher)
                         {
                             scratcher.setAttribute ("controller", i % 128);
-                            scratcher.setAttribute ("speed", 0.001 + 0.00001 * i);
-                        });
+                            scratcher.setAttribute ("speed", 0.001 + 0.00001 * i); });
         toApply.push_back (toBinary (state));
         expected.insert (state.toString());
     }
@@ -649,8 +649,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
     std::thread getter ([&]
                         {
                             while (running.load())
-                                got.push_back (stateOf (*frame));
-                        });
+                                got.push_back (stateOf (*frame)); });
 
     // As hosts call blocks: under the callback lock, skipped while processing is suspended.
     std::thread audio ([&]
@@ -667,8 +666,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
                                    buffer.clear();
                                else
                                    frame->processBlock (buffer, midi);
-                           }
-                       });
+                           } });
 
     for (const auto& state : toApply)
         setState (*frame, state);
@@ -763,4 +761,142 @@ TEST_F (TarnvelProTest, AnUndoableReadLeavesTheTaggingNodeAsItWas)
     module->readAttributes (element, 0, nullptr);
     EXPECT_EQ (node.getId().toString(), own->getStringAttribute ("id"));
     EXPECT_DOUBLE_EQ (node.getGrid().getRows().getValue(), 9.0);
+}
+
+namespace
+{
+/** The resident set of the process, in bytes. */
+std::size_t residentBytes()
+{
+    const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+    return (std::size_t) juce::StringArray::fromTokens (statm, " ", {})[1].getLargeIntValue() * (std::size_t) getpagesize();
+}
+
+bool isNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsAnyOf ("0123456789") && text.containsOnly ("0123456789.-+eE");
+}
+
+/** Every numeric attribute below root (ids, paths and names are no numbers) set to the text. */
+void setEveryNumber (juce::XmlElement& root, const juce::String& text)
+{
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (isNumber (root.getAttributeValue (i)))
+            root.setAttribute (root.getAttributeName (i), text);
+
+    for (auto* child : root.getChildIterator())
+        setEveryNumber (*child, text);
+}
+
+struct RenderedPeak
+{
+    float peak = 0.0f;
+    int nonFinite = 0;
+};
+
+/** Blocks with a note held and the needle swept, as scratchPeak renders them, counting every sample that is not finite. */
+RenderedPeak renderChecked (VraktStudioFrame& frame)
+{
+    constexpr int blockSize = 256;
+    frame.setRateAndBufferSizeDetails (48000.0, blockSize);
+    frame.prepareToPlay (48000.0, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    RenderedPeak result;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < blockSize; i += 64)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / 64) % 128), i);
+
+        buffer.clear();
+        frame.processBlock (buffer, midi);
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float x = buffer.getSample (c, i);
+
+                if (std::isfinite (x))
+                    result.peak = juce::jmax (result.peak, std::abs (x));
+                else
+                    ++result.nonFinite;
+            }
+    }
+
+    frame.releaseResources();
+    return result;
+}
+} // namespace
+
+// Host states with every number out of range or not finite: the instance plays them bounded and finite,
+// without taking more memory than the state it came from, and a grid asking for two billion columns
+// lays out no more than it can show.
+TEST_F (TarnvelProTest, HostStatesWithEveryNumberOutOfRangePlayBoundedAndFinite)
+{
+    auto source = makeInstance();
+    changeSettings (*source);
+    const auto normal = juce::AudioProcessor::getXmlFromBinary (stateOf (*source).getData(), (int) stateOf (*source).getSize());
+    ASSERT_NE (normal, nullptr);
+
+    // What an instance adds to the resident set, measured while it lives. Freed memory stays with the
+    // process, so each instance is measured from where the last left it.
+    auto residentCost = [] (const juce::MemoryBlock& state, RenderedPeak& rendered)
+    {
+        const auto before = residentBytes();
+        auto frame = makeInstance();
+        frame->setStateInformation (state.getData(), (int) state.getSize());
+        rendered = renderChecked (*frame);
+        const auto after = residentBytes();
+        return after > before ? after - before : std::size_t { 0 };
+    };
+
+    RenderedPeak normalRendered;
+    const auto normalCost = residentCost (stateOf (*source), normalRendered);
+    EXPECT_GT (normalRendered.peak, 0.01f) << "the sample plays";
+
+    for (const char* value : { "-1e308", "-1", "1e9", "1e308", "nan" })
+    {
+        SCOPED_TRACE (value);
+        juce::XmlElement mutated (*normal);
+        setEveryNumber (mutated, value);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (mutated, block);
+        RenderedPeak rendered;
+        const auto cost = residentCost (block, rendered);
+
+        EXPECT_EQ (rendered.nonFinite, 0);
+        EXPECT_LE (rendered.peak, 4.0f);
+#if ! defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer freed memory stays resident in its quarantine: no measure there.
+        EXPECT_LE (cost, 2 * normalCost) << "normal " << normalCost;
+#else
+        juce::ignoreUnused (cost, normalCost);
+#endif
+    }
+
+    juce::XmlElement wide (*normal);
+    int colsFound = 0;
+    forEachElement (wide, "parameter", [&] (juce::XmlElement& e)
+                    {
+                        if (e.compareAttribute ("name", "cols"))
+                        {
+                            e.setAttribute ("value", 2147483647);
+                            ++colsFound;
+                        } });
+    ASSERT_GT (colsFound, 0);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (wide, block);
+    auto frame = makeInstance();
+    frame->setStateInformation (block.getData(), (int) block.getSize());
+    auto& grid = productOf (*frame).getExtendedModule()->getOstrima().getGrid();
+    EXPECT_LE (grid.getColumnCount(), 3);
+    EXPECT_LE (grid.getColumns().size(), 3);
 }
