@@ -3,10 +3,12 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class EQScenes;
+class Fennox;
+class FennoxIO;
 
 /** What the EQ asks of its editor, which lives in a layer above this one and installs itself in the
-    EditorServices registry. Until it does, the EQ makes no window and no toolbar; the chain editors'
-    own hook wraps the window into an element editor. */
+    EditorServices registry. Until it does, the EQ makes no window, no toolbar and no editor of its
+    analyser views; the chain editors' own hook wraps the window into an element editor. */
 class EQEditorServices
 {
 public:
@@ -17,4 +19,10 @@ public:
 
     /** The EQ's toolbar. */
     virtual std::unique_ptr<juce::Component> createToolbar (EQScenes& eq) = 0;
+
+    /** The editor of one analyser view. */
+    virtual std::unique_ptr<juce::Component> createFennoxEditor (Fennox&) { return nullptr; }
+
+    /** The editor of an EQ's pair of analyser views. */
+    virtual std::unique_ptr<juce::Component> createFennoxIOEditor (FennoxIO&) { return nullptr; }
 };
