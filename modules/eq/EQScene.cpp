@@ -551,3 +551,16 @@ std::unique_ptr<juce::Component> EQScene::createComponent()
 
     return nullptr;
 }
+
+void EQScene::modulationInfoChanged()
+{
+    for (auto* list : { (List*) this, (List*) &trash })
+        for (int i = 0; i < list->size(); ++i)
+            if (auto* band = dynamic_cast<EQSceneBand*> (list->getItem (i)))
+            {
+                auto& parameters = band->getParameterList();
+
+                for (int k = 0; k < parameters.size(); ++k)
+                    parameters.getParameter (k)->setModulationInfo (*this);
+            }
+}

@@ -140,6 +140,8 @@ public:
     bool acceptsTaggedItem (TaggedItemBase*) override { return false; }
     void handleTaggedItem (TaggedItemBase*) override {}
     void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    /** The bands' parameters follow a new context. */
+    void modulationInfoChanged() override;
 
 private:
     void updateEnabledStates();

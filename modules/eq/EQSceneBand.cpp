@@ -900,7 +900,9 @@ double EQSceneBand::getValueFromText (const Parameter& p, const juce::String& te
     if (trimmed.isEmpty() || ! (trimmed.containsOnly ("0123456789.-+eE dB")))
         return p.getValue();
 
-    return trimmed.getDoubleValue() / s->getGainRange();
+    // A number too large for a double reads as infinite: it changes nothing, as other text does.
+    const double db = trimmed.getDoubleValue();
+    return std::isfinite (db) ? db / s->getGainRange() : p.getValue();
 }
 
 //==============================================================================

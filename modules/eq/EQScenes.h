@@ -156,6 +156,9 @@ public:
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
+
+    /** The scene, and through it every band, takes the EQ's modulation context as well. */
+    void shareModulationInfo() override;
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
     using FennoxIO::getFennoxSettings;

@@ -35,6 +35,13 @@ EQBandEditorGUI::EQBandEditorGUI (EQSceneBand* bandToEdit)
     , threshold (bandToEdit)
     , ratio (bandToEdit)
 {
+    const std::pair<ParameterSlider*, const char*> names[] = {
+        { &frequency, "freq" }, { &gain, "gain" }, { &width, "Q" }, { &type, "type" }, { &channel, "chan" }, { &linearPhase, "linearPhase" }, { &bypassDynamics, "bypassDynamics" }, { &range, "range" }, { &attack, "attack" }, { &release, "release" }, { &threshold, "threshold" }, { &ratio, "ratio" }
+    };
+
+    for (auto& [slider, name] : names)
+        slider->setName (name);
+
     for (auto* s : { &frequency, &gain, &width })
     {
         addAndMakeVisible (s);
@@ -113,10 +120,20 @@ EQBandEditorGUI::~EQBandEditorGUI()
 ParameterSlider* EQBandEditorGUI::findSlider (const juce::String& parameterName)
 {
     for (auto* s : { &frequency, &gain, &width, &type, &channel, &linearPhase, &bypassDynamics, &range, &attack, &release, (ToolbarSlider*) &threshold, (ToolbarSlider*) &ratio })
-        if (auto* p = s->getParameter(); p != nullptr && p->getName() == parameterName)
+        if (s->getName() == parameterName)
             return s;
 
     return nullptr;
+}
+
+void EQBandEditorGUI::parentHierarchyChanged()
+{
+    AudioItemComp::parentHierarchyChanged();
+
+    // Outside a list view the base stops listening to the selection source it still works on:
+    // the editor's links must follow that selection wherever it is shown.
+    if (auto* source = getSelectionSource(); source != nullptr && getParentComponent() != nullptr)
+        source->getSelection().addChangeListener (this);
 }
 
 void EQBandEditorGUI::changeListenerCallback (juce::ChangeBroadcaster*)

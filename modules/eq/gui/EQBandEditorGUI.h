@@ -28,6 +28,7 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void parentHierarchyChanged() override;
 
 private:
     bool isMonitoringSlider (juce::Component* c) const;
