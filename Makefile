@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config ccache git \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 XVFB := $(shell [ -n "$$DISPLAY" ] || echo xvfb-run -a)
 
-.PHONY: all deps configure build test test-asan test-tsan check bench run clean
+.PHONY: all deps configure build test test-asan test-tsan check bench run install clean
 
 all: build
 
@@ -68,6 +68,23 @@ run: build
 	common=$${VRAKT_COMMON_DIR:-$(CURDIR)/$(BUILD)/common}; \
 	mkdir -p "$$common" && { [ ! -d resources/common ] || cp -rn resources/common/. "$$common/"; }; \
 	VRAKT_COMMON_DIR="$$common" exec "$$app"
+
+# The VST3 and LV2 bundles go where Linux hosts look: ~/.vst3 and ~/.lv2, or, as root,
+# /usr/local/lib/vst3 and /usr/local/lib/lv2 with the shared data in the common maker folder
+# (/var/Vrakt). Each bundle carries the shared data too, so a user's install needs no root.
+ifeq ($(shell id -u),0)
+VST3_DIR ?= /usr/local/lib/vst3
+LV2_DIR ?= /usr/local/lib/lv2
+COMMON_DATA_DIR ?= /var/Vrakt
+else
+VST3_DIR ?= $(HOME)/.vst3
+LV2_DIR ?= $(HOME)/.lv2
+COMMON_DATA_DIR ?=
+endif
+
+install: build
+	@cmake -S . -B $(BUILD) -DVRAKT_VST3_DIR="$(VST3_DIR)" -DVRAKT_LV2_DIR="$(LV2_DIR)" -DVRAKT_COMMON_DATA_DIR="$(COMMON_DATA_DIR)" > /dev/null
+	cmake --install $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BENCHBUILD) build-asan build-tsan

@@ -3,6 +3,7 @@
 // 48 kHz (printed with the "s" the library gives every inverted rate). Per analysis frame, orders 10 to 16, the renderer's spectrum
 // (copy of the newest frames, the two-lane transform, four magnitude spectra) against FFTW and against
 // juce::dsp::FFT making the same four spectra. Last, four curves laid out over 1000 columns.
+// Goal: the push within 1.5 times the memcpy's time at every block size, the ring staying lock-free.
 
 #include "framework/dsp/FFTWrapper.h"
 #include "modules/analyser/StereoAnalyzerClientChannel.h"

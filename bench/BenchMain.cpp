@@ -28,6 +28,10 @@ public:
             if (! isNew && time < entry->second)
                 entry->second = time;
 
+            // Memory a result holds, where a pair compares it.
+            if (const auto counter = run.counters.find ("heldBytes"); counter != run.counters.end())
+                heldBytes[name] = counter->second.value;
+
             // Work done on other threads too (a transformer's workers) shows in this counter.
             if (const auto counter = run.counters.find ("cpuPerAudioSecond"); counter != run.counters.end())
             {
@@ -43,6 +47,7 @@ public:
         ConsoleReporter::Finalize();
         printRatios (bestTimes, "time ratio (ours / reference)");
         printRatios (bestTotals, "CPU of all threads (ours / reference)");
+        printRatios (heldBytes, "memory held (ours / reference)");
     }
 
 private:
@@ -71,7 +76,7 @@ private:
         }
     }
 
-    std::map<std::string, double> bestTimes, bestTotals;
+    std::map<std::string, double> bestTimes, bestTotals, heldBytes;
 };
 } // namespace
 

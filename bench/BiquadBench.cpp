@@ -1,6 +1,7 @@
 // The EQ band's two-lane biquad against a pair of JUCE IIR filters (one per channel, sharing their
 // coefficients), on blocks of stereo frames: with fixed parameters, and while the frequency glides with
 // a new section designed for every block.
+// Goal: gliding on blocks of 32 frames, at most 0.5 times the JUCE pair's time.
 
 #include "framework/fx/EQBand.h"
 

@@ -2,6 +2,7 @@
 // juce::dsp::IIR::Filter<double> (ns per stereo frame), and one linear-phase band against an FFTW
 // overlap-add convolution of the same frame length (the audio thread's time per block, and the CPU
 // of all threads per second of audio).
+// Goal: the linear-phase band's CPU of all threads within 1.5 times the FFTW overlap-add's.
 
 #include "modules/eq/EQScenes.h"
 

@@ -1,4 +1,5 @@
 // The two-lane FFT against FFTW doing the same two real transforms (both channels, double precision).
+// Goal: ours within 1.15 times FFTW's time, forward and inverse, at every order from 10 to 16.
 
 #include "framework/dsp/FFTWrapper.h"
 #include "framework/dsp/SSE2Buffer.h"

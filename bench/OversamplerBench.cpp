@@ -1,6 +1,7 @@
 // Up- plus down-sampling of 512-frame stereo blocks at x2, x4 and x8 against JUCE's oversampler with the same
 // filter family: our linear-phase FIR against its equiripple half-band FIRs, our half-band IIR cascade against
 // its polyphase IIRs.
+// Goal: the IIR cascade at most 0.45 times JUCE's time at x2, x4 and x8.
 
 #include "framework/dsp/MultiOverSamplerRenderer.h"
 

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace
@@ -66,6 +67,13 @@ void Search_Ours (benchmark::State& state)
     }
 
     state.counters["items"] = results.getNumRows();
+
+    // What the whole answer holds in memory, measured once outside the timing.
+    results.clear();
+    const auto before = vrakt::bench::allocatedBytes();
+    results.requery();
+    results.waitForSearch (-1);
+    state.counters["heldBytes"] = (double) (vrakt::bench::allocatedBytes() - before);
     model.reset();
 }
 
@@ -80,7 +88,7 @@ void Search_Reference (benchmark::State& state)
     sqlite3_exec (c, "CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)", nullptr, nullptr, nullptr);
 
     const int numSelected = (int) state.range (0);
-    juce::String sql = "SELECT d.id, tf.tag, d.quality, d.type FROM data d";
+    juce::String sql = "SELECT d.id, tf.tag, d.quality, d.type, d.name, d.path FROM data d";
     sql << (numSelected > 0 ? " JOIN" : " LEFT JOIN") << " tags_files tf ON tf.file = d.id WHERE d.deleted = 0";
 
     if (numSelected > 0)
@@ -107,20 +115,51 @@ void Search_Reference (benchmark::State& state)
     if (sqlite3_prepare_v2 (c, sql.toRawUTF8(), -1, &select, nullptr) != SQLITE_OK)
         state.SkipWithError ("the reference query does not prepare");
 
-    std::vector<std::tuple<int, int, double, std::string>> rows;
-
-    for (auto _ : state)
+    // A file's texts once, as the result list holds them; each further row of it adds a tag.
+    struct File
     {
-        rows.clear();
+        int id;
+        double quality;
+        std::string type, name, path;
+        std::vector<int> tags;
+    };
+
+    std::vector<File> files;
+    std::unordered_map<int, size_t> byId;
+
+    const auto fill = [&]
+    {
+        files.clear();
+        byId.clear();
         sqlite3_reset (select);
 
         while (sqlite3_step (select) == SQLITE_ROW)
-            rows.emplace_back (sqlite3_column_int (select, 0), sqlite3_column_int (select, 1), sqlite3_column_double (select, 2), reinterpret_cast<const char*> (sqlite3_column_text (select, 3)));
+        {
+            const int id = sqlite3_column_int (select, 0);
+            auto [at, isNew] = byId.emplace (id, files.size());
 
-        benchmark::DoNotOptimize (rows.data());
+            if (isNew)
+                files.push_back ({ id, sqlite3_column_double (select, 2), reinterpret_cast<const char*> (sqlite3_column_text (select, 3)),
+                                   reinterpret_cast<const char*> (sqlite3_column_text (select, 4)), reinterpret_cast<const char*> (sqlite3_column_text (select, 5)), {} });
+
+            if (sqlite3_column_type (select, 1) != SQLITE_NULL)
+                files[at->second].tags.push_back (sqlite3_column_int (select, 1));
+        }
+    };
+
+    for (auto _ : state)
+    {
+        fill();
+        benchmark::DoNotOptimize (files.data());
     }
 
-    state.counters["rows"] = (double) rows.size();
+    state.counters["items"] = (double) files.size();
+
+    files = {};
+    byId = {};
+    const auto before = vrakt::bench::allocatedBytes();
+    fill();
+    state.counters["heldBytes"] = (double) (vrakt::bench::allocatedBytes() - before);
     sqlite3_finalize (select);
     sqlite3_close_v2 (c);
 }

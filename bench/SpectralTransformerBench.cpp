@@ -1,5 +1,6 @@
 // The spectral transformer against an overlap-add convolution on FFTW with the same transform length and hop:
 // the audio thread's time per block of 512 frames, and the time one frame takes per hop (a worker's share).
+// Goal: a worker's hop within 1.2 times the FFTW overlap-add's.
 
 #include "framework/dsp/FFTWrapper.h"
 #include "framework/dsp/SpectralTransformer.h"

@@ -1,7 +1,9 @@
 #include "SyntheticCatalogue.h"
 
+#include "modules/tagging/SQLLiteDB.h"
 #include "modules/tagging/SQLLiteStatement.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 namespace
@@ -69,6 +71,9 @@ bool build (const juce::File& file)
         }
     }
 
+    // As the program leaves a catalogue it has written: with the grid's index and its schema version.
+    ok = ok && SQLLiteStatement::exec (c, "CREATE INDEX tags_files_tag ON tags_files (tag, file)")
+         && SQLLiteStatement::exec (c, "PRAGMA user_version=" + juce::String (SQLLiteDB::schemaVersion));
     ok = ok && SQLLiteStatement::exec (c, "COMMIT");
     sqlite3_close_v2 (c);
     return ok;
@@ -124,5 +129,9 @@ juce::Array<Ostrima::FileEntry> SyntheticCatalogue::makeEntries (int first, int 
     }
 
     return entries;
+}
+size_t allocatedBytes()
+{
+    return mallinfo2().uordblks;
 }
 } // namespace vrakt::bench

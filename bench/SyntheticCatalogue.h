@@ -4,6 +4,9 @@
 
 namespace vrakt::bench
 {
+/** Bytes the heap has handed out and not taken back, for benchmarks that compare memory held. */
+size_t allocatedBytes();
+
 /** A tag catalogue the size of a large sample library, for the tagging benchmarks: 100 000 files of
     the five types with mixed ratings (a few flagged deleted), 50 tags over the grid's three columns
     and up to three links per file. It is built once per process, in WAL mode like every catalogue

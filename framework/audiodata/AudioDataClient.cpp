@@ -68,6 +68,10 @@ bool AudioDataClient::setFile (const juce::File& newFile, bool load, bool wait)
 {
     if (newFile == file)
     {
+        // Named again while still missing and not held (a state read anew): asked for again.
+        if (file != juce::File() && part == nullptr && ! SalvikFile::isRegularFile (file))
+            SalvikFileList::getInstance()->add (new SalvikFile (this, file));
+
         if (load && file != juce::File() && ! holdsPartOf (file) && SalvikFile::isRegularFile (file))
             getResource (wait);
 

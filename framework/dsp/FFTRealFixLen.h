@@ -1,27 +1,70 @@
 #pragma once
 
 #include "framework/dsp/FFTRealFixLenInterface.h"
-#include "framework/dsp/SSE2Buffer.h"
+#include "framework/dsp/TwoLane.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <type_traits>
-#include <vector>
 
+// A butterfly left out of line costs its twiddles and pointers a trip through memory on every call.
+#if defined(__GNUC__)
+#define VRAKT_FFT_INLINE __attribute__ ((always_inline))
+#else
+#define VRAKT_FFT_INLINE
+#endif
+
+// Everything here is a template of TwoLane or of a wide vector, so a file built for another instruction set
+// (see TwoLane.h) gets copies of its own by name.
 namespace ffft
 {
+/** How a kernel's vector of Points<V>::width consecutive points moves to and from arrays of points. A file
+    built for wider vectors specialises it for its own vector type. */
+template <typename Vector>
+struct Points;
+
+template <>
+struct Points<TwoLane>
+{
+    static constexpr int width = 1;
+
+    /** p[0], p[1] ... */
+    static TwoLane load (const TwoLane* p) noexcept { return *p; }
+    /** p[0], p[-1] ... */
+    static TwoLane loadDown (const TwoLane* p) noexcept { return *p; }
+    static void store (TwoLane* p, TwoLane v) noexcept { *p = v; }
+    static void storeDown (TwoLane* p, TwoLane v) noexcept { *p = v; }
+    /** p[0], p[stride] ... */
+    static TwoLane gather (const TwoLane* p, int) noexcept { return *p; }
+    /** p[0], p[stride] ... = v */
+    static void scatter (TwoLane* p, int, TwoLane v) noexcept { *p = v; }
+};
+
+template <typename Vector>
+struct VectorTag
+{
+    using type = Vector;
+};
+
 /** The fixed-length real FFT of 2^order points, each point a pair of independent lanes.
 
     Forward: a bit-reversed load fused with the first two radix-2 levels, a level with the sqrt(2)/2 twiddles,
     then one level per doubling, each reading the array the previous one wrote. Twiddles of levels up to 2^12
     points come from one cosine table; larger levels step a recursive oscillator, which keeps the table small for
-    the largest sizes. The inverse runs the same levels backwards.
+    the largest sizes, restarted from an exact value every few steps so that its drift stays within a few ulps. The inverse runs the same levels backwards.
 
     Levels are scheduled for the caches without changing what any of them computes: the bit reversal walks the
     array in small tiles, and the levels whose blocks fit the cache run block after block.
+
+    Wide is the vector the butterflies run on, one point (two lanes) or more at once; every point is computed by
+    the same operations whatever its width, so all widths give the same bits.
 */
-template <int order>
+template <int order, typename Wide = TwoLane>
 class FFTRealFixLen final : public FFTRealFixLenInterface
 {
 public:
@@ -29,18 +72,18 @@ public:
     static constexpr int length = 1 << order;
 
     FFTRealFixLen()
-        : scratch (length)
-        , cosTable (cosTableLength)
-        , bitReversal ((size_t) numQuads)
+        : scratch (allocatePoints (length))
+        , cosTable (allocatePoints (cosTableLength))
+        , bitReversal (new int[(size_t) numQuads])
     {
         constexpr double pi = 3.1415926535897932384626433832795;
 
         const double tableStep = (0.5 * pi) / cosTableLength;
         for (int i = 0; i < cosTableLength; ++i)
-            cosTable[i] = TwoLane (std::cos (i * tableStep));
+            cosTable[(size_t) i] = TwoLane (std::cos (i * tableStep));
 
         for (int i = 0; i < numOscillators; ++i)
-            oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)));
+            oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)), (1 << (tableLimit + i - 1)) / oscillatorChunk);
 
         for (int i = 0; i < numQuads; ++i)
         {
@@ -76,7 +119,7 @@ public:
         else
         {
             // Each step writes the array the next one reads; count back from the last, which writes f.
-            auto* s = scratch.getData();
+            auto* s = scratch.get();
             auto target = [f, s] (int lastPass)
             { return (stepsFrom (lastPass + 1) & 1) == 0 ? f : s; };
 
@@ -126,7 +169,7 @@ public:
         else
         {
             // Each step writes the array the next one reads; count on to the last, which writes x.
-            auto* s = scratch.getData();
+            auto* s = scratch.get();
             auto target = [x, s] (int lowestPass)
             { return ((stepsFrom (3) - stepsFrom (lowestPass) + 1) & 1) == 0 ? x : s; };
             auto source = [f, &target] (int highestPass) -> const TwoLane*
@@ -156,8 +199,12 @@ public:
     {
         auto* points = asPoints (data);
         const TwoLane factor (1.0 / length);
+        const Wide wideFactor = P::gather (&factor, 0);
 
-        for (int i = 0; i < length; ++i)
+        int i = 0;
+        for (; i + width <= length; i += width)
+            P::store (points + i, P::load (points + i) * wideFactor);
+        for (; i < length; ++i)
             points[i] = points[i] * factor;
     }
 
@@ -174,19 +221,30 @@ private:
     static constexpr int cacheBlockLength = length < 8192 ? length : 8192;
     static constexpr int lastCachedPass = std::min (finalPass, order < 13 ? finalPass : 12);
 
-    /** cos and sin of a growing multiple of a fixed angle, by rotation. */
+    /** Twiddles above the table are stepped this many at a time, then used for every block of their level. */
+    static constexpr int oscillatorChunk = 16;
+
+    /** cos and sin of a growing multiple of a fixed angle, by rotation from an exact start every chunk. */
     struct Oscillator
     {
-        void setStep (double angle)
+        void setStep (double angle, int numChunks)
         {
             stepCos = TwoLane (std::cos (angle));
             stepSin = TwoLane (std::sin (angle));
+
+            starts.reset (new double[2 * (size_t) numChunks]);
+            for (int j = 0; j < numChunks; ++j)
+            {
+                starts[2 * (size_t) j] = std::cos (j * oscillatorChunk * angle);
+                starts[2 * (size_t) j + 1] = std::sin (j * oscillatorChunk * angle);
+            }
         }
 
-        void restart()
+        /** At the angle before the first twiddle of the given chunk. */
+        void restartAt (int chunkIndex)
         {
-            cos = TwoLane (1.0);
-            sin = TwoLane (0.0);
+            cos = TwoLane (starts[2 * (size_t) chunkIndex]);
+            sin = TwoLane (starts[2 * (size_t) chunkIndex + 1]);
         }
 
         void step()
@@ -197,7 +255,24 @@ private:
         }
 
         TwoLane cos { 1.0 }, sin { 0.0 }, stepCos { 1.0 }, stepSin { 0.0 };
+        std::unique_ptr<double[]> starts;
     };
+
+    /** Arrays of points on cache-line boundaries, so that wide vectors split as few lines as they can. */
+    struct PointsDeleter
+    {
+        void operator() (TwoLane* p) const noexcept { ::operator delete[] (p, std::align_val_t (64)); }
+    };
+    using PointArray = std::unique_ptr<TwoLane[], PointsDeleter>;
+
+    static PointArray allocatePoints (int count)
+    {
+        auto* memory = ::operator new[] (sizeof (TwoLane) * (size_t) count, std::align_val_t (64));
+        return PointArray (static_cast<TwoLane*> (memory));
+    }
+
+    using P = Points<Wide>;
+    static constexpr int width = P::width;
 
     static TwoLane* asPoints (double* d)
     {
@@ -250,15 +325,18 @@ private:
         }
     }
 
-    /** Calls function (q) for every even quad index q, in the order of its bit reversal r = 0, 1, 2 ...: then the
-        four quarters that the bit-reversed side reads or writes at r, and at r + numQuads / 2 for q + 1, are eight
-        sequential streams, and the other side moves eight whole points at 4q. */
+    /** Calls function (tag, r) for r = 0, 1, 2 ... numQuads / 2 - 1, as many at a time as the tag's vector holds; r
+        stands for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or
+        writes at r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves
+        eight whole points at 4q. */
     template <typename Function>
-    void forQuadPairs (Function&& function) const
+    static void forQuadPairs (Function&& function)
     {
-        const int* br = bitReversal.data();
-        for (int r = 0; r < numQuads / 2; ++r)
-            function (br[r]);
+        int r = 0;
+        for (; r + width <= numQuads / 2; r += width)
+            function (VectorTag<Wide>(), r);
+        for (; r < numQuads / 2; ++r)
+            function (VectorTag<TwoLane>(), r);
     }
 
     static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
@@ -268,81 +346,100 @@ private:
     void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
     {
         constexpr int quarter = length / 4;
-        const int* br = bitReversal.data();
+        const TwoLane root (sqrt2Half());
 
-        forQuadPairs ([&] (int q)
-                      {
-            TwoLane s[8];
+        // Quads q and q + 1 read at r and r + numQuads / 2, where r is q's reversal; the quad read at r + 1 is then
+        // q + numQuads / 2, so a vector of consecutive r writes its points 2 quarters apart.
+        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        {
+            using V = typename decltype (tag)::type;
+            using Q = Points<V>;
+            const V h = Q::gather (&root, 0);
+
+            V s[8];
             for (int k = 0; k < 2; ++k)
             {
-                const int r0 = br[q + k];
-                const TwoLane x0 = x[r0], x1 = x[r0 + 2 * quarter], x2 = x[r0 + quarter], x3 = x[r0 + 3 * quarter];
-                TwoLane* d = s + 4 * k;
+                const TwoLane* in = x + r + k * (numQuads / 2);
+                const V x0 = Q::load (in), x1 = Q::load (in + 2 * quarter), x2 = Q::load (in + quarter), x3 = Q::load (in + 3 * quarter);
+                V* d = s + 4 * k;
                 d[1] = x0 - x1;
                 d[3] = x2 - x3;
 
-                const TwoLane s0 = x0 + x1;
-                const TwoLane s2 = x2 + x3;
+                const V s0 = x0 + x1;
+                const V s2 = x2 + x3;
                 d[0] = s0 + s2;
                 d[2] = s0 - s2;
             }
 
-            TwoLane* d = dest + 4 * q;
-            d[0] = s[0] + s[4];
-            d[4] = s[0] - s[4];
-            d[2] = s[2];
-            d[6] = s[6];
+            TwoLane* d = dest + 4 * bitReversal[(size_t) r];
+            auto out = [d] (int m, V v) VRAKT_FFT_INLINE
+            { Q::scatter (d + m, length / 2, v); };
+            out (0, s[0] + s[4]);
+            out (4, s[0] - s[4]);
+            out (2, s[2]);
+            out (6, s[6]);
 
-            TwoLane v = (s[5] - s[7]) * sqrt2Half();
-            d[1] = s[1] + v;
-            d[3] = s[1] - v;
+            V v = (s[5] - s[7]) * h;
+            out (1, s[1] + v);
+            out (3, s[1] - v);
 
-            v = (s[5] + s[7]) * sqrt2Half();
-            d[5] = v + s[3];
-            d[7] = v - s[3]; });
+            v = (s[5] + s[7]) * h;
+            out (5, v + s[3]);
+            out (7, v - s[3]);
+        };
+
+        forQuadPairs (quadPair);
     }
 
     // The inverse of the sqrt(2)/2 level on eight points, then the last two levels with the bit-reversed store.
     void lastInverseLevels (TwoLane* __restrict x, const TwoLane* __restrict src) const
     {
         constexpr int quarter = length / 4;
-        const TwoLane two (2.0);
-        const int* br = bitReversal.data();
+        const TwoLane two (2.0), root (sqrt2Half());
 
-        forQuadPairs ([&] (int q)
-                      {
-            TwoLane s[8];
-            std::copy (src + 4 * q, src + 4 * q + 8, s);
+        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        {
+            using V = typename decltype (tag)::type;
+            using Q = Points<V>;
+            const V h = Q::gather (&root, 0), t = Q::gather (&two, 0);
 
-            TwoLane d[8];
+            const TwoLane* in = src + 4 * bitReversal[(size_t) r];
+            V s[8];
+            for (int m = 0; m < 8; ++m)
+                s[m] = Q::gather (in + m, 2 * quarter);
+
+            V d[8];
             d[0] = s[0] + s[4];
             d[4] = s[0] - s[4];
-            d[2] = s[2] * two;
-            d[6] = s[6] * two;
+            d[2] = s[2] * t;
+            d[6] = s[6] * t;
 
             d[1] = s[1] + s[3];
             d[3] = s[5] - s[7];
 
-            const TwoLane vr = s[1] - s[3];
-            const TwoLane vi = s[5] + s[7];
-            d[5] = (vr + vi) * sqrt2Half();
-            d[7] = (vi - vr) * sqrt2Half();
+            const V vr = s[1] - s[3];
+            const V vi = s[5] + s[7];
+            d[5] = (vr + vi) * h;
+            d[7] = (vi - vr) * h;
 
             for (int k = 0; k < 2; ++k)
             {
-                const TwoLane* p = d + 4 * k;
-                const int r0 = br[q + k];
+                const V* p = d + 4 * k;
+                TwoLane* o = x + r + k * (numQuads / 2);
 
-                const TwoLane b0 = p[0] + p[2];
-                const TwoLane b2 = p[0] - p[2];
-                const TwoLane b1 = p[1] * two;
-                const TwoLane b3 = p[3] * two;
+                const V b0 = p[0] + p[2];
+                const V b2 = p[0] - p[2];
+                const V b1 = p[1] * t;
+                const V b3 = p[3] * t;
 
-                x[r0] = b0 + b1;
-                x[r0 + 2 * quarter] = b0 - b1;
-                x[r0 + quarter] = b2 + b3;
-                x[r0 + 3 * quarter] = b2 - b3;
-            } });
+                Q::store (o, b0 + b1);
+                Q::store (o + 2 * quarter, b0 - b1);
+                Q::store (o + quarter, b2 + b3);
+                Q::store (o + 3 * quarter, b2 - b3);
+            }
+        };
+
+        forQuadPairs (quadPair);
     }
 
     /** One radix-2 level on the blocks of 2^(pass + 1) points between begin and end. */
@@ -365,20 +462,23 @@ private:
                 dr[dist] = s1r[dist];
                 dr[3 * dist] = s1r[3 * dist];
             },
-            [=] (int block, int i, TwoLane c, TwoLane s)
+            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
             {
+                using V = decltype (c);
+                using Q = Points<V>;
                 const TwoLane* s1r = src + block;
                 TwoLane* dr = dest + block;
                 TwoLane* di = dr + 2 * dist;
 
-                const TwoLane a = s1r[i], b = s1r[dist + i], re = s1r[2 * dist + i], im = s1r[3 * dist + i];
-                TwoLane v = re * c - im * s;
-                dr[i] = a + v;
-                di[-i] = a - v;
+                const V a = Q::load (s1r + i), b = Q::load (s1r + dist + i);
+                const V re = Q::load (s1r + 2 * dist + i), im = Q::load (s1r + 3 * dist + i);
+                V v = re * c - im * s;
+                Q::store (dr + i, a + v);
+                Q::storeDown (di - i, a - v);
 
                 v = re * s + im * c;
-                di[i] = v + b;
-                di[2 * dist - i] = v - b;
+                Q::store (di + i, v + b);
+                Q::storeDown (di + 2 * dist - i, v - b);
             });
     }
 
@@ -401,20 +501,22 @@ private:
                 d1r[dist] = sr[dist] * two;
                 d1r[3 * dist] = sr[3 * dist] * two;
             },
-            [=] (int block, int i, TwoLane c, TwoLane s)
+            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
             {
+                using V = decltype (c);
+                using Q = Points<V>;
                 const TwoLane* sr = src + block;
                 const TwoLane* si = sr + 2 * dist;
                 TwoLane* d1r = dest + block;
 
-                const TwoLane a = sr[i], b = si[-i], e = si[i], g = si[2 * dist - i];
-                d1r[i] = a + b;
-                d1r[dist + i] = e - g;
+                const V a = Q::load (sr + i), b = Q::loadDown (si - i), e = Q::load (si + i), g = Q::loadDown (si + 2 * dist - i);
+                Q::store (d1r + i, a + b);
+                Q::store (d1r + dist + i, e - g);
 
-                const TwoLane vr = a - b;
-                const TwoLane vi = e + g;
-                d1r[2 * dist + i] = vr * c + vi * s;
-                d1r[3 * dist + i] = vi * c - vr * s;
+                const V vr = a - b;
+                const V vi = e + g;
+                Q::store (d1r + 2 * dist + i, vr * c + vi * s);
+                Q::store (d1r + 3 * dist + i, vi * c - vr * s);
             });
     }
 
@@ -432,12 +534,23 @@ private:
         if constexpr (pass < tableLimit)
         {
             constexpr int tableStep = cosTableLength / dist;
-            const TwoLane* table = cosTable.getData();
+            const TwoLane* table = cosTable.get();
 
             for (int block = begin; block < end; block += 4 * dist)
             {
                 edges (block);
-                for (int i = 1; i < dist; ++i)
+                int i = 1;
+                if constexpr (width > 1)
+                    if (i < dist)
+                    {
+                        butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
+                        ++i;
+                    }
+
+                for (; i + width <= dist; i += width)
+                    butterfly (block, i, P::gather (table + i * tableStep, tableStep), P::gather (table + (dist - i) * tableStep, -tableStep));
+
+                for (; i < dist; ++i)
                     butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
             }
         }
@@ -446,14 +559,15 @@ private:
             for (int block = begin; block < end; block += 4 * dist)
                 edges (block);
 
-            constexpr int chunk = 16;
+            constexpr int chunk = oscillatorChunk;
             auto& oscillator = oscillators[(size_t) (pass - tableLimit)];
-            oscillator.restart();
 
-            TwoLane cosines[chunk], sines[chunk];
+            alignas (64) TwoLane cosines[chunk];
+            alignas (64) TwoLane sines[chunk];
             for (int first = 1; first < dist; first += chunk)
             {
                 const int count = std::min (chunk, dist - first);
+                oscillator.restartAt ((first - 1) / chunk);
                 for (int k = 0; k < count; ++k)
                 {
                     oscillator.step();
@@ -462,8 +576,13 @@ private:
                 }
 
                 for (int block = begin; block < end; block += 4 * dist)
-                    for (int k = 0; k < count; ++k)
+                {
+                    int k = 0;
+                    for (; k + width <= count; k += width)
+                        butterfly (block, first + k, P::load (cosines + k), P::load (sines + k));
+                    for (; k < count; ++k)
                         butterfly (block, first + k, cosines[k], sines[k]);
+                }
             }
         }
     }
@@ -475,7 +594,7 @@ private:
     {
         constexpr int d = 1 << (pass - 1);
         constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.getData();
+        const TwoLane* table = cosTable.get();
 
         for (int block = begin; block < end; block += 8 * d)
         {
@@ -503,15 +622,17 @@ private:
 
             // in (m) is the point at m d + i; out (slot, value) writes i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i,
             // 6d - i and 6d + i in that order.
-            auto butterfly = [table] (int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
             {
-                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
+                using V = typename decltype (tag)::type;
+                using Q = Points<V>;
+                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
 
-                TwoLane tA[4], tB[4];
-                auto lower = [&] (int m, TwoLane* t)
+                V tA[4], tB[4];
+                auto lower = [&] (int m, V* t)
                 {
-                    const TwoLane a = in (m), b = in (m + 1), re = in (m + 2), im = in (m + 3);
-                    TwoLane v = re * c - im * s;
+                    const V a = in (m), b = in (m + 1), re = in (m + 2), im = in (m + 3);
+                    V v = re * c - im * s;
                     t[0] = a + v; // at i
                     t[1] = a - v; // at 2d - i
                     v = re * s + im * c;
@@ -521,9 +642,9 @@ private:
                 lower (0, tA);
                 lower (4, tB);
 
-                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
 
-                TwoLane v = tB[0] * C - tB[2] * Sn;
+                V v = tB[0] * C - tB[2] * Sn;
                 out (0, tA[0] + v);
                 out (1, tA[0] - v);
                 v = tB[0] * Sn + tB[2] * C;
@@ -548,7 +669,7 @@ private:
     {
         constexpr int d = 1 << (pass - 1);
         constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.getData();
+        const TwoLane* table = cosTable.get();
         const TwoLane two (2.0);
 
         for (int block = begin; block < end; block += 8 * d)
@@ -577,36 +698,38 @@ private:
 
             // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
             // writes the point at m d + i.
-            auto butterfly = [table] (int i, auto&& in, auto&& out)
+            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
             {
-                const TwoLane C = table[i * stepHigh], Sn = table[(2 * d - i) * stepHigh];
+                using V = typename decltype (tag)::type;
+                using Q = Points<V>;
+                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
 
                 // The upper level at i and at 2d - i, where the cosine and sine trade places.
-                TwoLane tA[4], tB[4];
+                V tA[4], tB[4];
                 {
-                    const TwoLane a = in (0), b = in (1), e = in (2), g = in (3);
+                    const V a = in (0), b = in (1), e = in (2), g = in (3);
                     tA[0] = a + b; // at i
                     tA[2] = e - g; // at 2d + i
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     tB[0] = vr * C + vi * Sn; // at 4d + i
                     tB[2] = vi * C - vr * Sn; // at 6d + i
                 }
                 {
-                    const TwoLane a = in (4), b = in (5), e = in (6), g = in (7);
+                    const V a = in (4), b = in (5), e = in (6), g = in (7);
                     tA[1] = a + b; // at 2d - i
                     tA[3] = e - g; // at 4d - i
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     tB[1] = vr * Sn + vi * C; // at 6d - i
                     tB[3] = vi * Sn - vr * C; // at 8d - i
                 }
 
-                const TwoLane c = table[i * stepLow], s = table[(d - i) * stepLow];
-                auto lower = [&] (const TwoLane* t, int m)
+                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
+                auto lower = [&] (const V* t, int m)
                 {
-                    const TwoLane a = t[0], b = t[1], e = t[2], g = t[3];
+                    const V a = t[0], b = t[1], e = t[2], g = t[3];
                     out (m, a + b);
                     out (m + 1, e - g);
-                    const TwoLane vr = a - b, vi = e + g;
+                    const V vr = a - b, vi = e + g;
                     out (m + 2, vr * c + vi * s);
                     out (m + 3, vi * c - vr * s);
                 };
@@ -640,37 +763,71 @@ private:
     template <int d, const Streams& ins, const Streams& outs, bool buffered, typename Butterfly>
     static void runPairButterflies (const TwoLane* __restrict S, TwoLane* __restrict U, Butterfly&& butterfly)
     {
+        // The butterflies at i .. i + width - 1 as one vector: a stream walking down is read and written downwards.
+        auto run = [&] (auto tag, int i) VRAKT_FFT_INLINE
+        {
+            using Q = Points<typename decltype (tag)::type>;
+            butterfly (
+                tag,
+                i,
+                [&] (int m)
+                {
+                    const auto* p = S + ins.offsets[m] + ins.steps[m] * i;
+                    return ins.steps[m] > 0 ? Q::load (p) : Q::loadDown (p);
+                },
+                [&] (int m, auto v)
+                {
+                    auto* p = U + outs.offsets[m] + outs.steps[m] * i;
+                    if (outs.steps[m] > 0)
+                        Q::store (p, v);
+                    else
+                        Q::storeDown (p, v);
+                });
+        };
+
         if constexpr (! buffered || d * (int) sizeof (TwoLane) < 4096)
         {
-            for (int i = 1; i < d; ++i)
-                butterfly (
-                    i,
-                    [&] (int m)
-                    { return S[ins.offsets[m] + ins.steps[m] * i]; },
-                    [&] (int m, TwoLane v)
-                    { U[outs.offsets[m] + outs.steps[m] * i] = v; });
+            int i = 1;
+            if constexpr (width > 1)
+                run (VectorTag<TwoLane>(), i++);
+
+            for (; i + width <= d; i += width)
+                run (VectorTag<Wide>(), i);
+            for (; i < d; ++i)
+                run (VectorTag<TwoLane>(), i);
         }
         else
         {
             constexpr int chunk = 8;
             auto runChunk = [&] (int first, auto count)
             {
-                TwoLane inBuffer[8][count()], outBuffer[8][count()];
+                alignas (64) TwoLane inBuffer[8][count()];
+                alignas (64) TwoLane outBuffer[8][count()];
                 for (int m = 0; m < 8; ++m)
                     for (int k = 0; k < count(); ++k)
                         inBuffer[m][k] = S[ins.offsets[m] + ins.steps[m] * (first + k)];
 
-                for (int k = 0; k < count(); ++k)
+                auto runBuffered = [&] (auto tag, int k) VRAKT_FFT_INLINE
+                {
+                    using Q = Points<typename decltype (tag)::type>;
                     butterfly (
+                        tag,
                         first + k,
                         [&] (int m)
-                        { return inBuffer[m][k]; },
-                        [&] (int m, TwoLane v)
-                        { outBuffer[m][k] = v; });
+                        { return Q::load (inBuffer[m] + k); },
+                        [&] (int m, auto v)
+                        { Q::store (outBuffer[m] + k, v); });
+                };
+
+                int k = 0;
+                for (; k + width <= count(); k += width)
+                    runBuffered (VectorTag<Wide>(), k);
+                for (; k < count(); ++k)
+                    runBuffered (VectorTag<TwoLane>(), k);
 
                 for (int m = 0; m < 8; ++m)
-                    for (int k = 0; k < count(); ++k)
-                        U[outs.offsets[m] + outs.steps[m] * (first + k)] = outBuffer[m][k];
+                    for (int j = 0; j < count(); ++j)
+                        U[outs.offsets[m] + outs.steps[m] * (first + j)] = outBuffer[m][j];
             };
 
             runChunk (1, std::integral_constant<int, chunk - 1>());
@@ -679,9 +836,9 @@ private:
         }
     }
 
-    SSE2Buffer scratch;
-    SSE2Buffer cosTable;
-    std::vector<int> bitReversal;
+    PointArray scratch;
+    PointArray cosTable;
+    std::unique_ptr<int[]> bitReversal;
     std::array<Oscillator, (size_t) numOscillators> oscillators;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTRealFixLen)

@@ -1,6 +1,7 @@
 #include "framework/dsp/FFTWrapper.h"
 
 #include "framework/dsp/FFTRealFixLen.h"
+#include "framework/dsp/FFTWideKernels.h"
 #include "framework/model/AudioThreadLocks.h"
 
 #include <utility>
@@ -28,7 +29,12 @@ constexpr auto factories = makeFactories (std::make_integer_sequence<int, FFTWra
 bool isValidOrder (int order) { return order >= FFTWrapper::minOrder && order <= FFTWrapper::maxOrder; }
 } // namespace
 
-FFTWrapper::FFTWrapper() = default;
+FFTWrapper::FFTWrapper (Kernels kernels)
+    : wide (kernels == Kernels::widest && hasWideKernels())
+{
+}
+
+bool FFTWrapper::hasWideKernels() noexcept { return ffft::hasWideKernels(); }
 
 FFTWrapper::~FFTWrapper()
 {
@@ -52,7 +58,9 @@ FFTRealFixLenInterface* FFTWrapper::getTransform (int order)
     auto* transform = slot.load (std::memory_order_relaxed);
     if (transform == nullptr)
     {
-        transform = factories[(size_t) (order - minOrder)]();
+        transform = wide ? ffft::createWideTransform (order) : nullptr;
+        if (transform == nullptr)
+            transform = factories[(size_t) (order - minOrder)]();
         slot.store (transform, std::memory_order_release);
     }
     return transform;

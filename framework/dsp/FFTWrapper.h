@@ -14,8 +14,18 @@ public:
     static constexpr int minOrder = 1;
     static constexpr int maxOrder = 18;
 
-    FFTWrapper();
+    /** The kernels sizes are built on: the widest this processor runs, or the SSE2 ones every x86-64 runs. */
+    enum class Kernels
+    {
+        widest,
+        baseline
+    };
+
+    explicit FFTWrapper (Kernels kernels = Kernels::widest);
     ~FFTWrapper() override;
+
+    /** True when this processor runs kernels wider than the baseline, which Kernels::widest then picks. */
+    static bool hasWideKernels() noexcept;
 
     /** Arrays hold 2^order points of two doubles; see FFTRealFixLenInterface for the packed layout. */
     void forwardTransform (double* spectrumOut, const double* timeIn, int order);
@@ -31,6 +41,7 @@ private:
     FFTRealFixLenInterface* getTransform (int order);
 
     // Several threads may ask for a size at once; each size is built once, under the lock.
+    const bool wide;
     std::array<std::atomic<FFTRealFixLenInterface*>, (size_t) maxOrder> transforms {};
     juce::CriticalSection creationLock;
 

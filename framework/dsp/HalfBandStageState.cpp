@@ -1,5 +1,7 @@
 #include "framework/dsp/HalfBandStageState.h"
 
+#include "framework/dsp/HalfBandWideKernels.h"
+
 namespace
 {
 // Two all-pass chains whose half-sum is a half-band low pass with a transition band of 0.01 of the high rate
@@ -57,10 +59,29 @@ struct ChainRunner final
 };
 } // namespace
 
-void HalfBandStageState::interpolate (const SSE2Buffer& in, SSE2Buffer& out)
+static_assert (sizeof (HalfBandStageState::Chain) == sizeof (TwoLane) * (1 + HalfBandStageState::numSections),
+               "the wide kernels read a chain as its previous input and then its sections' previous outputs");
+
+namespace
+{
+bool runsWide (HalfBandStageState::Kernels kernels) noexcept
+{
+    return kernels == HalfBandStageState::Kernels::widest && halfBand::hasWideKernels();
+}
+
+double* memoryOf (HalfBandStageState::Chain& chain) noexcept { return reinterpret_cast<double*> (&chain.previousInput); }
+} // namespace
+
+void HalfBandStageState::interpolate (const SSE2Buffer& in, SSE2Buffer& out, Kernels kernels)
 {
     const auto numIn = in.getSize();
     out.setSize (2 * numIn);
+
+    if (runsWide (kernels))
+    {
+        halfBand::interpolateWide (memoryOf (a), memoryOf (b), coefficientsA, coefficientsB, in.getDoubles(), out.getDoubles(), numIn);
+        return;
+    }
 
     const auto* source = in.getData();
     auto* destination = out.getData();
@@ -74,10 +95,16 @@ void HalfBandStageState::interpolate (const SSE2Buffer& in, SSE2Buffer& out)
     }
 }
 
-void HalfBandStageState::decimate (const SSE2Buffer& in, SSE2Buffer& out)
+void HalfBandStageState::decimate (const SSE2Buffer& in, SSE2Buffer& out, Kernels kernels)
 {
     const auto numOut = in.getSize() / 2;
     out.setSize (numOut);
+
+    if (runsWide (kernels))
+    {
+        halfBand::decimateWide (memoryOf (a), memoryOf (b), coefficientsA, coefficientsB, in.getDoubles(), out.getDoubles(), numOut);
+        return;
+    }
 
     const auto* source = in.getData();
     auto* destination = out.getData();

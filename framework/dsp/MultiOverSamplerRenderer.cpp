@@ -180,7 +180,7 @@ void MultiOverSampler::Renderer::run (SSE2Buffer& in, SSE2Buffer& out, std::vect
     for (int stage = 0; stage < stages; ++stage)
     {
         auto& target = stage == stages - 1 ? out : (stage % 2 == 0 ? design->scratch : in);
-        (states[(size_t) stage].*stageStep) (*source, target);
+        (states[(size_t) stage].*stageStep) (*source, target, HalfBandStageState::Kernels::widest);
         source = &target;
     }
 }

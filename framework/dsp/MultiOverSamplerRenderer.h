@@ -75,7 +75,7 @@ private:
     std::unique_ptr<Design> design, prepared;
 
     using FirStep = void (PolyphaseFir::*) (const SSE2Buffer&, SSE2Buffer&);
-    using StageStep = void (HalfBandStageState::*) (const SSE2Buffer&, SSE2Buffer&);
+    using StageStep = void (HalfBandStageState::*) (const SSE2Buffer&, SSE2Buffer&, HalfBandStageState::Kernels);
 
     void run (SSE2Buffer& in, SSE2Buffer& out, std::vector<HalfBandStageState>& states, FirStep firStep, StageStep stageStep);
 

@@ -9,6 +9,16 @@
 #define VRAKT_TWO_LANE_SSE2 0
 #endif
 
+// A file built for a wider instruction set defines VRAKT_ISA to a name of its own: its copies of these inline
+// types and functions then differ from the baseline ones by name, so the linker can never hand a wide-instruction
+// copy to code that must run on any x86-64.
+#ifndef VRAKT_ISA
+#define VRAKT_ISA baseline
+#endif
+
+inline namespace VRAKT_ISA
+{
+
 /** A pair of doubles processed lane by lane: written in plain C++, the portable form. */
 struct alignas (16) TwoLaneScalar final
 {
@@ -105,9 +115,10 @@ inline TwoLane& operator*= (TwoLane& a, TwoLane b) noexcept { return a = a * b; 
 
 namespace twoLane
 {
-/** The constants frame arithmetic uses everywhere: (1, 1) and (0.5, 0.5). */
-inline TwoLane one() noexcept { return TwoLane (1.0); }
-inline TwoLane half() noexcept { return TwoLane (0.5); }
+    /** The constants frame arithmetic uses everywhere: (1, 1) and (0.5, 0.5). */
+    inline TwoLane one() noexcept { return TwoLane (1.0); }
+    inline TwoLane half() noexcept { return TwoLane (0.5); }
 } // namespace twoLane
+} // namespace VRAKT_ISA
 
 static_assert (sizeof (TwoLane) == 2 * sizeof (double) && alignof (TwoLane) == 16, "a stereo frame is two packed doubles");

@@ -47,7 +47,7 @@ Product::Product (VraktFrame* frame, const juce::String& name)
     if (frame != nullptr)
         frame->setProduct (this);
 
-    Translate::getInstance()->loadFromFile (getDataFolder().getChildFile (Translate::getFileName()));
+    Translate::getInstance()->loadFromFile (findCommonDataFile (getDataFolder().getChildFile (Translate::getFileName())));
 
     helpDelay.setDescription ("help delay");
     openGL.setDescription ("openGL");

@@ -71,7 +71,8 @@ void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
     for (int i = 0; i < numFrames; ++i)
     {
         const TwoLane x = frames[i];
-        const TwoLane y = b0 * x + b1 * x1 + b2 * x2 - (a1 * y1 + a2 * y2);
+        // Only the last product waits on the previous output: a multiply and a subtraction per frame.
+        const TwoLane y = ((b0 * x + b1 * x1 + b2 * x2) - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;

@@ -46,6 +46,9 @@ MultiFXChainElement::MultiFXChainElement (int numStateFrames, const juce::String
     mono.setDescription ("signal is mono");
     mono.setExtraText (sharedText ("signalIsMono"));
 
+    // The follower hears of a new factor before any renderer swaps in its design, so that the
+    // buffers the audio thread renders into are large enough by the time that design is live.
+    realtimeOverSampler.addListener (&samplerFollower);
     renderers.add (new MultiOverSampler::Renderer (&realtimeOverSampler));
 
     realtimeOverSampler.setName ("realtime oversampling");
@@ -406,11 +409,12 @@ void MultiFXChainElement::setOfflineMode (bool offline)
     auto& live = getActiveOverSampler();
     auto& other = &live == &realtimeOverSampler ? offlineOverSampler : realtimeOverSampler;
 
+    other.removeListener (&samplerFollower);
+    live.addListener (&samplerFollower);
+
     for (auto* renderer : renderers)
         renderer->setSampler (&live);
 
-    other.removeListener (&samplerFollower);
-    live.addListener (&samplerFollower);
     live.notifyListeners();
 }
 

@@ -57,9 +57,9 @@ void HelpTitles::loadForProduct (const juce::File& dataFolder)
         readFile (common.getChildFile (name).getChildFile ("help.txt"));
     };
 
-    readFile = [&] (const juce::File& file)
+    readFile = [&] (const juce::File& requested)
     {
-        if (file.existsAsFile())
+        if (const auto file = findCommonDataFile (requested); file.existsAsFile())
             parse (file.loadFileAsString(), *table, include);
     };
 

@@ -26,6 +26,35 @@ juce::File getUserVraktFolder()
     return makerFolder ("VRAKT_USER_DIR", juce::File::userApplicationDataDirectory);
 }
 
+juce::File getShippedVraktFolderFor (const juce::File& binary)
+{
+    const auto folder = binary.getParentDirectory();
+
+    for (const auto& candidate : { folder.getChildFile ("Vrakt"), folder.getSiblingFile ("Resources").getChildFile ("Vrakt") })
+        if (candidate.isDirectory())
+            return candidate;
+
+    return {};
+}
+
+juce::File getShippedVraktFolder()
+{
+    // Inside a host this is the plug-in's own module, not the host's program.
+    static const auto shipped = getShippedVraktFolderFor (juce::File::getSpecialLocation (juce::File::currentExecutableFile));
+    return shipped;
+}
+
+juce::File findCommonDataFile (const juce::File& file, const juce::File& shippedFolder)
+{
+    const auto common = getCommonVraktFolder();
+
+    if (file.existsAsFile() || shippedFolder == juce::File() || ! file.isAChildOf (common))
+        return file;
+
+    const auto shipped = shippedFolder.getChildFile (file.getRelativePathFrom (common));
+    return shipped.existsAsFile() ? shipped : file;
+}
+
 bool writeMakerFile (const juce::File& file, const juce::String& content, bool userCaused)
 {
     if (file.getParentDirectory().createDirectory())

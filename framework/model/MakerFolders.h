@@ -10,6 +10,19 @@ juce::File getCommonVraktFolder();
     application-data folder's "Vrakt". It is not created. */
 juce::File getUserVraktFolder();
 
+/** The copy of the maker's shared data that a plug-in carries in its own bundle, found from the
+    binary: "Vrakt" beside it (an LV2 bundle, the standalone's folder) or "Resources/Vrakt" beside its
+    folder (a VST3 bundle). Empty when the binary carries none. */
+juce::File getShippedVraktFolderFor (const juce::File& binary);
+
+/** The one of the running binary (the plug-in's module inside a host). */
+juce::File getShippedVraktFolder();
+
+/** Where to read a file of the common maker folder: there when it exists, else the same file of
+    the shipped copy when that exists (an installed plug-in finds its texts without the common
+    folder), else the common folder's. Writes always go to the common folder. */
+juce::File findCommonDataFile (const juce::File& fileInCommonFolder, const juce::File& shippedFolder = getShippedVraktFolder());
+
 /** Writes a data file whole (parent folders created, the old file replaced only once the new one is
     complete). A failure is logged, and shown to the user when the user asked for the write. */
 bool writeMakerFile (const juce::File& file, const juce::String& content, bool userCaused);

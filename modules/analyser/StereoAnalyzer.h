@@ -78,6 +78,7 @@ public:
     juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
 
 private:
+    static void copyRun (std::atomic<double>* dest, const double* src, int numFrames) noexcept;
     bool wasOvertaken (juce::int64 firstFrame) const noexcept;
     void copyOnce (juce::int64 firstFrame, int numFrames, TwoLane* dest) const noexcept;
 

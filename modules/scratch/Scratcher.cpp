@@ -215,6 +215,11 @@ void Scratcher::readAttributes (const juce::XmlElement& element, int flags, Vrak
         else
             sample.readFromXml (*audioloop);
 
+        // A state that names a moved sample plays nothing until it is found, rather than the sample
+        // it replaces: what the slot names, shows and plays agree.
+        if (auto* part = sample.getPart(); part != nullptr && part->getFile() != sample.getFile())
+            sample.releaseResource();
+
         sample.getResource (true);
     }
 }
@@ -243,14 +248,9 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
     if (file == juce::File() || (file == sample.getFile() && sample.getPart() != nullptr))
         return true;
 
+    // A moved sample is asked for: the slot goes on naming it and the editor offers to find it.
     if (! file.existsAsFile())
-    {
-        if (flags == 0)
-            return true;
-
-        juce::Logger::writeToLog ("the preset's sample is missing: " + file.getFullPathName());
-        return false;
-    }
+        return true;
 
     auto loaded = std::make_unique<AudioPart>();
 

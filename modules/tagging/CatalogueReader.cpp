@@ -85,11 +85,12 @@ bool CatalogueReader::isBusy() const
     return pending != nullptr || running.load() != 0;
 }
 
-int CatalogueReader::busyHandler (void* context, int)
+int CatalogueReader::busyHandler (void* context, int attempts)
 {
     auto* self = static_cast<CatalogueReader*> (context);
 
-    if (self->isSuperseded (self->running.load()))
+    // Another program may hold the file for as long as it likes; a job gives up after a few seconds.
+    if (self->isSuperseded (self->running.load()) || attempts >= maxBusyAttempts)
         return 0;
 
     sqlite3_sleep (2);
@@ -129,11 +130,7 @@ void CatalogueReader::run()
         auto* c = SQLLiteDB::openConnection (path, false, error);
 
         if (c != nullptr)
-        {
             sqlite3_busy_handler (c, busyHandler, this);
-            // Scans then read the file's pages in place instead of copying each one in.
-            sqlite3_exec (c, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
-        }
         else
         {
             juce::Logger::writeToLog ("tag database: " + getThreadName() + " cannot read " + path + ": " + error);
@@ -144,7 +141,7 @@ void CatalogueReader::run()
             connection = c;
         }
 
-        if (c != nullptr && ! isSuperseded (generation))
+        if (! isSuperseded (generation))
             job (c, generation);
 
         const juce::ScopedLock sl (lock);

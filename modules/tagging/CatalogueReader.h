@@ -21,8 +21,9 @@ public:
     explicit CatalogueReader (const juce::String& threadName);
     ~CatalogueReader() override;
 
-    /** Hands a job over for the file, ending the one that runs; answers the job's generation. After
-        stop nothing runs and 0 is answered. */
+    /** Hands a job over for the file (a path or a read-only "file:" name), ending the one that runs;
+        answers the job's generation. After stop nothing runs and 0 is answered. A job whose file cannot
+        be opened gets a null connection, so it can say why. */
     juce::uint32 start (const juce::String& path, Job job);
 
     /** Ends the running job and drops a waiting one; the thread stays for the next. */
@@ -44,6 +45,7 @@ public:
 private:
     void run() override;
     static int busyHandler (void* context, int attempts);
+    static constexpr int maxBusyAttempts = 2500; // of 2 ms each
 
     juce::CriticalSection lock;
     juce::WaitableEvent wakeUp;

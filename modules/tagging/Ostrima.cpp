@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <filesystem>
 #include <set>
 
 namespace
@@ -77,6 +78,11 @@ bool insertTagPieces (SQLLiteStatement& insert, const juce::String& text, int co
     return true;
 }
 
+juce::String describeCount (int count, const char* noun)
+{
+    return juce::String (count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 constexpr const char* insertTagSql = "INSERT INTO tags (name,col,deleted,sort) VALUES (?,?,0,?)";
 } // namespace
 
@@ -99,9 +105,12 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
         file = folder.getChildFile ("default.db");
     }
 
-    // Builds the schema and loads the tags through databaseChanged; a refused file leaves the model
-    // without a catalogue, with empty lists.
-    database->setFile (file.getFullPathName());
+    // The grid's counts find a tag's files through it; made with the first write, so merely
+    // opening a catalogue never changes its bytes.
+    database->setFirstWriteStatements ({ "CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)" });
+
+    if (! database->setFile (file.getFullPathName()))
+        openFailed (file.getFullPathName(), false); // the model then has no catalogue and empty lists
 
     auto* translate = Translate::getInstance();
     quality.setExtraText (translate->getText ("Ostrima", "quality"));
@@ -123,6 +132,10 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 
 Ostrima::~Ostrima()
 {
+    // An import still running rolls back: its files were never reported added.
+    cancelImport = true;
+    importer.removeAllJobs (true, -1);
+
     grid.shutdown();
     results.stop();
     quality.removeListener (this);
@@ -136,8 +149,11 @@ Ostrima::~Ostrima()
     for (auto* type : fileTypes)
         type->removeListener (this);
 
-    // Rows are only ever flagged as deleted, so this drops nothing but links to rows that are gone.
-    if (database->getFilePath().isNotEmpty())
+    checker.stop();
+
+    // Rows are only ever flagged as deleted, so this drops nothing but links to rows that are gone,
+    // and only in a catalogue whose layout is this program's own.
+    if (database->getFilePath().isNotEmpty() && cleanupAllowed && ! database->isReadOnly())
         database->query ("DELETE FROM tags_files WHERE tag NOT IN (SELECT id FROM tags) OR file NOT IN (SELECT id FROM data)");
 }
 
@@ -161,6 +177,17 @@ juce::Result Ostrima::checkSchema()
 {
     juce::StringArray repairs;
     bool tagsCreated = false;
+    int tablesCreated = 0;
+    cleanupAllowed = false;
+
+    const int version = database->readSchemaVersion();
+
+    if (version < 0)
+        return juce::Result::fail (SQLLiteDB::describeCause (database->getLastResultCode(), database->getLastErrorMessage()));
+
+    // A newer program's catalogue is read as it is and never changed.
+    if (version > SQLLiteDB::schemaVersion && ! database->isReadOnly())
+        database->setReadOnly ("it was made by a newer version of the program");
 
     for (auto& table : getSchema())
     {
@@ -172,12 +199,13 @@ juce::Result Ostrima::checkSchema()
         if (message.startsWith ("no such table"))
         {
             repairs.add (table.create);
+            ++tablesCreated;
             tagsCreated = tagsCreated || juce::String (table.name) == "tags";
             continue;
         }
 
         if (! message.startsWith ("no such column"))
-            return juce::Result::fail (message.isNotEmpty() ? message : juce::String ("the file cannot be read"));
+            return juce::Result::fail (SQLLiteDB::describeCause (database->getLastResultCode(), message));
 
         if (! database->query ("PRAGMA table_info(" + juce::String (table.name) + ")", {}) || database->getResultSets().isEmpty())
             return juce::Result::fail (database->getLastErrorMessage());
@@ -200,14 +228,19 @@ juce::Result Ostrima::checkSchema()
         }
     }
 
-    // The tag grid's counts find a tag's files through it; tables stay as they are.
-    if (database->queryInt ("SELECT count(*) FROM sqlite_master WHERE type='index' AND name=?", { "tags_files_tag" }) == 0)
-        repairs.add ("CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)");
+    // Only links of the table this program made are purged when the model goes: a links table of
+    // another layout, or links beside a files table made just now, are someone else's.
+    if (tablesCreated == 0 || tablesCreated == (int) getSchema().size())
+        if (database->query ("PRAGMA table_info(tags_files)", {}) && ! database->getResultSets().isEmpty())
+            cleanupAllowed = database->getResultSets().getFirst().size() == 2 || tablesCreated > 0;
 
     if (repairs.isEmpty())
         return juce::Result::ok();
 
-    const bool repaired = database->runWriteTransaction ("repairing the schema", [&] (sqlite3* c)
+    if (database->isReadOnly())
+        return juce::Result::fail ("it lacks tables or columns of a catalogue, and " + database->getReadOnlyReason());
+
+    const bool repaired = database->runWriteTransaction ({}, [&] (sqlite3* c)
                                                          {
                                                              for (auto& statement : repairs)
                                                                  if (! SQLLiteStatement::exec (c, statement))
@@ -215,13 +248,13 @@ juce::Result Ostrima::checkSchema()
 
                                                              return ! tagsCreated || seedTags (c); });
 
-    return repaired ? juce::Result::ok() : juce::Result::fail ("the schema could not be repaired");
+    return repaired ? juce::Result::ok() : juce::Result::fail ("its tables could not be completed: " + SQLLiteDB::describeCause (database->getLastWriteFailureCode(), database->getLastWriteFailure()));
 }
 
 bool Ostrima::seedTags (sqlite3* c) const
 {
     juce::StringArray lines;
-    const auto seeds = getCommonVraktFolder().getChildFile ("Ostrima").getChildFile ("defaultTags.txt");
+    const auto seeds = findCommonDataFile (getCommonVraktFolder().getChildFile ("Ostrima").getChildFile ("defaultTags.txt"));
 
     if (seeds.existsAsFile())
         seeds.readLines (lines);
@@ -271,7 +304,7 @@ bool Ostrima::addTag (const juce::String& name, int col, int sort)
     if (text.isEmpty() && ! DialogService::getCurrent().askForText ("add tag", "add multiple text by dividing texts with a \";\"", text))
         return false;
 
-    return database->runWriteTransaction ("adding a tag", [&] (sqlite3* c)
+    return database->runWriteTransaction ("the new tag \"" + text + "\"", [&] (sqlite3* c)
                                           {
                                               SQLLiteStatement insert (c, insertTagSql);
                                               return insert.isPrepared() && insertTagPieces (insert, text, col, sort); });
@@ -292,39 +325,67 @@ juce::String Ostrima::getFormatNameOfFile (const juce::File& file)
 
 juce::Array<Ostrima::FileEntry> Ostrima::collectFiles (const juce::StringArray& paths) const
 {
+    namespace fs = std::filesystem;
     juce::Array<FileEntry> entries;
-    std::set<juce::String> seen;
+    std::set<std::string> seenFiles, seenFolders;
 
-    const auto take = [&] (const juce::File& file)
+    const auto take = [&] (const fs::path& file)
     {
-        const auto type = getFormatNameOfFile (file);
+        const auto& bytes = file.native();
 
-        if (type.isNotEmpty() && seen.insert (file.getFullPathName()).second)
-            entries.add ({ file.getFileName(), type, file.getFullPathName() });
+        if (! seenFiles.insert (bytes).second)
+            return;
+
+        const bool exact = juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size());
+        const auto fullPath = juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size());
+        const auto type = getFormatNameOfFile (juce::File (fullPath));
+
+        // A name that is not UTF-8 (an old Latin-1 folder) is stored as its bytes, not as a cut text.
+        if (type.isNotEmpty())
+            entries.add ({ juce::String::fromUTF8 (file.filename().c_str()), type, fullPath, exact ? std::string() : bytes });
+    };
+
+    // Each real folder once, by its canonical path: links between sibling folders lead nowhere new.
+    std::function<void (const fs::path&)> walk = [&] (const fs::path& folder)
+    {
+        std::error_code error;
+        const auto real = fs::canonical (folder, error);
+
+        if (error || ! seenFolders.insert (real.native()).second)
+            return;
+
+        std::vector<fs::path> subFolders;
+
+        for (fs::directory_iterator it (folder, fs::directory_options::skip_permission_denied, error), end; ! error && it != end; it.increment (error))
+        {
+            std::error_code kindError;
+
+            if (it->is_directory (kindError))
+                subFolders.push_back (it->path());
+            else if (it->is_regular_file (kindError))
+                take (it->path());
+        }
+
+        for (auto& sub : subFolders)
+            walk (sub);
     };
 
     for (int i = paths.size(); --i >= 0;)
     {
-        const juce::File item (paths[i]);
+        const fs::path item (paths[i].toStdString());
+        std::error_code error;
 
-        if (item.isDirectory())
-        {
-            // A link back to a folder being walked is not entered again.
-            for (const auto& entry : juce::RangedDirectoryIterator (item, true, "*", juce::File::findFiles, juce::File::FollowSymlinks::noCycles))
-                take (entry.getFile());
-        }
-        else if (item.existsAsFile())
+        if (fs::is_directory (item, error))
+            walk (item);
+        else if (fs::is_regular_file (item, error))
             take (item);
     }
 
     return entries;
 }
 
-bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices) const
+bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating)
 {
-    // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
-    const int rating = quality.getValue() == 0.0 ? 0 : -1;
-
     SQLLiteStatement select (c, "SELECT id FROM data WHERE path=?;");
     SQLLiteStatement update (c, "UPDATE data SET deleted=0 where id=?;");
     SQLLiteStatement insert (c, "INSERT INTO data (name,path,type,quality) VALUES (?,?,?,?);");
@@ -336,10 +397,16 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
 
     for (int i = entries.size(); --i >= 0;)
     {
+        if (cancelImport)
+            return false;
+
         const auto& entry = entries.getReference (i);
         bool found = false;
+        ++importDone;
 
-        if (! select.selectRow ({ entry.path }, found))
+        const juce::var pathValue = entry.pathBytes.empty() ? juce::var (entry.path) : juce::var (juce::MemoryBlock (entry.pathBytes.data(), entry.pathBytes.size()));
+
+        if (! select.selectRow ({ pathValue }, found))
             return false;
 
         juce::int64 id = 0;
@@ -353,7 +420,7 @@ bool Ostrima::importInto (sqlite3* c, const juce::Array<FileEntry>& entries, juc
         }
         else
         {
-            if (! insert.execute ({ entry.name, entry.path, entry.type, rating }))
+            if (! insert.execute ({ entry.name, pathValue, entry.type, rating }))
                 return false;
 
             id = sqlite3_last_insert_rowid (c);
@@ -396,8 +463,8 @@ bool Ostrima::linkInto (sqlite3* c, const juce::Array<int>& fileIds, const juce:
 bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds)
 {
     juce::Array<int> ids;
-    const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
-                                                   { return importInto (c, entries, ids); });
+    const bool ok = database->runWriteTransaction ("the import of " + describeCount (entries.size(), "file"), [&] (sqlite3* c)
+                                                   { return importInto (c, entries, ids, nullptr, newRowRating()); });
 
     fileIds = ok ? ids : juce::Array<int>();
     return ok;
@@ -405,46 +472,146 @@ bool Ostrima::importFiles (const juce::Array<FileEntry>& entries, juce::Array<in
 
 bool Ostrima::setTagLinks (const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace)
 {
-    return database->runWriteTransaction ("linking files to tags", [&] (sqlite3* c)
+    return database->runWriteTransaction ("the tags of " + describeCount (fileIds.size(), "file"), [&] (sqlite3* c)
                                           { return linkInto (c, fileIds, tagIds, replace); });
 }
 
 bool Ostrima::addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds)
 {
-    const auto tagsToLink = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
-    const auto entries = collectFiles (paths);
-    juce::Array<int> fileIds, entryIndices;
+    return startImport (paths, {}, tagIds);
+}
 
-    // The rows and their links go in together, or neither does.
-    const bool ok = database->runWriteTransaction ("importing files", [&] (sqlite3* c)
-                                                   {
-                                                       fileIds.clearQuick();
-                                                       entryIndices.clearQuick();
-                                                       return importInto (c, entries, fileIds, &entryIndices) && linkInto (c, fileIds, tagsToLink, false); });
+bool Ostrima::importEntries (const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds)
+{
+    return startImport ({}, entries, tagIds);
+}
 
-    if (! ok)
+bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds)
+{
+    if (isImporting())
+    {
+        showOnce ("An import is still running; the files were not added.");
         return false;
+    }
 
-    // The list shows what came in, all of it selected.
+    if (database->isReadOnly() || database->getFilePath().isEmpty())
+    {
+        database->reportRefusedWrite ("the import", 0, {});
+        return false;
+    }
+
+    getFormatNameOfFile ({}); // the formats are registered here, before the worker asks for them
+    auto job = std::make_shared<ImportJob>();
+    job->paths = paths;
+    job->entries = entries;
+    job->path = database->getFilePath();
+    job->tagIds = tagIds.isEmpty() ? grid.getSelectedTagIds() : tagIds;
+    job->rating = newRowRating();
+
+    importDone = 0;
+    importTotal = 0;
+    importing = true;
+    lastImportOk = false;
+    cancelImport = false;
+
+    juce::WeakReference<Ostrima> self (this);
+    importer.addJob ([this, self, job]
+                     {
+                         // The walk, the rows and their links all happen here; the message thread only
+                         // takes the finished list.
+                         if (! job->paths.isEmpty())
+                             job->entries = collectFiles (job->paths);
+
+                         importTotal = job->entries.size();
+
+                         SQLLiteStatement::Failure failure;
+                         job->ok = database->runWriteTransactionOn (job->path, [&] (sqlite3* c)
+                                                                  {
+                                                                      job->fileIds.clearQuick();
+                                                                      job->entryIndices.clearQuick();
+                                                                      return importInto (c, job->entries, job->fileIds, &job->entryIndices, job->rating)
+                                                                             && linkInto (c, job->fileIds, job->tagIds, false); },
+                                                                  failure);
+
+                         job->failure = failure.message;
+                         job->failureCode = failure.code;
+
+                         juce::MessageManager::callAsync ([self, job]
+                                                          {
+                                                              if (auto* model = self.get())
+                                                                  model->importFinished (*job);
+                                                          }); });
+    return true;
+}
+
+int Ostrima::newRowRating() const
+{
+    // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
+    return quality.getValue() == 0.0 ? 0 : -1;
+}
+
+void Ostrima::importFinished (const ImportJob& job)
+{
+    importing = false;
+    lastImportOk = job.ok && job.path == database->getFilePath();
+
+    // The catalogue was switched meanwhile: what landed belongs to the other file's list.
+    if (job.ok && ! lastImportOk)
+    {
+        sendChangeMessage();
+        return;
+    }
+
+    if (! job.ok)
+    {
+        if (! cancelImport)
+            database->reportRefusedWrite ("the import of " + describeCount (job.entries.size(), "file"), job.failureCode, job.failure);
+
+        sendChangeMessage();
+        return;
+    }
+
+    // The list shows what came in, all of it selected; names and paths are known already.
     results.clear();
 
-    for (int i = 0; i < fileIds.size(); ++i)
+    for (int i = 0; i < job.fileIds.size(); ++i)
     {
-        auto* item = new TaggedItem (this, fileIds[i], entries.getReference (entryIndices[i]).type, 0.0);
-        item->getTagIds().addArray (tagsToLink);
+        const auto& entry = job.entries.getReference (job.entryIndices[i]);
+        auto* item = new TaggedItem (this, job.fileIds[i], entry.type, 0.0, entry.name, entry.path);
+        item->getTagIds().addArray (job.tagIds);
         results.addItem (item, true);
     }
 
     results.selectAll();
     grid.requestCountUpdate (1);
-    return true;
+    sendChangeMessage();
+}
+
+Ostrima::ImportProgress Ostrima::getImportProgress() const
+{
+    return { importDone.load(), importTotal.load(), importing.load() };
+}
+
+bool Ostrima::waitForImport (int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+
+    while (importing)
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+    }
+
+    return lastImportOk;
 }
 
 bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& type, const juce::String& path, const juce::Array<int>& tagIds)
 {
     const juce::ScopedLock sl (database->getLock());
 
-    const bool ok = database->runWriteTransaction ("adding a file", [&] (sqlite3* c)
+    const bool ok = database->runWriteTransaction ("the dropped file \"" + name + "\"", [&] (sqlite3* c)
                                                    {
                                                        SQLLiteStatement select (c, "SELECT id,deleted FROM data WHERE path=?");
                                                        bool found = false;
@@ -493,9 +660,18 @@ bool Ostrima::addOrRefreshFile (const juce::String& name, const juce::String& ty
     return ok;
 }
 
+juce::String Ostrima::tagName (int tagId) const
+{
+    for (auto* tag : tags)
+        if (tag->getId() == tagId)
+            return tag->getName();
+
+    return juce::String (tagId);
+}
+
 bool Ostrima::addTagToFiles (const juce::Array<int>& fileIds, int tagId)
 {
-    auto transaction = database->beginTransaction ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?,?)");
+    auto transaction = database->beginTransaction ("INSERT OR IGNORE INTO tags_files (file,tag) VALUES (?,?)", "the tag \"" + tagName (tagId) + "\" on " + describeCount (fileIds.size(), "file"));
 
     for (int i = fileIds.size(); --i >= 0;)
         transaction->addRow ({ fileIds[i], tagId });
@@ -507,7 +683,7 @@ bool Ostrima::addTagToFiles (const juce::Array<int>& fileIds, int tagId)
 
 bool Ostrima::removeTagFromFiles (const juce::Array<int>& fileIds, int tagId)
 {
-    auto transaction = database->beginTransaction ("DELETE FROM tags_files WHERE tag=? AND file=?");
+    auto transaction = database->beginTransaction ("DELETE FROM tags_files WHERE tag=? AND file=?", "the removal of the tag \"" + tagName (tagId) + "\" from " + describeCount (fileIds.size(), "file"));
 
     for (int i = fileIds.size(); --i >= 0;)
         transaction->addRow ({ tagId, fileIds[i] });
@@ -522,17 +698,13 @@ bool Ostrima::setQuality (const juce::Array<TaggedItem*>& items, double newQuali
     if (items.isEmpty() || ! std::isfinite (newQuality))
         return false;
 
-    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?");
+    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?", "the rating of " + describeCount (items.size(), "file"));
 
     for (int i = items.size(); --i >= 0;)
         transaction->addRow ({ newQuality, items.getUnchecked (i)->getId() });
 
     if (! transaction->commit())
-    {
-        juce::Logger::writeToLog ("tag database: the rating could not be written");
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", "The rating could not be written to the catalogue.", nullptr);
         return false;
-    }
 
     for (auto* item : items)
         item->setQuality (newQuality);
@@ -681,14 +853,19 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     if (stored == database->getFilePath())
         return;
 
-    // A state names a file; it is never made here, and one that fails the probe is not used.
+    // A state names a file; it is never made here (it may be on a drive that is not there yet), and
+    // one that fails the probe is not used. Either is told once and tried again later.
     if (! juce::File::isAbsolutePath (stored) || ! juce::File (stored).existsAsFile())
     {
         juce::Logger::writeToLog ("tag database: the stored catalogue " + stored + " is missing; keeping " + database->getFilePath());
+        openProblem = "The tag catalogue " + stored + " is missing; the catalogue " + database->getFilePath() + " stays in use.";
+        wantedPath = stored;
+        showOnce (openProblem);
         return;
     }
 
-    database->setFile (stored, false);
+    if (! database->setFile (stored, false))
+        openFailed (stored, false);
 }
 
 void Ostrima::renderPreview (juce::AudioBuffer<float>& buffer) noexcept
@@ -717,9 +894,106 @@ juce::Result Ostrima::databaseChanged()
     if (schema.failed())
         return schema;
 
+    wantedPath.clear();
+    openProblem.clear();
     loadTags();
     filterChanged();
+
+    if (database->isReadOnly())
+        showOnce ("The tag catalogue " + database->getFilePath() + " is open for browsing only: " + database->getReadOnlyReason() + ". Edits are off.");
+
+    startIntegrityCheck();
     return juce::Result::ok();
+}
+
+void Ostrima::startIntegrityCheck()
+{
+    // Walking every page takes a while on a large catalogue, so it runs beside the user's work; a
+    // damaged file is then kept from every write.
+    const auto path = database->getFilePath();
+    juce::WeakReference<Ostrima> self (this);
+
+    checker.start (database->getConnectionName(), [self, path] (sqlite3* c, juce::uint32)
+                   {
+                       const auto verdict = c != nullptr ? SQLLiteDB::checkIntegrity (c) : juce::String ("ok");
+
+                       if (verdict == "ok" || verdict.startsWith ("interrupted"))
+                           return;
+
+                       juce::MessageManager::callAsync ([self, path, verdict]
+                                                        {
+                                                            if (auto* model = self.get())
+                                                                model->integrityChecked (path, verdict);
+                                                        }); });
+}
+
+void Ostrima::integrityChecked (const juce::String& path, const juce::String& verdict)
+{
+    if (path != database->getFilePath())
+        return;
+
+    juce::Logger::writeToLog ("tag database: " + path + " is damaged: " + verdict);
+    cleanupAllowed = false;
+    database->setReadOnly ("it is damaged");
+    showOnce ("The tag catalogue " + path + " is damaged: it is open for browsing only, and nothing will be written to it.");
+    results.requery();
+}
+
+void Ostrima::openFailed (const juce::String& path, bool userAsked)
+{
+    wantedPath = path;
+    openProblem = database->getLastOpenProblem();
+
+    if (database->getFilePath().isNotEmpty())
+        openProblem << " The catalogue " << database->getFilePath() << " stays in use.";
+
+    // A switch the user asked for was shown by the database itself.
+    if (! userAsked)
+        showOnce (openProblem);
+}
+
+bool Ostrima::retryOpen (bool userAsked)
+{
+    if (wantedPath.isEmpty())
+        return true;
+
+    const auto path = wantedPath;
+
+    if (! juce::File (path).existsAsFile())
+    {
+        if (userAsked)
+            DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", openProblem, nullptr);
+
+        return false;
+    }
+
+    if (userAsked)
+        lastShown.clear();
+
+    if (database->setFile (path, false))
+        return true;
+
+    openFailed (path, false);
+    return false;
+}
+
+void Ostrima::showOnce (const juce::String& message)
+{
+    juce::Logger::writeToLog ("tag database: " + message);
+
+    if (message == lastShown)
+        return;
+
+    lastShown = message;
+    DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+}
+
+juce::String Ostrima::getCatalogueProblem() const
+{
+    if (openProblem.isNotEmpty())
+        return openProblem;
+
+    return database->isReadOnly() ? "Browsing only: " + database->getReadOnlyReason() + "." : juce::String();
 }
 
 void Ostrima::parameterChanged (Parameter* source, juce::UndoManager*)

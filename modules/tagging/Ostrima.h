@@ -24,6 +24,8 @@ class Ostrima : public juce::ChangeListener,
     struct FileEntry
     {
         juce::String name, type, path;
+        /** The path's bytes when they are not UTF-8 (then stored as they are); otherwise empty. */
+        std::string pathBytes = {};
     };
 
     /** A tail for a SELECT on table data, and the values of its "?" placeholders in order. */
@@ -53,9 +55,27 @@ class Ostrima : public juce::ChangeListener,
         name asks for the text first. False when cancelled or refused. */
     bool addTag (const juce::String& name, int col, int sort);
 
-    /** Catalogues files and folders (walked without following links into loops) and links them to
-        the tags, or to the grid's selected tags when none are given; all or nothing. */
+    /** Catalogues files and folders (each real folder walked once) and links them to the tags, or to
+        the grid's selected tags when none are given; all or nothing. It runs on a worker and returns
+        at once: false when refused before it starts (told). When it ends the model sends a change
+        message; the imported files are then the result list, all selected, or the refusal was told. */
     bool addFiles (const juce::StringArray& paths, const juce::Array<int>& tagIds);
+
+    /** Catalogues entries already collected (a drop of known files), on the worker as addFiles does. */
+    bool importEntries (const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
+
+    /** How far the running import is: rows written of the files found (total 0 while folders are
+        walked). Read it from a timer to show a count. */
+    struct ImportProgress
+    {
+        int done = 0, total = 0;
+        bool running = false;
+    };
+
+    ImportProgress getImportProgress() const;
+    bool isImporting() const noexcept { return importing.load(); }
+    /** Runs the message loop until the import ended; true when it landed (tests, benchmarks). */
+    bool waitForImport (int timeoutMs);
 
     /** The audio files among the paths and inside the folders, each once. */
     juce::Array<FileEntry> collectFiles (const juce::StringArray& paths) const;
@@ -126,15 +146,45 @@ class Ostrima : public juce::ChangeListener,
         otherwise the catalogue in use stays. */
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
 
+    /** What keeps the catalogue from its normal use, for the browser to show: a file that could not be
+        opened (the one in use stays, and retryOpen tries it again), or why it is open for browsing
+        only. Empty when all is well. Each such problem is also shown once through the dialogs. */
+    juce::String getCatalogueProblem() const;
+    /** Whether edits are off: the file or its folder is read-only, newer or damaged. */
+    bool isReadOnly() const { return database->isReadOnly(); }
+    /** Tries the catalogue that could not be opened again (the browser calls it when it opens, and a
+        "retry" with userAsked); true when there is none left to open. */
+    bool retryOpen (bool userAsked);
+
     juce::Result databaseChanged() override;
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
 private:
-    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices = nullptr) const;
+    /** What one import on the worker takes and gives. */
+    struct ImportJob
+    {
+        juce::StringArray paths;
+        juce::String path;
+        juce::Array<int> tagIds, fileIds, entryIndices;
+        juce::Array<FileEntry> entries;
+        int rating = 0, failureCode = 0;
+        bool ok = false;
+        juce::String failure;
+    };
+
+    bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
+    void importFinished (const ImportJob& job);
+    int newRowRating() const;
+    bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
     void filterChanged();
+    void openFailed (const juce::String& path, bool userAsked);
+    void showOnce (const juce::String& message);
+    void startIntegrityCheck();
+    void integrityChecked (const juce::String& path, const juce::String& verdict);
+    juce::String tagName (int tagId) const;
 
     TagCollection tags;
     TagGrit grid { *this };
@@ -147,7 +197,13 @@ private:
     juce::HashMap<juce::String, TaggedItemType*> typesByName;
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
-    bool showingRating = false;
+    bool showingRating = false, cleanupAllowed = false;
+    juce::String wantedPath, openProblem, lastShown;
+    CatalogueReader checker { "ostrimacheckthread" };
+    std::atomic<int> importDone { 0 }, importTotal { 0 };
+    std::atomic<bool> importing { false }, cancelImport { false };
+    bool lastImportOk = false;
+    juce::ThreadPool importer { 1 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

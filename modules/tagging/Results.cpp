@@ -16,6 +16,32 @@ namespace
 constexpr size_t rowsPerBatch = 64;
 }
 
+bool ResultSelection::set (juce::Array<TaggedItem*> newItems)
+{
+    if (newItems == items)
+        return false;
+
+    items.swapWith (newItems);
+    lookup.clear();
+    lookup.reserve ((size_t) items.size());
+
+    for (auto* item : items)
+        lookup.insert (item);
+
+    sendChangeMessage();
+    return true;
+}
+
+void ResultSelection::add (TaggedItem* item)
+{
+    if (item == nullptr || ! lookup.insert (item).second)
+        return;
+
+    items.add (item);
+    sendChangeMessage();
+}
+
+//==============================================================================
 Results::Results (Ostrima& m)
     : model (m)
 {
@@ -53,7 +79,7 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
     const auto clause = model.buildFilterClause (true);
     const auto sql = Tag::buildFileQuery (sortedIds, clause.sql);
     auto* db = model.getDatabase();
-    const auto path = db != nullptr ? db->getFilePath() : juce::String();
+    const auto path = db != nullptr ? db->getConnectionName() : juce::String();
 
     const auto values = clause.values;
 
@@ -68,6 +94,7 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
     if (clearFirst)
         clear();
 
+    searchProblem.clear();
     sendChangeMessage();
 
     if (path.isEmpty())
@@ -75,14 +102,25 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
 
     reader.start (path, [this, sql, values] (sqlite3* c, juce::uint32 generation)
                   {
+                      const auto fail = [&] (int code, const juce::String& detail)
+                      {
+                          const juce::ScopedLock failLock (itemsLock);
+
+                          if (reader.isSuperseded (generation))
+                              return;
+
+                          searchProblem = "The search ended early: " + SQLLiteDB::describeCause (code, detail) + ".";
+                          juce::Logger::writeToLog ("tag database: " + searchProblem + " (" + detail + ")");
+                          sendChangeMessage();
+                      };
+
+                      if (c == nullptr)
+                          return fail (SQLITE_CANTOPEN, "the catalogue cannot be opened");
+
                       SQLLiteStatement select (c, sql);
 
                       if (! select.isPrepared() || ! select.bind (values))
-                      {
-                          if (! reader.isSuperseded (generation))
-                              juce::Logger::writeToLog ("tag database: the search failed: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
-                          return;
-                      }
+                          return fail (sqlite3_extended_errcode (c), juce::String::fromUTF8 (sqlite3_errmsg (c)));
 
                       // Rows go in a few at a time, each batch under one hold of the items lock; the
                       // few distinct type texts are shared rather than made again for every row.
@@ -91,10 +129,12 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
                           int file, tag, type;
                           bool tagged;
                           double quality;
+                          juce::String name, path;
                       };
 
                       std::vector<Row> batch;
                       batch.reserve (rowsPerBatch);
+                      int lastFile = -1;
                       juce::StringArray types;
 
                       const auto flush = [&]
@@ -117,7 +157,7 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
 
                                   if (item == nullptr)
                                   {
-                                      item = items.add (new TaggedItem (&model, row.file, types[row.type], row.quality));
+                                      item = items.add (new TaggedItem (&model, row.file, types[row.type], row.quality, row.name, row.path));
                                       itemsById.set (row.file, item);
                                   }
 
@@ -144,7 +184,12 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
                           if (typeIndex == types.size())
                               types.add (juce::String::fromUTF8 (type));
 
-                          batch.push_back ({ (int) select.getInt64 (0), (int) select.getInt64 (1), typeIndex, ! select.isNull (1), select.getDouble (2) });
+                          // A file's texts are taken from its first row only.
+                          const auto file = (int) select.getInt64 (0);
+                          const bool first = batch.empty() ? lastFile != file : batch.back().file != file;
+                          batch.push_back ({ file, (int) select.getInt64 (1), typeIndex, ! select.isNull (1), select.getDouble (2),
+                                             first ? select.getText (4) : juce::String(), first ? select.getText (5) : juce::String() });
+                          lastFile = file;
 
                           if (batch.size() >= rowsPerBatch)
                               flush();
@@ -154,11 +199,17 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
 
                       const auto code = select.getResultCode();
 
-                      if (code != SQLITE_ROW && code != SQLITE_DONE && ! reader.isSuperseded (generation))
-                          juce::Logger::writeToLog ("tag database: the search ended early: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
+                      if (code != SQLITE_ROW && code != SQLITE_DONE)
+                          fail (code, juce::String::fromUTF8 (sqlite3_errmsg (c)));
 
                       const juce::ScopedLock endLock (itemsLock);
                       items.minimiseStorageOverheads(); });
+}
+
+juce::String Results::getSearchProblem() const
+{
+    const juce::ScopedLock sl (itemsLock);
+    return searchProblem;
 }
 
 bool Results::waitForSearch (int timeoutMs) const
@@ -192,7 +243,7 @@ void Results::addItem (TaggedItem* item, bool select)
     }
 
     if (select)
-        selectedItems.addToSelection (item);
+        selectedItems.add (item);
 
     sendChangeMessage();
 }
@@ -222,10 +273,16 @@ juce::Array<TaggedItem*> Results::getSelectedItems() const
 {
     juce::Array<TaggedItem*> chosen;
     const juce::ScopedLock sl (itemsLock);
+    chosen.ensureStorageAllocated (juce::jmin (selectedRows.size(), items.size()));
 
-    for (int r = selectedRows.size(); --r >= 0;)
-        if (auto* item = items[selectedRows[r]])
-            chosen.add (item);
+    // Range by range: indexing the set row by row searches its ranges each time.
+    for (int r = selectedRows.getNumRanges(); --r >= 0;)
+    {
+        const auto range = selectedRows.getRange (r).getIntersectionWith ({ 0, items.size() });
+
+        for (int row = range.getEnd(); --row >= range.getStart();)
+            chosen.add (items.getUnchecked (row));
+    }
 
     return chosen;
 }
@@ -287,10 +344,9 @@ void Results::selectedRowsChanged (int lastRowSelected)
 
 void Results::synchroniseSelectedItems()
 {
-    selectedItems.deselectAll();
-
-    for (auto* item : getSelectedItems())
-        selectedItems.addToSelection (item);
+    // Every click tells, also one that leaves the same items selected: it may preview again.
+    if (! selectedItems.set (getSelectedItems()))
+        selectedItems.sendChangeMessage();
 }
 
 int Results::getNumRows()

@@ -5,7 +5,30 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <unordered_set>
+
 class Ostrima;
+
+/** The selected result items, from the highest row to the lowest, with a constant-time lookup; one
+    change message for each change, however many items it touches. Message thread only. */
+class ResultSelection final : public juce::ChangeBroadcaster
+{
+public:
+    bool isSelected (TaggedItem* item) const { return lookup.count (item) != 0; }
+    int getNumSelected() const noexcept { return items.size(); }
+    TaggedItem* getSelectedItem (int index) const { return items[index]; }
+    const juce::Array<TaggedItem*>& getItemArray() const noexcept { return items; }
+
+    /** Takes the items as the whole selection; false (and no message) when nothing changed. */
+    bool set (juce::Array<TaggedItem*> newItems);
+    /** Appends an item that is not selected yet. */
+    void add (TaggedItem* item);
+    void clear() { set ({}); }
+
+private:
+    juce::Array<TaggedItem*> items;
+    std::unordered_set<TaggedItem*> lookup;
+};
 
 /** The current answer of the browser's search: the catalogued files that pass the filter and carry
     every selected tag, read on a worker with a connection of its own and streamed in row by row, with
@@ -36,7 +59,7 @@ public:
     /** The selected rows' file ids and items, from the highest row to the lowest. */
     juce::Array<int> getSelectedIds() const;
     juce::Array<TaggedItem*> getSelectedItems() const;
-    juce::SelectedItemSet<TaggedItem*>& getSelectedItemSet() noexcept { return selectedItems; }
+    ResultSelection& getSelectedItemSet() noexcept { return selectedItems; }
     const juce::SparseSet<int>& getSelectedRows() const noexcept { return selectedRows; }
 
     void selectAll();
@@ -47,9 +70,14 @@ public:
     /** Selection by a click on a row, with the event's modifier keys. */
     void clickRow (int row, juce::ModifierKeys modifiers);
 
-    /** The item of the row, or null; the list's lock keeps it alive only while held. */
+    /** The item of the row, or null; the list's lock keeps it alive only while held. Its name and
+        path came with the search's rows, so reading them never waits on the catalogue. */
     TaggedItem* getItem (int row) const;
     const juce::CriticalSection& getLock() const noexcept { return itemsLock; }
+
+    /** Why the last search ended without all its rows (the catalogue locked, damaged, gone ...), in
+        words; empty while a search runs or after one that ended well. A change message follows. */
+    juce::String getSearchProblem() const;
 
     /** Whether a search is waiting or running; for tests and benchmarks, which may wait for its end. */
     bool isSearching() const { return reader.isBusy(); }
@@ -76,7 +104,8 @@ private:
     juce::CriticalSection itemsLock;
     juce::SparseSet<int> selectedRows;
     int lastClickedRow = -1;
-    juce::SelectedItemSet<TaggedItem*> selectedItems;
+    ResultSelection selectedItems;
+    juce::String searchProblem;
     CatalogueReader reader { "ostrimaresaultsthread" };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Results)

@@ -6,6 +6,12 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#if ! JUCE_WINDOWS
+ #include <sys/stat.h>
+#endif
+#include <tuple>
+
 //==============================================================================
 SQLLiteDBClient::~SQLLiteDBClient()
 {
@@ -115,6 +121,7 @@ SQLLiteDB::SQLLiteDB() = default;
 
 SQLLiteDB::SQLLiteDB (const juce::String& p)
     : path (p)
+    , connectionName (p)
 {
 }
 
@@ -128,7 +135,7 @@ bool SQLLiteDB::open()
 {
     close();
     juce::String error;
-    connection = openConnection (path, false, error);
+    connection = openConnection (connectionName, false, error);
 
     if (connection == nullptr)
     {
@@ -162,7 +169,7 @@ bool SQLLiteDB::query (const juce::String& sql, const juce::Array<juce::var>& va
 int SQLLiteDB::queryInt (const juce::String& sql, const juce::Array<juce::var>& values)
 {
     juce::String error;
-    auto* c = openConnection (path, false, error);
+    auto* c = openConnection (connectionName, false, error);
 
     if (c == nullptr)
         return -1;
@@ -200,36 +207,195 @@ bool SQLLiteDB::canPrepare (const juce::String& sql)
     return prepared;
 }
 
-std::unique_ptr<SQLLiteTransaction> SQLLiteDB::beginTransaction (const juce::String& sql)
+std::unique_ptr<SQLLiteTransaction> SQLLiteDB::beginTransaction (const juce::String& sql, const juce::String& what)
 {
-    return std::make_unique<SQLLiteTransaction> (sql, this);
+    return std::make_unique<SQLLiteTransaction> (sql, this, what);
+}
+
+int SQLLiteDB::readSchemaVersion()
+{
+    return queryInt ("PRAGMA user_version");
 }
 
 bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work)
 {
+    SQLLiteStatement::Failure failure;
+    const bool ok = readOnly ? false : runWriteTransactionOn (path, work, failure);
+
+    if (readOnly)
+        failure = { SQLITE_READONLY, readOnlyReason };
+
+    if (! ok)
+    {
+        lastWriteFailure = failure.message;
+        lastWriteFailureCode = failure.code;
+        reportRefusedWrite (what, failure.code, failure.message);
+    }
+
+    return ok;
+}
+
+bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure)
+{
+    SQLLiteStatement::clearFailure();
     juce::String error;
-    auto* c = openConnection (path, false, error);
+    int openCode = 0;
+    auto* c = openConnection (filePath, false, error, &openCode);
 
     if (c == nullptr)
     {
-        juce::Logger::writeToLog ("tag database: " + what + " failed: " + error);
+        failure = { openCode, error };
         return false;
     }
 
+    prepareForWriting (c);
+
     bool ok = SQLLiteStatement::exec (c, "BEGIN IMMEDIATE");
-    ok = ok && work (c);
+    ok = ok && work (c) && stampSchemaVersion (c);
     ok = ok && SQLLiteStatement::exec (c, "COMMIT");
 
     if (! ok)
     {
-        juce::Logger::writeToLog ("tag database: " + what + " failed: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
+        failure = SQLLiteStatement::lastFailure();
 
         if (sqlite3_get_autocommit (c) == 0)
             sqlite3_exec (c, "ROLLBACK", nullptr, nullptr, nullptr);
+
+        juce::Logger::writeToLog ("tag database: " + filePath + ": a write was rolled back: " + failure.message);
     }
+    else
+        writtenBefore = true;
 
     closeConnection (c);
     return ok;
+}
+
+void SQLLiteDB::prepareForWriting (sqlite3* c)
+{
+    if (writtenBefore)
+        return;
+
+    // Searches then read beside a write instead of blocking it. The file changes only with a
+    // write, never by merely being opened; another program holding it keeps its mode for now.
+    SQLLiteStatement mode (c, "PRAGMA journal_mode=WAL");
+
+    if (! mode.isPrepared() || mode.step() != SQLITE_ROW || mode.getText (0) != "wal")
+        juce::Logger::writeToLog ("tag database: " + path + " stays in its journal mode for now");
+
+    SQLLiteStatement::clearFailure();
+}
+
+bool SQLLiteDB::stampSchemaVersion (sqlite3* c)
+{
+    // Inside the write's transaction, so the version lands with the first rows or not at all.
+    if (writtenBefore)
+        return true;
+
+    for (auto& statement : firstWriteStatements)
+        if (! SQLLiteStatement::exec (c, statement))
+            return false;
+
+    return sqliteUserVersion (c) != 0 || SQLLiteStatement::exec (c, "PRAGMA user_version=" + juce::String (schemaVersion));
+}
+
+int SQLLiteDB::sqliteUserVersion (sqlite3* c)
+{
+    SQLLiteStatement version (c, "PRAGMA user_version");
+    return version.isPrepared() && version.step() == SQLITE_ROW ? (int) version.getInt64 (0) : -1;
+}
+
+void SQLLiteDB::reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const
+{
+    const auto cause = readOnly ? "it is open for browsing only (" + readOnlyReason + ")" : describeCause (code, detail);
+    const auto message = path.isEmpty() ? "No tag catalogue is open, so " + what + " was not written."
+                                         : "The tag catalogue \"" + juce::File (path).getFileName() + "\" did not take " + what + ": " + cause
+                                               + ". Nothing of it was written.";
+    juce::Logger::writeToLog ("tag database: " + path + ": " + message + (detail.isNotEmpty() ? " (" + detail + ")" : juce::String()));
+
+    // Work the caller reports in its own words is not named here.
+    if (what.isEmpty())
+        return;
+
+    // One message for a run of equal refusals; a different one is always shown.
+    if (message == lastReported && juce::Time::getMillisecondCounter() - lastReportTime < 2000)
+        return;
+
+    lastReported = message;
+    lastReportTime = juce::Time::getMillisecondCounter();
+    DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+}
+
+juce::String SQLLiteDB::describeCause (int code, const juce::String& detail)
+{
+    switch (code & 0xff)
+    {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "it is locked by another program";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return "it is read-only";
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "it is damaged";
+        case SQLITE_CANTOPEN:
+            return "it cannot be opened";
+        case SQLITE_IOERR:
+            return "it could not be read or written";
+        case SQLITE_CONSTRAINT:
+            return "a rule of the catalogue refused it (" + detail + ")";
+        default:
+            break;
+    }
+
+    return detail.isNotEmpty() ? detail : juce::String ("the catalogue refused it");
+}
+
+void SQLLiteDB::setReadOnly (const juce::String& reason)
+{
+    readOnly = reason.isNotEmpty();
+    readOnlyReason = reason;
+    connectionName = readOnly ? readOnlyName (juce::File (path)) : path;
+}
+
+bool SQLLiteDB::isWritable (const juce::File& file)
+{
+    const auto target = file.exists() ? file : file.getParentDirectory();
+
+   #if JUCE_WINDOWS
+    return target.hasWriteAccess();
+   #else
+    struct stat info;
+
+    if (::stat (target.getFullPathName().toRawUTF8(), &info) != 0)
+        return false;
+
+    return (info.st_mode & 0222) != 0 && target.hasWriteAccess();
+   #endif
+}
+
+juce::String SQLLiteDB::readOnlyName (const juce::File& file)
+{
+    juce::String escaped;
+
+    for (auto* p = file.getFullPathName().toRawUTF8(); *p != 0; ++p)
+    {
+        const auto byte = (unsigned char) *p;
+
+        if (byte == '%' || byte == '?' || byte == '#' || byte < 0x21 || byte >= 0x7f)
+            escaped << "%" << juce::String::toHexString ((int) byte).paddedLeft ('0', 2);
+        else
+            escaped << (char) byte;
+    }
+
+    // In a folder nobody may write, WAL's side files cannot be made: the file is then read as it
+    // stands, which is sound because nothing can change it there.
+    const auto folder = file.getParentDirectory();
+    const bool sideFilesReady = file.getSiblingFile (file.getFileName() + "-shm").existsAsFile();
+
+    return "file:" + escaped + (isWritable (folder) || sideFilesReady ? "?mode=ro" : "?immutable=1");
 }
 
 void SQLLiteDB::addClient (SQLLiteDBClient* client)
@@ -251,7 +417,8 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     const juce::File file (newPath);
     const auto refuse = [&] (const juce::String& reason)
     {
-        report ("could not open the tag database " + newPath + ": " + reason, userCaused);
+        lastOpenProblem = "The tag catalogue " + newPath + " could not be opened: " + reason + ".";
+        report (lastOpenProblem, userCaused);
         return false;
     };
 
@@ -261,9 +428,17 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     if (file.isDirectory())
         return refuse ("it is a folder");
 
+    juce::String newConnectionName = newPath, newReadOnlyReason;
+
     if (file.existsAsFile())
     {
-        const auto probe = probeFile (newPath);
+        if (! isWritable (file) || ! isWritable (file.getParentDirectory()))
+        {
+            newReadOnlyReason = isWritable (file) ? "its folder is read-only" : "the file is read-only";
+            newConnectionName = readOnlyName (file);
+        }
+
+        const auto probe = probeFile (newConnectionName);
 
         if (probe.failed())
             return refuse (probe.getErrorMessage());
@@ -274,10 +449,11 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
             return refuse ("its folder does not exist");
 
         juce::String error;
-        auto* c = openConnection (newPath, true, error);
+        int code = 0;
+        auto* c = openConnection (newPath, true, error, &code);
 
         if (c == nullptr)
-            return refuse (error);
+            return refuse (describeCause (code, error));
 
         closeConnection (c);
     }
@@ -285,8 +461,13 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     const juce::ScopedLock sl (lock);
     close();
 
-    const auto previousPath = path;
+    const auto previous = std::make_tuple (path, connectionName, readOnly, readOnlyReason, writtenBefore.load());
     path = newPath;
+    connectionName = newConnectionName;
+    readOnly = newReadOnlyReason.isNotEmpty();
+    readOnlyReason = newReadOnlyReason;
+    writtenBefore = false;
+    lastOpenProblem.clear();
 
     // From the last registered to the first; a refusal tells the ones that took it to go back.
     for (int i = clients.size(); --i >= 0;)
@@ -295,24 +476,15 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
 
         if (answer.failed())
         {
-            path = previousPath;
+            bool wasWritten = false;
+            std::tie (path, connectionName, readOnly, readOnlyReason, wasWritten) = previous;
+            writtenBefore = wasWritten;
 
             for (int j = clients.size(); --j > i;)
                 clients.getUnchecked (j)->databaseChanged();
 
             return refuse (answer.getErrorMessage());
         }
-    }
-
-    // Searches then read beside a write instead of blocking it.
-    juce::String error;
-
-    if (auto* c = openConnection (path, false, error))
-    {
-        if (! SQLLiteStatement::exec (c, "PRAGMA journal_mode=WAL"))
-            juce::Logger::writeToLog ("tag database: " + path + " stays in its journal mode: " + juce::String::fromUTF8 (sqlite3_errmsg (c)));
-
-        closeConnection (c);
     }
 
     sendChangeMessage();
@@ -327,32 +499,42 @@ bool SQLLiteDB::canOpen (const juce::String& candidate)
     const juce::File file (candidate);
 
     if (file.existsAsFile())
-        return probeFile (candidate).wasOk();
+        return probeFile (isWritable (file) && isWritable (file.getParentDirectory()) ? candidate : readOnlyName (file)).wasOk();
 
     return ! file.isDirectory() && file.getParentDirectory().isDirectory();
 }
 
-sqlite3* SQLLiteDB::openConnection (const juce::String& p, bool create, juce::String& error)
+sqlite3* SQLLiteDB::openConnection (const juce::String& p, bool create, juce::String& error, int* codeOut)
 {
     if (p.isEmpty())
     {
         error = "no file";
+
+        if (codeOut != nullptr)
+            *codeOut = SQLITE_CANTOPEN;
+
         return nullptr;
     }
 
     sqlite3* c = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const bool uri = p.startsWith ("file:");
+    const int flags = uri ? (SQLITE_OPEN_READONLY | SQLITE_OPEN_URI) : (SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0));
     const int code = sqlite3_open_v2 (p.toRawUTF8(), &c, flags, nullptr);
 
     if (code != SQLITE_OK)
     {
         error = c != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (c)) : juce::String (sqlite3_errstr (code));
+
+        if (codeOut != nullptr)
+            *codeOut = c != nullptr ? sqlite3_extended_errcode (c) : code;
+
         sqlite3_close_v2 (c);
         return nullptr;
     }
 
     sqlite3_extended_result_codes (c, 1);
     sqlite3_busy_timeout (c, getBusyTimeoutMs());
+    sqlite3_exec (c, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     return c;
 }
 
@@ -364,30 +546,52 @@ void SQLLiteDB::closeConnection (sqlite3* c)
 
 int SQLLiteDB::getBusyTimeoutMs()
 {
-    return juce::MessageManager::existsAndIsCurrentThread() ? 250 : 5000;
+    // The message thread never waits longer than a frame or two: a locked file is refused and told.
+    return juce::MessageManager::existsAndIsCurrentThread() ? 15 : 5000;
 }
 
-juce::Result SQLLiteDB::probeFile (const juce::String& p)
+juce::Result SQLLiteDB::probeFile (const juce::String& name)
 {
+    const juce::File file (name.startsWith ("file:") ? juce::URL::removeEscapeChars (name.fromFirstOccurrenceOf ("file:", false, false).upToFirstOccurrenceOf ("?", false, false)) : name);
+
+    // An empty file is a new catalogue; anything else must start as a database does.
+    if (file.getSize() > 0)
+    {
+        char header[16] = {};
+
+        if (auto in = file.createInputStream(); in == nullptr || in->read (header, 16) != 16 || std::memcmp (header, "SQLite format 3", 16) != 0)
+            return juce::Result::fail ("it is damaged or not a catalogue");
+    }
+
     juce::String error;
-    auto* c = openConnection (p, false, error);
+    int code = 0;
+    auto* c = openConnection (name, false, error, &code);
 
     if (c == nullptr)
-        return juce::Result::fail (error);
+        return juce::Result::fail (describeCause (code, error));
 
-    juce::String verdict;
+    juce::String problem;
 
     {
-        SQLLiteStatement check (c, "PRAGMA quick_check(1)");
+        SQLLiteStatement look (c, "SELECT count(*) FROM sqlite_master");
 
-        if (check.isPrepared() && check.step() == SQLITE_ROW)
-            verdict = check.getText (0);
-        else
-            verdict = juce::String::fromUTF8 (sqlite3_errmsg (c));
+        if (! look.isPrepared() || look.step() != SQLITE_ROW)
+            problem = describeCause (look.getResultCode(), juce::String::fromUTF8 (sqlite3_errmsg (c)));
     }
 
     closeConnection (c);
-    return verdict == "ok" ? juce::Result::ok() : juce::Result::fail (verdict);
+    SQLLiteStatement::clearFailure();
+    return problem.isEmpty() ? juce::Result::ok() : juce::Result::fail (problem);
+}
+
+juce::String SQLLiteDB::checkIntegrity (sqlite3* c)
+{
+    SQLLiteStatement check (c, "PRAGMA quick_check(1)");
+
+    if (check.isPrepared() && check.step() == SQLITE_ROW)
+        return check.getText (0);
+
+    return juce::String::fromUTF8 (sqlite3_errmsg (c));
 }
 
 void SQLLiteDB::remember (sqlite3* c, int code)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "framework/model/FileReciever.h"
+#include "modules/tagging/SQLLiteStatement.h"
 
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -85,11 +87,48 @@ public:
         they exist); the code and message stay readable afterwards. */
     bool canPrepare (const juce::String& sql);
 
-    std::unique_ptr<SQLLiteTransaction> beginTransaction (const juce::String& sql);
+    /** A transaction of the statement on a connection of its own; named, a refusal is shown as one of what. */
+    std::unique_ptr<SQLLiteTransaction> beginTransaction (const juce::String& sql, const juce::String& what = {});
 
     /** Runs work between BEGIN IMMEDIATE and COMMIT on a connection of its own; a false answer from
-        work, or any failure, rolls everything back and is logged. */
+        work, or any failure, rolls everything back, is logged and is shown to the user as a refusal
+        of what (e.g. "the new tag"), with its cause. Refused at once while the file is read-only. */
     bool runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work);
+
+    /** The cause of the last refused runWriteTransaction, in words. */
+    juce::String getLastWriteFailure() const { return lastWriteFailure; }
+    int getLastWriteFailureCode() const noexcept { return lastWriteFailureCode; }
+
+    /** The same on the file at filePath, from any thread: nothing is told or remembered here, the
+        failure (code and SQLite's message) is handed back instead. */
+    bool runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure);
+
+    /** Tells the user once that what was not written, naming the catalogue and the cause. */
+    void reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const;
+
+    /** The cause of a failed open or write in the user's words: locked by another program,
+        read-only, disk full, damaged, or the constraint that refused it. */
+    static juce::String describeCause (int code, const juce::String& detail);
+
+    /** The first write on a file makes it a catalogue of this version: WAL mode, then the schema
+        version inside the write's own transaction. */
+    void prepareForWriting (sqlite3* connection);
+    /** Inside a write transaction: sets user_version on a file that has none yet. */
+    bool stampSchemaVersion (sqlite3* connection);
+    void noteWritten() noexcept { writtenBefore = true; }
+    /** Run inside the first write transaction on each file the database takes (indexes ...). */
+    void setFirstWriteStatements (const juce::StringArray& statements) { firstWriteStatements = statements; }
+
+    /** The file's user_version (0 for a file this program never wrote), -1 when unreadable. */
+    int readSchemaVersion();
+
+    /** Open for browsing only: writes are refused with the reason (e.g. the file is read-only). */
+    bool isReadOnly() const noexcept { return readOnly; }
+    juce::String getReadOnlyReason() const { return readOnlyReason; }
+    void setReadOnly (const juce::String& reason);
+
+    /** What readers hand to openConnection: the path, or a read-only URI of it while read-only. */
+    juce::String getConnectionName() const { return connectionName; }
 
     int getLastInsertRowId() const noexcept { return (int) lastInsertRowId; }
     int getLastResultCode() const noexcept { return lastResultCode; }
@@ -110,6 +149,9 @@ public:
 
     juce::String getFilePath() const { return path; }
 
+    /** Why the last setFile refused its file, in words; empty after a switch that worked. */
+    juce::String getLastOpenProblem() const { return lastOpenProblem; }
+
     bool isFileAcceptable (const juce::File& file) override { return canOpen (file.getFullPathName()); }
     /** The file rows and their undo steps: a switch the user asked for. */
     void setFile (const juce::File& file) override { setFile (file.getFullPathName(), true); }
@@ -117,22 +159,38 @@ public:
 
     juce::CriticalSection& getLock() noexcept { return lock; }
 
-    /** A connection of its own to the path, with the busy timeout set; null on failure, with the
-        reason in error. Without create a missing file is not made. */
-    static sqlite3* openConnection (const juce::String& path, bool create, juce::String& error);
+    /** A connection of its own to the path (or a read-only "file:" URI), with the busy timeout set
+        and no memory mapping, which another program's truncation of the file would turn into a
+        crash; null on failure, with the reason in error. Without create a missing file is not made. */
+    static sqlite3* openConnection (const juce::String& path, bool create, juce::String& error, int* code = nullptr);
     static void closeConnection (sqlite3* connection);
 
     /** How long a connection waits for another one's lock: short on the message thread, where the
         user waits, longer elsewhere. */
     static int getBusyTimeoutMs();
 
-    /** Reads every page of an existing file's structure; ok only for a sound, unlocked database. */
-    static juce::Result probeFile (const juce::String& path);
+    /** A quick look at an existing file: a database header and a readable schema, without walking its
+        pages (see checkIntegrity); the failure's message is its cause in words. */
+    static juce::Result probeFile (const juce::String& connectionName);
+
+    /** Walks every page: "ok", or what is wrong. Slow on a large file, so never on the message thread. */
+    static juce::String checkIntegrity (sqlite3* connection);
+
+    /** Whether the file (or, for a missing one, its folder) may be written: a file whose permission
+        bits allow nobody to write is taken as read-only even by a user allowed to ignore them. */
+    static bool isWritable (const juce::File& file);
+
+    /** The connection name that reads the file without writing it or its folder. */
+    static juce::String readOnlyName (const juce::File& file);
+
+    /** The schema version this program writes into user_version. */
+    static constexpr int schemaVersion = 1;
 
 private:
     friend class QueryThread;
 
     void remember (sqlite3* c, int code);
+    static int sqliteUserVersion (sqlite3* c);
     void report (const juce::String& message, bool userCaused) const;
 
     juce::Array<ResultSet> resultSets;
@@ -144,6 +202,14 @@ private:
     QueryThread queryThread { *this };
     int lastResultCode = 0;
     juce::String lastErrorMessage;
+    juce::String connectionName, readOnlyReason;
+    bool readOnly = false;
+    std::atomic<bool> writtenBefore { false };
+    int lastWriteFailureCode = 0;
+    mutable juce::String lastReported;
+    mutable juce::uint32 lastReportTime = 0;
+    juce::String lastOpenProblem, lastWriteFailure;
+    juce::StringArray firstWriteStatements;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SQLLiteDB)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SQLLiteDB)

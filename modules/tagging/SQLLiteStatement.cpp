@@ -2,7 +2,31 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cmath>
+
+SQLLiteStatement::Failure& SQLLiteStatement::lastFailure() noexcept
+{
+    thread_local Failure failure;
+    return failure;
+}
+
+void SQLLiteStatement::noteFailure()
+{
+    auto& failure = lastFailure();
+
+    if (failure.code != 0)
+        return;
+
+    failure.code = resultCode;
+
+    // A write the disk had no room for may come back as an I/O error; its cause is the full disk.
+    if (connection != nullptr && (resultCode & 0xff) == SQLITE_IOERR && sqlite3_system_errno (connection) == ENOSPC)
+        failure.code = SQLITE_FULL;
+    failure.message = resultCode == refusedBinding ? juce::String ("a value of a kind the catalogue cannot store")
+                      : connection != nullptr     ? juce::String::fromUTF8 (sqlite3_errmsg (connection))
+                                                  : juce::String ("no connection");
+}
 
 SQLLiteStatement::SQLLiteStatement (sqlite3* c, const juce::String& sql)
     : connection (c)
@@ -24,6 +48,9 @@ SQLLiteStatement::SQLLiteStatement (sqlite3* c, const juce::String& sql)
         statement = nullptr;
         resultCode = SQLITE_MISUSE;
     }
+
+    if (resultCode != SQLITE_OK)
+        noteFailure();
 }
 
 SQLLiteStatement::SQLLiteStatement (sqlite3* c, const char* text, int numBytes, const char** tail)
@@ -31,6 +58,9 @@ SQLLiteStatement::SQLLiteStatement (sqlite3* c, const char* text, int numBytes, 
 {
     resultCode = connection != nullptr ? sqlite3_prepare_v2 (connection, text, numBytes, &statement, tail)
                                        : SQLITE_MISUSE;
+
+    if (resultCode != SQLITE_OK)
+        noteFailure();
 }
 
 SQLLiteStatement::~SQLLiteStatement()
@@ -49,6 +79,7 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
     if (values.size() > sqlite3_bind_parameter_count (statement))
     {
         resultCode = SQLITE_RANGE;
+        noteFailure();
         return false;
     }
 
@@ -72,11 +103,14 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
             const auto text = v.toString();
             resultCode = sqlite3_bind_text (statement, index, text.toRawUTF8(), (int) text.getNumBytesAsUTF8(), SQLITE_TRANSIENT);
         }
+        else if (auto* bytes = v.getBinaryData())
+            resultCode = sqlite3_bind_text (statement, index, static_cast<const char*> (bytes->getData()), (int) bytes->getSize(), SQLITE_TRANSIENT);
         else
             resultCode = refusedBinding;
 
         if (resultCode != SQLITE_OK)
         {
+            noteFailure();
             sqlite3_clear_bindings (statement);
             return false;
         }
@@ -88,6 +122,10 @@ bool SQLLiteStatement::bind (const juce::Array<juce::var>& values)
 int SQLLiteStatement::step()
 {
     resultCode = statement != nullptr ? sqlite3_step (statement) : SQLITE_MISUSE;
+
+    if (resultCode != SQLITE_ROW && resultCode != SQLITE_DONE)
+        noteFailure();
+
     return resultCode;
 }
 

@@ -23,7 +23,8 @@ public:
     int getResultCode() const noexcept { return resultCode; }
 
     /** Clears every binding, then binds value i to placeholder i + 1 by its kind: void as NULL,
-        bool and int as integers, int64, finite doubles, texts as UTF-8. Any other kind, a NaN or
+        bool and int as integers, int64, finite doubles, texts as UTF-8, binary data as the text's
+        exact bytes (a file name that is not UTF-8). Any other kind, a NaN or
         more values than placeholders is refused, and nothing is left bound from an earlier row. */
     bool bind (const juce::Array<juce::var>& values);
 
@@ -52,7 +53,20 @@ public:
 
     static constexpr int refusedBinding = -1;
 
+    /** The first failure of a prepare, bind or step on this thread since the last clear: taken where
+        it happens, before a finalize or rollback replaces SQLite's message with "not an error". */
+    struct Failure
+    {
+        int code = 0;
+        juce::String message;
+    };
+
+    static Failure& lastFailure() noexcept;
+    static void clearFailure() noexcept { lastFailure() = {}; }
+
 private:
+    void noteFailure();
+
     sqlite3* connection;
     sqlite3_stmt* statement = nullptr;
     int resultCode = 0;

@@ -4,18 +4,34 @@
 
 #include <sqlite3.h>
 
-SQLLiteTransaction::SQLLiteTransaction (const juce::String& text, SQLLiteDB* db)
+SQLLiteTransaction::SQLLiteTransaction (const juce::String& text, SQLLiteDB* db, const juce::String& whatIsWritten)
     : sql (text)
+    , what (whatIsWritten)
     , database (db)
 {
+    SQLLiteStatement::clearFailure();
     juce::String error;
 
-    if (db != nullptr)
-        connection = SQLLiteDB::openConnection (db->getFilePath(), false, error);
-
-    if (connection == nullptr || ! SQLLiteStatement::exec (connection, "BEGIN IMMEDIATE"))
+    if (db == nullptr || db->isReadOnly())
     {
-        juce::Logger::writeToLog ("tag database: could not begin a transaction for: " + sql);
+        failure = { SQLITE_READONLY, db != nullptr ? db->getReadOnlyReason() : juce::String ("no catalogue") };
+        fail();
+        return;
+    }
+
+    connection = SQLLiteDB::openConnection (db->getFilePath(), false, error, &failure.code);
+
+    if (connection == nullptr)
+    {
+        failure.message = error;
+        fail();
+        return;
+    }
+
+    db->prepareForWriting (connection);
+
+    if (! SQLLiteStatement::exec (connection, "BEGIN IMMEDIATE"))
+    {
         fail();
         return;
     }
@@ -50,10 +66,17 @@ bool SQLLiteTransaction::commit()
     if (! finished && ! failed)
     {
         statement.reset();
+        auto* db = database.get();
 
-        if (! SQLLiteStatement::exec (connection, "COMMIT"))
+        if ((db != nullptr && ! db->stampSchemaVersion (connection)) || ! SQLLiteStatement::exec (connection, "COMMIT"))
             fail();
+        else if (db != nullptr)
+            db->noteWritten();
     }
+
+    if (failed && ! finished && what.isNotEmpty())
+        if (auto* db = database.get())
+            db->reportRefusedWrite (what, failure.code, failure.message);
 
     finished = true;
     statement.reset();
@@ -64,6 +87,9 @@ bool SQLLiteTransaction::commit()
 
 void SQLLiteTransaction::fail()
 {
+    if (failure.code == 0)
+        failure = SQLLiteStatement::lastFailure();
+
     if (connection != nullptr)
     {
         juce::Logger::writeToLog ("tag database: " + juce::String::fromUTF8 (sqlite3_errmsg (connection)) + " in: " + sql);

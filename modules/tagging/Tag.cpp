@@ -98,7 +98,7 @@ bool Tag::storeToDatabase() const
     if (db == nullptr)
         return false;
 
-    auto transaction = db->beginTransaction ("UPDATE tags SET name=?,col=?,sort=? WHERE id=?");
+    auto transaction = db->beginTransaction ("UPDATE tags SET name=?,col=?,sort=? WHERE id=?", "the change of the tag \"" + getName() + "\"");
     transaction->addRow ({ getName(), column, sort, id });
     return transaction->commit();
 }
@@ -115,13 +115,9 @@ Tag::UndoableChange::UndoableChange (Tag& tag, const Tag& wanted)
 
 bool Tag::UndoableChange::apply (const Tag& state)
 {
+    // A refusal has been told; the step is not kept.
     if (! state.storeToDatabase())
-    {
-        const juce::String message ("The tag \"" + state.getName() + "\" could not be written to the catalogue.");
-        juce::Logger::writeToLog ("tag database: " + message);
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
         return false;
-    }
 
     if (auto* tag = live.get())
         tag->copyFrom (state);
@@ -168,8 +164,9 @@ juce::String fileSource (const juce::Array<int>& tagIds, const juce::String& fil
 
 juce::String Tag::buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter)
 {
-    const auto select = tagIds.isEmpty() ? "SELECT id AS file,tags_files.tag AS tag,quality,type"
-                                         : "SELECT data.id AS file,tags_files.tag AS tag,quality,type";
+    // Name and path come along, so a row's texts never need a read of their own on the message thread.
+    const auto select = tagIds.isEmpty() ? "SELECT id AS file,tags_files.tag AS tag,quality,type,name,path"
+                                         : "SELECT data.id AS file,tags_files.tag AS tag,quality,type,name,path";
     return select + fileSource (tagIds, filter);
 }
 

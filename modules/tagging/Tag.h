@@ -44,7 +44,7 @@ public:
     juce::String getIconName() const override { return "tag"; }
 
     /** The result files passing the filter (a clause beginning with " AND deleted = 0 ") that carry
-        every given tag, one row (file, tag, quality, type) per tag of such a file; with no tags every
+        every given tag, one row (file, tag, quality, type, name, path) per tag of such a file; with no tags every
         file passing it, untagged ones with a NULL tag. Only the clause's placeholders remain. */
     static juce::String buildFileQuery (const juce::Array<int>& tagIds, const juce::String& filter);
     /** Rows (tag, number of files of the file query carrying it). */

@@ -117,7 +117,7 @@ void TagGrit::CountUpdater::handleAsyncUpdate()
     grid.pendingFlags = 0;
     grid.inFlightFlags = flags;
 
-    grid.reader.start (db->getFilePath(), [&g = grid, flags, results, totals, selected] (sqlite3* c, juce::uint32 generation)
+    grid.reader.start (db->getConnectionName(), [&g = grid, flags, results, totals, selected] (sqlite3* c, juce::uint32 generation)
                        {
                            auto finished = std::make_unique<Finished>();
                            finished->generation = generation;

@@ -10,14 +10,6 @@
 
 #include <sqlite3.h>
 
-namespace
-{
-void tellUser (const juce::String& message)
-{
-    juce::Logger::writeToLog ("tag database: " + message);
-    DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
-}
-} // namespace
 
 TaggedItem::TaggedItem (Ostrima* m, int rowId, const juce::String& t, double q)
     : model (m)
@@ -25,6 +17,17 @@ TaggedItem::TaggedItem (Ostrima* m, int rowId, const juce::String& t, double q)
     , type (t)
     , quality (q)
 {
+}
+
+TaggedItem::TaggedItem (Ostrima* m, int rowId, const juce::String& t, double q, const juce::String& name, const juce::String& storedPath)
+    : model (m)
+    , id (rowId)
+    , type (t)
+    , path (storedPath)
+    , quality (q)
+    , loaded (true)
+{
+    setName (name, false);
 }
 
 TaggedItem::TaggedItem (Ostrima* m, const juce::File& file)
@@ -113,7 +116,7 @@ bool TaggedItem::loadFromDatabase()
         return false;
 
     juce::String error;
-    auto* connection = SQLLiteDB::openConnection (m->getDatabase()->getFilePath(), false, error);
+    auto* connection = SQLLiteDB::openConnection (m->getDatabase()->getConnectionName(), false, error);
 
     if (connection == nullptr)
         return false;
@@ -155,7 +158,7 @@ bool TaggedItem::storeToDatabase()
 
     const auto name = getName();
     int newId = id;
-    const bool written = db.runWriteTransaction (id > 0 ? "renaming a file" : "adding a file", [&] (sqlite3* c)
+    const bool written = db.runWriteTransaction ((id > 0 ? "the change of \"" : "the new file \"") + currentPath + "\"", [&] (sqlite3* c)
                                                  {
         if (id > 0)
         {
@@ -172,10 +175,7 @@ bool TaggedItem::storeToDatabase()
         return true; });
 
     if (! written)
-    {
-        tellUser ("\"" + currentPath + "\" could not be written to the catalogue; nothing was changed there.");
         return false;
-    }
 
     id = newId;
     modified = false;
@@ -216,7 +216,19 @@ TaggedItemHandler* TaggedItem::findHandlerFor (const TaggedItem& loaded) const
 {
     auto* m = getDatabase();
     auto* fileType = m != nullptr ? m->getFileType (loaded.type) : nullptr;
-    return fileType != nullptr ? fileType->getHandler() : nullptr;
+
+    if (fileType == nullptr)
+        return nullptr;
+
+    // A header whose counts the file cannot hold is not read at all: its reader would spend
+    // memory and time on entries that are not there.
+    if (const auto check = fileType->getDescriptor().checkFile (juce::File (loaded.path)); check.failed())
+    {
+        juce::Logger::writeToLog ("tag database: " + loaded.path + " is not previewed: " + check.getErrorMessage());
+        return nullptr;
+    }
+
+    return fileType->getHandler();
 }
 
 void TaggedItem::openWithHandler()
@@ -275,7 +287,8 @@ bool TaggedItem::UndoableDeleteAction::setDeleted (int flag)
     if (m == nullptr || m->getDatabase() == nullptr)
         return false;
 
-    const bool written = m->getDatabase()->runWriteTransaction (flag != 0 ? "deleting files" : "restoring files", [&] (sqlite3* c)
+    const auto count = juce::String (fileIds.size()) + (fileIds.size() == 1 ? " file" : " files");
+    const bool written = m->getDatabase()->runWriteTransaction ((flag != 0 ? "the removal of " : "the return of ") + count, [&] (sqlite3* c)
                                                                 {
         SQLLiteStatement update (c, "UPDATE data SET deleted=? WHERE id=?");
 
@@ -285,11 +298,9 @@ bool TaggedItem::UndoableDeleteAction::setDeleted (int flag)
 
         return true; });
 
+    // Told by the catalogue; a false answer keeps the step out of the history.
     if (! written)
-    {
-        tellUser (flag != 0 ? "The files could not be deleted from the catalogue." : "The files could not be restored in the catalogue.");
         return false;
-    }
 
     m->getResults().requery();
     m->getGrid().requestCountUpdate (1);

@@ -16,6 +16,8 @@ class TaggedItem final : public FileReciever,
 {
 public:
     TaggedItem (Ostrima* model, int id, const juce::String& type, double quality);
+    /** An item whose row texts came with the query that found it: loaded, nothing left to read. */
+    TaggedItem (Ostrima* model, int id, const juce::String& type, double quality, const juce::String& name, const juce::String& path);
     /** An item for a file that may not be catalogued yet: no row id until it is stored. */
     TaggedItem (Ostrima* model, const juce::File& file);
     TaggedItem (const TaggedItem& other);

@@ -63,10 +63,22 @@ struct HostedFormat
     std::function<juce::OwnedArray<juce::PluginDescription> (juce::AudioPluginFormat&)> findPlugin;
 };
 
+/** The built bundles, or installed ones in the folders TARNVELPRO_VST3_DIR and TARNVELPRO_LV2_DIR name
+    (the installed bundles pass the same host load). */
+juce::File installedFolder (const char* variable)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable (variable, {});
+    return folder.isNotEmpty() ? juce::File (folder) : juce::File();
+}
+
 juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& format)
 {
     // The module lies in <bundle>.vst3/Contents/<architecture>/.
-    const auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+    auto bundle = juce::File (TARNVELPRO_VST3_BINARY).getParentDirectory().getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_VST3_DIR"); installed != juce::File())
+        bundle = installed.getChildFile (bundle.getFileName());
+
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, bundle.getFullPathName());
     return found;
@@ -74,7 +86,11 @@ juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& for
 
 juce::OwnedArray<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format)
 {
-    const auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+    auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+
+    if (const auto installed = installedFolder ("TARNVELPRO_LV2_DIR"); installed != juce::File())
+        bundleFolder = installed;
+
     format.searchPathsForPlugins (juce::FileSearchPath (bundleFolder.getFullPathName()), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, TARNVELPRO_LV2_URI);
@@ -1396,4 +1412,59 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     ASSERT_NE (closed.frame, nullptr);
     EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1000);
     EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 700);
+}
+
+// No help or translation text lies in the common maker folder: a fresh instance's empty wave still
+// says in words what to do, from the texts its bundle carries (a missing one would read
+// "!! WaveView.empty !!", a third as wide).
+TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundleCarries)
+{
+    vrakt::test::ignoreXErrors();
+    ASSERT_FALSE (folders.getCommon().getChildFile ("TarnvelPro/translation.json").exists());
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto fresh = createAnother();
+    ASSERT_NE (fresh, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    bool shown = false;
+
+    for (int attempt = 0; attempt < 3 && ! shown; ++attempt)
+    {
+        closeEditor (editor);
+        editor.reset (fresh->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setTopLeftPosition (20, 20);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
+    }
+
+    ASSERT_TRUE (shown) << "the dark editor is on the screen";
+    vrakt::test::pumpPendingMessages();
+    const auto shot = vrakt::test::captureScreen (editor->getScreenBounds());
+    const auto shotFile = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getSiblingFile (juce::String ("empty-editor-") + GetParam().name + ".png");
+    shotFile.deleteFile();
+    if (auto stream = shotFile.createOutputStream())
+        juce::PNGImageFormat().writeImageToStream (shot, *stream);
+
+    // The white text across the middle of the wave.
+    int left = shot.getWidth(), right = -1;
+
+    for (int y = shot.getHeight() * 35 / 100; y < shot.getHeight() * 65 / 100; ++y)
+    {
+        for (int x = 0; x < shot.getWidth(); ++x)
+        {
+            const auto pixel = shot.getPixelAt (x, y);
+
+            if (pixel.getRed() > 200 && pixel.getGreen() > 200 && pixel.getBlue() > 200)
+            {
+                left = std::min (left, x);
+                right = std::max (right, x);
+            }
+        }
+    }
+
+    EXPECT_GT (right - left, 250) << "the hint's text spans " << (right - left) << " pixels";
+    closeEditor (editor);
 }

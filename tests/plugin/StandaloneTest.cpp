@@ -43,7 +43,8 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
         // The window's border is as thick at the bottom as at the sides; the title bar is the rest.
         const auto border = (window.getWidth() - editorWidth) / 2;
         editor = { window.getX() + border, window.getBottom() - border - editorHeight, editorWidth, editorHeight };
-        return near (vrakt::test::captureScreen ({ editor.getCentreX(), editor.getCentreY(), 1, 1 }).getPixelAt (0, 0), darkEditor, 3); },
+        // Above the empty wave's hint, which its shipped text writes across the middle.
+        return near (vrakt::test::captureScreen ({ editor.getCentreX(), editor.getCentreY() - 60, 1, 1 }).getPixelAt (0, 0), darkEditor, 3); },
                                                        30000);
 
     const auto shot = vrakt::test::captureScreen (window);

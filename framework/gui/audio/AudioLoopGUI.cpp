@@ -31,6 +31,25 @@ juce::String AudioLoopGUI::getEmptyText()
     return Translate::getInstance()->getText ("WaveView", "empty");
 }
 
+juce::String AudioLoopGUI::getTextWithoutOverview() const
+{
+    if (missingFile == juce::File())
+        return getEmptyText();
+
+    Translate::Substitutions file;
+    file.set ("file", missingFile.getFileName());
+    return Translate::getInstance()->getText ("WaveView", "missing", file);
+}
+
+void AudioLoopGUI::setMissingFile (const juce::File& file)
+{
+    if (file == missingFile)
+        return;
+
+    missingFile = file;
+    repaint();
+}
+
 void AudioLoopGUI::setOverview (AudioDataOverviewImage* newOverview)
 {
     if (newOverview == overview.get())
@@ -88,7 +107,7 @@ void AudioLoopGUI::paint (juce::Graphics& g)
     if (o == nullptr)
     {
         g.fillAll (look.darkColour);
-        look.drawTextInBox (g, getEmptyText(), getLocalBounds().toFloat(), juce::Justification::centred, 0.5f, 14.0f);
+        look.drawTextInBox (g, getTextWithoutOverview(), getLocalBounds().toFloat(), juce::Justification::centred, 0.5f, 14.0f);
         return;
     }
 

@@ -23,6 +23,10 @@ public:
     void setOverview (AudioDataOverviewImage* newOverview);
     AudioDataOverviewImage* getOverview() const { return overview.get(); }
 
+    /** The file the slot names but could not load; shown in words while there is no overview. */
+    void setMissingFile (const juce::File& file);
+    const juce::File& getMissingFile() const noexcept { return missingFile; }
+
     /** The component's bounds cut by those of all its parents, in its own coordinates. */
     juce::Rectangle<int> getVisibleArea() const;
 
@@ -42,6 +46,9 @@ public:
     /** The text shown without an overview, from the translation table. */
     static juce::String getEmptyText();
 
+    /** The empty text, or what is missing when the slot names a file it could not load. */
+    juce::String getTextWithoutOverview() const;
+
     static constexpr int verticalInset = 10;
     static constexpr int loadingInterval = 30;
     static constexpr int peaksInterval = 125;
@@ -52,6 +59,8 @@ private:
     juce::WeakReference<AudioDataOverviewImage> overview;
     juce::Component::SafePointer<juce::Component> zoomedContent;
     juce::Image image;
+
+    juce::File missingFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioLoopGUI)
 };

@@ -39,6 +39,7 @@ AudioPartGUI::AudioPartGUI (AudioPart* sampleSlot)
         sampleSlot->addChangeListener (this);
 
     SalvikFileList::getInstance()->addChangeListener (this);
+    showOverviewOfSlot();
 }
 
 AudioPartGUI::~AudioPartGUI()
@@ -60,7 +61,21 @@ void AudioPartGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 
 void AudioPartGUI::showOverviewOfSlot()
 {
-    waveView.setOverview (overviewOf (slot.get()));
+    auto* s = slot.get();
+    waveView.setOverview (overviewOf (s));
+    waveView.setMissingFile (s != nullptr && s->getPart() == nullptr ? s->getFile() : juce::File());
+}
+
+void AudioPartGUI::parentHierarchyChanged()
+{
+    // A file found missing before this view existed (a state read with no editor open) is asked
+    // for once the view sits in an editor; asked on the next message, when the editor is complete.
+    juce::Component::SafePointer<AudioPartGUI> self (this);
+    juce::MessageManager::callAsync ([self]
+                                     {
+                                         if (self != nullptr)
+                                             SalvikFileDialog::showDialog (LayoutSlotProvider::findFor (self.getComponent()));
+                                     });
 }
 
 bool AudioPartGUI::isInterestedInFileDrag (const juce::StringArray& files)

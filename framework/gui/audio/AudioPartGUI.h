@@ -40,6 +40,7 @@ public:
     void mouseUp (const juce::MouseEvent& e) override;
 
     void resized() override;
+    void parentHierarchyChanged() override;
     void paintOverChildren (juce::Graphics& g) override { paintDropZones (g); }
 
     /** Loads the file into the slot in a transaction of that name; nothing for a file that is not

@@ -18,6 +18,9 @@ DrommelLoopGUI::DrommelLoopGUI (AudioPart* audioPart, Loop* l)
     partView.addMouseListener (&loopView, true);
     zoomed.setMaxXZoom (getMaxXZoomForView());
     zoomed.setMaxYZoom (1.0f);
+
+    if (! partView.getWaveView().isFinished())
+        startTimer (peaksInterval);
 }
 
 DrommelLoopGUI::~DrommelLoopGUI()
@@ -58,6 +61,11 @@ void DrommelLoopGUI::audioChanged()
 
     // The navigator strip pictures the new sample.
     zoomed.sendChangeMessage();
+
+    if (partView.getWaveView().isFinished())
+        stopTimer();
+    else
+        startTimer (peaksInterval);
 }
 
 juce::Image* DrommelLoopGUI::WaveZoomed::createOverviewImage (int width, int height)
@@ -74,4 +82,12 @@ juce::Image* DrommelLoopGUI::WaveZoomed::createOverviewImage (int width, int hei
         overview->draw (g, 0, channel * (height / channels), width, height / channels, 0.0, 1.0, 0.0, channel);
 
     return image;
+}
+
+void DrommelLoopGUI::timerCallback()
+{
+    if (partView.getWaveView().isFinished())
+        stopTimer();
+
+    zoomed.sendChangeMessage();
 }

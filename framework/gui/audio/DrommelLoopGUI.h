@@ -7,7 +7,8 @@
 /** The zoomable wave of a sample slot with a loop's handles and regions over it. Zoomed out it
     spans its view; zoomed in fully, one sample spans five pixels. */
 class DrommelLoopGUI : public juce::Component,
-                       public juce::ChangeListener
+                       public juce::ChangeListener,
+                       private juce::Timer
 {
 public:
     DrommelLoopGUI (AudioPart* part, Loop* loop);
@@ -25,12 +26,19 @@ public:
     void mouseExit (const juce::MouseEvent&) override { setMouseCursor (juce::MouseCursor::NormalCursor); }
 
     Zoomed& getZoomed() noexcept { return zoomed; }
+
+    /** Whether the sample's peaks are still coming in, and with them new pictures for the strip. */
+    bool isRenewingStrip() const { return isTimerRunning(); }
     LoopGUI& getLoopView() noexcept { return loopView; }
     AudioPartGUI& getPartView() noexcept { return partView; }
 
     static constexpr float pixelsPerSampleAtMaximum = 5.0f;
+    static constexpr int peaksInterval = 250;
 
 private:
+    /** The peaks arrive after the sample, unannounced: the navigator's strip is renewed until all are in. */
+    void timerCallback() override;
+
     /** The zoom of the wave, which pictures the whole sample for the navigator strip. */
     class WaveZoomed final : public Zoomed
     {

@@ -3,6 +3,7 @@
 #include "framework/audiodata/CopyableUndoableAction.h"
 #include "framework/audiodata/Loop.h"
 #include "framework/gui/audio/LoopGUI.h"
+#include "framework/gui/help/DocTool.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
@@ -110,7 +111,9 @@ void RegionGUI::paint (juce::Graphics& g)
     {
         g.setColour (look.textColour);
         g.setFont (look.getFontForHeight ((float) barHeight));
-        g.drawText (r->getName(), startHandle->getWidth(), barY, labelWidth, barHeight, juce::Justification::centred, true);
+        // Its help title reads as words ("Playback region"); the name is an identifier.
+        const auto title = DocTool::getInstance()->getHelpTitle (r->getName());
+        g.drawText (title.isNotEmpty() ? title : r->getName(), startHandle->getWidth(), barY, labelWidth, barHeight, juce::Justification::centred, true);
     }
 
     if (auto* loop = r->getLoop())

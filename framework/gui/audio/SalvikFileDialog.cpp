@@ -3,6 +3,7 @@
 #include "framework/gui/audio/SalvikFileComponent.h"
 #include "framework/gui/layout/LayoutSlotProvider.h"
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/model/Translate.h"
 
 SalvikFileListBoxModel::SalvikFileListBoxModel (SalvikFileList* l)
     : list (l)
@@ -44,7 +45,20 @@ SalvikFileDialog::SalvikFileDialog (SalvikFileList& l)
 
     searchPathEditor.setPath (path);
 
-    listBox.setRowHeight (DrommelLook::getInstance()->iconSize);
+    auto& look = *DrommelLook::getInstance();
+
+    // Opaque over the editor: nothing of the wave below may show through the rows.
+    setOpaque (true);
+    listBox.setColour (juce::ListBox::backgroundColourId, look.darkColour);
+    auto header = std::make_unique<juce::Label>();
+    heading = header.get();
+    heading->setColour (juce::Label::textColourId, look.textColour);
+    heading->setJustificationType (juce::Justification::centredLeft);
+    heading->setSize (getWidth(), look.iconSize);
+    listBox.setHeaderComponent (std::move (header));
+    updateHeading();
+
+    listBox.setRowHeight (look.iconSize);
     addAndMakeVisible (listBox);
     addAndMakeVisible (searchPathEditor);
 
@@ -88,6 +102,19 @@ void SalvikFileDialog::showDialog (LayoutSlotProvider* provider)
 void SalvikFileDialog::paint (juce::Graphics& g)
 {
     g.fillAll (DrommelLook::getInstance()->baseColour);
+}
+
+void SalvikFileDialog::updateHeading()
+{
+    juce::StringArray names;
+
+    if (auto* l = list.get())
+        for (int i = 0; i < l->size(); ++i)
+            names.addIfNotAlreadyThere ((*l)[i]->getMissingFile().getFileName());
+
+    const auto text = Translate::getInstance()->getText ("SalvikFileDialog", "notFound") + ": " + names.joinIntoString (", ");
+    heading->setText (text, juce::dontSendNotification);
+    heading->setTooltip (text);
 }
 
 void SalvikFileDialog::resized()
@@ -143,10 +170,12 @@ void SalvikFileDialog::buttonClicked (juce::Button* button)
 
         if (l != nullptr)
         {
+            // What is still not found stays named by its owner: asked again at once, the dialog would
+            // come back on every "ok".
             if (button == &okButton)
                 l->handOver();
-            else
-                l->discard();
+
+            l->discard();
         }
 
         close();
@@ -166,6 +195,7 @@ void SalvikFileDialog::close()
 
 void SalvikFileDialog::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    updateHeading();
     listBox.updateContent();
     listBox.repaint();
 }

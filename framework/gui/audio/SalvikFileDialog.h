@@ -42,6 +42,7 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
 
     juce::ListBox& getListBox() noexcept { return listBox; }
+    juce::Label& getHeading() noexcept { return *heading; }
     juce::FileSearchPathListComponent& getSearchPathEditor() noexcept { return searchPathEditor; }
     juce::TextButton& getSearchButton() noexcept { return searchButton; }
     juce::ToggleButton& getSubfoldersButton() noexcept { return subfoldersButton; }
@@ -51,11 +52,13 @@ public:
 private:
     /** The folders as edited go back to the list. */
     void takeSearchFolders();
+    void updateHeading();
     void close();
 
     juce::WeakReference<SalvikFileList> list;
     SalvikFileListBoxModel model;
     juce::ListBox listBox { "missing files", &model };
+    juce::Label* heading = nullptr; // the list box's header, owned by it
     juce::FileSearchPathListComponent searchPathEditor;
     juce::TextButton searchButton { "search" };
     juce::ToggleButton subfoldersButton { "include subfolders" };

@@ -75,6 +75,54 @@ void HalvornDragAndDropTarget::itemDragMove (const SourceDetails& details)
     }
 }
 
+void HalvornDragAndDropTarget::hoverAt (juce::Point<int> position)
+{
+    const auto& inUse = getZonesInUse();
+
+    for (int i = inUse.size(); --i >= 0;)
+    {
+        if (auto* zone = inUse.getUnchecked (i); zone->contains (position))
+        {
+            if (zone != hoveredZone.get())
+            {
+                hoveredZone = zone;
+                repaintOwner();
+            }
+
+            return;
+        }
+    }
+}
+
+void HalvornDragAndDropTarget::fileDragEnter (const juce::StringArray& files, int x, int y)
+{
+    interested = isInterestedInFileDrag (files);
+    dragActive = true;
+    hoveredZone = nullptr;
+    hoverAt ({ x, y });
+    repaintOwner();
+}
+
+void HalvornDragAndDropTarget::fileDragMove (const juce::StringArray&, int x, int y)
+{
+    hoverAt ({ x, y });
+}
+
+void HalvornDragAndDropTarget::fileDragExit (const juce::StringArray&)
+{
+    interested = dragActive = false;
+    hoveredZone = nullptr;
+    repaintOwner();
+}
+
+void HalvornDragAndDropTarget::filesDropped (const juce::StringArray& files, int x, int y)
+{
+    interested = dragActive = false;
+    hoveredZone = nullptr;
+    repaintOwner();
+    AudioDragAndDropTarget::filesDropped (files, x, y);
+}
+
 void HalvornDragAndDropTarget::itemDragExit (const SourceDetails&)
 {
     hoveredZone = nullptr;

@@ -18,6 +18,12 @@ public:
     void itemDragMove (const SourceDetails& details) override;
     void itemDragExit (const SourceDetails& details) override;
 
+    /** Files dragged in from outside the program show the zones as the program's own drags do. */
+    void fileDragEnter (const juce::StringArray& files, int x, int y) override;
+    void fileDragMove (const juce::StringArray& files, int x, int y) override;
+    void fileDragExit (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int x, int y) override;
+
     /** Points the drag's history at the owner's window before the drop is handed on, so the drop's
         transactions land in the history of the window that receives it. */
     void itemDropped (const SourceDetails& details) override;
@@ -44,6 +50,7 @@ public:
 
 private:
     const juce::Array<DropZone*>& getZonesInUse();
+    void hoverAt (juce::Point<int> position);
 
     juce::Array<DropZone*> zones;
     juce::Array<DropZone*> defaultZones;

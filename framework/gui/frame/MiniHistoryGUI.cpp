@@ -18,9 +18,12 @@ MiniHistoryGUI::MiniHistoryGUI (VraktHistory* h)
     redoButton->setComponentID ("RedoButton");
 
     // A focused button would end the command chain here, and the editor's keys (Ctrl+Z) would
-    // find no target after a click on it.
-    undoButton->setWantsKeyboardFocus (false);
-    redoButton->setWantsKeyboardFocus (false);
+    // find no target after a click on it: a click leaves the focus where it was.
+    for (juce::Button* button : { (juce::Button*) undoButton.get(), (juce::Button*) redoButton.get(), (juce::Button*) &clearButton })
+    {
+        button->setWantsKeyboardFocus (false);
+        button->setMouseClickGrabsKeyboardFocus (false);
+    }
 
     // Listened to, but the layout gives it no area: only code reaches it.
     addAndMakeVisible (clearButton);

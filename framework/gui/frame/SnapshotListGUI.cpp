@@ -42,6 +42,10 @@ void SnapshotListGUI::rebuild()
             button->setButtonText (number);
             button->setComponentID ("SnapShotLoadButton");
 
+            // A click rebuilds the row: a focused number would take the editor's keys with it.
+            button->setWantsKeyboardFocus (false);
+            button->setMouseClickGrabsKeyboardFocus (false);
+
             if (auto* snapshot = list->getSnapshot (i))
                 button->setTooltip (snapshot->getStringAttribute ("time"));
 

@@ -8,6 +8,42 @@
 #include "framework/model/DialogService.h"
 #include "framework/model/ModifierKeysSource.h"
 
+namespace
+{
+/** The frame's key mappings, tried first along the focused component's chain of command targets
+    and, when that chain ends before any target of the command, on the editor itself: a click on a
+    control that ends the chain, or on one that has since gone, must not leave the editor's keys dead. */
+class EditorCommandKeys final : public juce::KeyListener
+{
+public:
+    EditorCommandKeys (juce::ApplicationCommandTarget& target, VraktFrame* f)
+        : editor (target)
+        , frame (f)
+    {
+    }
+
+    bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override
+    {
+        auto* f = frame.get();
+        auto* mappings = f != nullptr ? f->getKeyMappings() : nullptr;
+
+        if (mappings == nullptr)
+            return false;
+
+        const auto command = mappings->findCommandForKeyPress (key);
+
+        if (command == 0)
+            return false;
+
+        return mappings->keyPressed (key, origin) || editor.invokeDirectly (command, false);
+    }
+
+private:
+    juce::ApplicationCommandTarget& editor;
+    juce::WeakReference<VraktFrame> frame;
+};
+} // namespace
+
 VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     : juce::AudioProcessorEditor (f)
     , LayoutSlotProvider (f, this)
@@ -46,6 +82,10 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     changeListenerCallback (nullptr);
     setWantsKeyboardFocus (true);
 
+    // Also in hosts, where there is no window of ours to listen on.
+    commandKeys = std::make_unique<EditorCommandKeys> (*this, f);
+    addKeyListener (commandKeys.get());
+
     // The hover help sees the mouse over every component inside, those added later too.
     addMouseListener (this, true);
 
@@ -76,6 +116,7 @@ VraktFrameGUI::~VraktFrameGUI()
     toolbar.reset();
     forgetWindow();
     helpBar.reset();
+    removeKeyListener (commandKeys.get());
 }
 
 //==============================================================================
@@ -235,7 +276,7 @@ void VraktFrameGUI::parentHierarchyChanged()
 
     window = enclosing;
     window->addComponentListener (this);
-    windowKeys = f->getKeyMappings();
+    windowKeys = commandKeys.get();
     window->addKeyListener (windowKeys);
 }
 
@@ -316,6 +357,14 @@ int VraktFrameGUI::getHelpDelay() const
 bool VraktFrameGUI::isInsideHelpBar (const juce::Component* comp) const
 {
     return helpBar != nullptr && (comp == helpBar.get() || helpBar->isParentOf (comp));
+}
+
+void VraktFrameGUI::mouseDown (const juce::MouseEvent&)
+{
+    // Controls that take no focus leave it where it was; when nothing inside holds it, the editor
+    // takes it, so that its keys arrive.
+    if (isShowing() && ! hasKeyboardFocus (true))
+        grabKeyboardFocus();
 }
 
 void VraktFrameGUI::mouseEnter (const juce::MouseEvent& e)

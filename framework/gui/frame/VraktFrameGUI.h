@@ -58,6 +58,7 @@ public:
     //==============================================================================
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
+    void mouseDown (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent&) override {}
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
@@ -108,6 +109,7 @@ private:
     juce::ComponentBoundsConstrainer constrainer;
     juce::ResizableBorderComponent resizeBorder { this, &constrainer };
     juce::Component::SafePointer<juce::DocumentWindow> window;
+    std::unique_ptr<juce::KeyListener> commandKeys;
     juce::KeyListener* windowKeys = nullptr;
     std::unique_ptr<juce::Component> toolbar;
     std::unique_ptr<juce::Component> productEditor;

@@ -56,8 +56,7 @@ void DocTool::loadForProduct (Product* newProduct)
 
         const auto common = dataFolder.getParentDirectory().getChildFile ("help.txt");
 
-        if (common.existsAsFile())
-            loadHelpFile (common, *fresh);
+        loadHelpFile (common, *fresh);
 
         loadHelpFile (helpFile, *fresh);
         mergeVariations (*fresh);
@@ -69,8 +68,10 @@ void DocTool::loadForProduct (Product* newProduct)
     // The old store goes when `published` does, outside readers' way: they hold their own copies.
 }
 
-void DocTool::loadHelpFile (const juce::File& file, Store& into)
+void DocTool::loadHelpFile (const juce::File& requested, Store& into)
 {
+    const auto file = findCommonDataFile (requested);
+
     if (! file.existsAsFile())
         return;
 

@@ -210,7 +210,9 @@ void LayoutSlotProvider::showInBackdrop (juce::Component* content, juce::Rectang
             backdrop.setAlpha (0.0f);
 
         backdrop.toFront (false);
-        backdrop.fadeTo (0.9f);
+
+        // A content that paints itself opaque (a dialog) is meant to hide what lies below it.
+        backdrop.fadeTo (content->isOpaque() ? 1.0f : 0.9f);
     }
 }
 

@@ -90,7 +90,8 @@ void ZoomerNavigatorRect::paint (juce::Graphics& g)
 {
     auto& look = *DrommelLook::getInstance();
     const auto w = (float) getWidth(), h = (float) getHeight();
-    look.fillBaseRoundedRect (g, 0.0f, 0.0f, w, h, 5.0f);
+    // The box lies over the picture of the content: at normal zoom it spans all of it, so it only tints.
+    look.fillRoundedRect (g, look.baseColour.withAlpha (0.25f), 0.0f, 0.0f, w, h, 5.0f);
     look.drawBevelledRect (g, juce::Colours::transparentWhite, 0.0f, 0.0f, w, h, 1.0f, 5.0f);
 }
 

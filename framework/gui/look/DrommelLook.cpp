@@ -27,6 +27,33 @@ DrommelLook::DrommelLook()
     setColour (juce::PopupMenu::highlightedTextColourId, textColour);
     setColour (juce::PopupMenu::textColourId, textColour);
     setColour (juce::PopupMenu::headerTextColourId, textColour);
+
+    // The file dialogs and the relocation dialog's rows sit on the look's dark colours: their text
+    // is the look's, not the dark default.
+    const std::pair<int, juce::Colour> fileDialogColours[] = {
+        { juce::DirectoryContentsDisplayComponent::textColourId, textColour },
+        { juce::DirectoryContentsDisplayComponent::highlightColourId, accentColour },
+        { juce::DirectoryContentsDisplayComponent::highlightedTextColourId, textColour },
+        { juce::FileSearchPathListComponent::backgroundColourId, darkColour },
+        { juce::FileChooserDialogBox::titleTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxBackgroundColourId, darkColour },
+        { juce::FileBrowserComponent::currentPathBoxTextColourId, textColour },
+        { juce::FileBrowserComponent::currentPathBoxArrowColourId, textColour },
+        { juce::FileBrowserComponent::filenameBoxBackgroundColourId, darkColour },
+        { juce::FileBrowserComponent::filenameBoxTextColourId, textColour },
+        { juce::ComboBox::backgroundColourId, darkColour },
+        { juce::ComboBox::textColourId, textColour },
+        { juce::ComboBox::arrowColourId, textColour },
+        { juce::TextEditor::backgroundColourId, darkColour },
+        { juce::TextEditor::textColourId, textColour },
+        { juce::AlertWindow::backgroundColourId, baseColour },
+        { juce::AlertWindow::textColourId, textColour },
+        { juce::DocumentWindow::textColourId, textColour },
+        { juce::ResizableWindow::backgroundColourId, baseColour },
+    };
+
+    for (const auto& [id, colour] : fileDialogColours)
+        setColour (id, colour);
 }
 
 DrommelLook::~DrommelLook()

@@ -305,7 +305,7 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
         }
         recordAll();
     }
-    else if (main != nullptr && main->hasOptions() && main->getNumOptions() == 2)
+    else if (main != nullptr && main->hasOptions() && main->getNumOptions() == 2 && ! e.mods.isPopupMenu())
     {
         beginChangeOfLinkedParameters();
 

@@ -2,6 +2,7 @@
 
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/Translate.h"
 
 LearnableControllerUI::LearnableControllerUI (LearnableController* c, const juce::String& title, bool note)
     : controller (c)
@@ -48,8 +49,10 @@ juce::String LearnableControllerUI::getItemText (int number, bool note)
 
 void LearnableControllerUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
+    // While it learns, the row says so in place of the number it will replace.
     if (auto* c = controller.get())
-        valueLabel.setText (titleLabel.getText() + getNumberText (c->getNumber(), isNote), juce::dontSendNotification);
+        valueLabel.setText (titleLabel.getText() + (c->isLearning() ? Translate::getInstance()->getText ("LearnableController", "learning") : getNumberText (c->getNumber(), isNote)),
+                            juce::dontSendNotification);
 
     repaint();
 }
@@ -73,8 +76,15 @@ void LearnableControllerUI::paintOverChildren (juce::Graphics& g)
     if (c == nullptr)
         return;
 
-    g.setColour (DrommelLook::getInstance()->accentDownColour);
+    auto& look = *DrommelLook::getInstance();
+    g.setColour (look.accentDownColour);
     g.fillRect (0, 0, (int) ((float) getWidth() * (float) c->getValue() / 127.0f), getHeight());
+
+    if (c->isLearning())
+    {
+        g.setColour (look.accentColour);
+        g.drawRoundedRectangle (getLocalBounds().toFloat().reduced (1.0f), 5.0f, 2.0f);
+    }
 }
 
 void LearnableControllerUI::mouseUp (const juce::MouseEvent& e)

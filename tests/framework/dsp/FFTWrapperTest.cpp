@@ -51,6 +51,36 @@ std::vector<double> referenceSpectrum (const SSE2Buffer& time, int laneIndex)
     return packed;
 }
 
+/** One lane's signal from its packed spectrum, by FFTW (unnormalised, as ours). */
+std::vector<double> referenceSignal (const SSE2Buffer& spectrum, int laneIndex)
+{
+    const int n = spectrum.getSize();
+    std::vector<fftw_complex> in ((size_t) (n / 2 + 1));
+    std::vector<double> out ((size_t) n);
+    for (int m = 0; m <= n / 2; ++m)
+    {
+        in[(size_t) m][0] = lane (spectrum, m, laneIndex);
+        in[(size_t) m][1] = m > 0 && m < n / 2 ? -lane (spectrum, n / 2 + m, laneIndex) : 0.0;
+    }
+
+    auto plan = fftw_plan_dft_c2r_1d (n, in.data(), out.data(), FFTW_ESTIMATE);
+    fftw_execute (plan);
+    fftw_destroy_plan (plan);
+    return out;
+}
+
+/** The largest difference from the reference over the reference's largest magnitude. */
+double relativeError (const SSE2Buffer& ours, int laneIndex, const std::vector<double>& expected)
+{
+    double worst = 0.0, peak = 0.0;
+    for (int i = 0; i < ours.getSize(); ++i)
+    {
+        worst = std::max (worst, std::abs (lane (ours, i, laneIndex) - expected[(size_t) i]));
+        peak = std::max (peak, std::abs (expected[(size_t) i]));
+    }
+    return worst / peak;
+}
+
 /** Error bound of the FFT: a few ulps of the data's scale per level, plus the drift of the recursive twiddle
     oscillators of levels above 2^12 points, which grows with the number of steps of the longest one. */
 double roundingTolerance (int order, double scale)
@@ -109,6 +139,43 @@ TEST_P (FFTAtEveryOrder, AgreesWithFFTWInBothLanes)
             worst = std::max (worst, std::abs (lane (spectrum, i, l) - expected[(size_t) i]));
         EXPECT_LE (worst, tolerance) << "order " << order << " lane " << l;
     }
+}
+
+TEST_P (FFTAtEveryOrder, AgreesWithFFTWToAPartInATrillionBothWays)
+{
+    const int order = GetParam();
+    const auto time = randomPoints (order, 200u + (unsigned) order);
+    const auto spectrumIn = randomPoints (order, 300u + (unsigned) order);
+    SSE2Buffer spectrum (time.getSize()), signal (time.getSize());
+
+    fft.forwardTransform (spectrum.getDoubles(), time.getDoubles(), order);
+    fft.inverseTransform (spectrumIn.getDoubles(), signal.getDoubles(), order);
+
+    for (int l = 0; l < 2; ++l)
+    {
+        EXPECT_LE (relativeError (spectrum, l, referenceSpectrum (time, l)), 1e-12) << "order " << order << " lane " << l;
+        EXPECT_LE (relativeError (signal, l, referenceSignal (spectrumIn, l)), 1e-12) << "order " << order << " lane " << l;
+    }
+}
+
+TEST_P (FFTAtEveryOrder, BaselineKernelsGiveTheWideKernelsBits)
+{
+    if (! FFTWrapper::hasWideKernels())
+        GTEST_SKIP() << "this processor runs the baseline kernels only";
+
+    const int order = GetParam();
+    const auto time = randomPoints (order, 400u + (unsigned) order);
+    FFTWrapper baseline (FFTWrapper::Kernels::baseline);
+    SSE2Buffer wideSpectrum (time.getSize()), baselineSpectrum (time.getSize());
+    SSE2Buffer wideSignal (time.getSize()), baselineSignal (time.getSize());
+
+    fft.forwardTransform (wideSpectrum.getDoubles(), time.getDoubles(), order);
+    baseline.forwardTransform (baselineSpectrum.getDoubles(), time.getDoubles(), order);
+    EXPECT_TRUE (bitwiseEqual (wideSpectrum, baselineSpectrum));
+
+    fft.inverseTransform (time.getDoubles(), wideSignal.getDoubles(), order);
+    baseline.inverseTransform (time.getDoubles(), baselineSignal.getDoubles(), order);
+    EXPECT_TRUE (bitwiseEqual (wideSignal, baselineSignal));
 }
 
 TEST_P (FFTAtEveryOrder, RoundTripRestoresTheSignal)

@@ -1,10 +1,12 @@
 #include "framework/dsp/HalfBandStageState.h"
+#include "framework/dsp/HalfBandWideKernels.h"
 #include "framework/dsp/PolyphaseFir.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -112,6 +114,39 @@ TEST (HalfBandStage, OddInputDropsTheLastFrame)
         in.clear();
         state.decimate (in, out);
         EXPECT_EQ (out.getSize(), (size - 1) / 2);
+    }
+}
+
+TEST_P (HalfBandStage, BaselineKernelsGiveTheWideKernelsBits)
+{
+    if (! halfBand::hasWideKernels())
+        GTEST_SKIP() << "this processor runs the baseline kernels only";
+
+    using Kernels = HalfBandStageState::Kernels;
+    const bool interpolating = GetParam();
+    juce::Random random (11);
+    HalfBandStageState wide, baseline;
+
+    // Blocks of several sizes, odd ones too, so that the memory carried from block to block is compared as well.
+    for (int size : { 1, 2, 7, 64, 513 })
+    {
+        SSE2Buffer in (size), wideOut, baselineOut;
+        for (int i = 0; i < size; ++i)
+            in[i] = TwoLane (random.nextDouble() - 0.5, random.nextDouble() - 0.5);
+
+        if (interpolating)
+        {
+            wide.interpolate (in, wideOut, Kernels::widest);
+            baseline.interpolate (in, baselineOut, Kernels::baseline);
+        }
+        else
+        {
+            wide.decimate (in, wideOut, Kernels::widest);
+            baseline.decimate (in, baselineOut, Kernels::baseline);
+        }
+
+        ASSERT_EQ (wideOut.getSize(), baselineOut.getSize());
+        EXPECT_EQ (std::memcmp (wideOut.getData(), baselineOut.getData(), sizeof (TwoLane) * (size_t) wideOut.getSize()), 0) << "block of " << size;
     }
 }
 

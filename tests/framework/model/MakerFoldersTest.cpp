@@ -76,3 +76,39 @@ TEST (MakerFolders, FailedReplaceLeavesWhatWasThere)
     EXPECT_EQ (target.getChildFile ("default.xml").loadFileAsString(), "<frequencys/>");
     EXPECT_EQ (log.lines.size(), 1);
 }
+
+TEST (MakerFolders, AFileTheCommonFolderLacksIsReadFromTheCopyShippedBesideTheBinary)
+{
+    const vrakt::test::TempMakerFolders folders;
+    const auto bundles = folders.getUser().getChildFile ("bundles");
+
+    // The layouts of the two bundles and of the standalone's folder.
+    const struct
+    {
+        const char* what;
+        juce::File binary, shipped;
+    } layouts[] = {
+        { "VST3", bundles.getChildFile ("P.vst3/Contents/x86_64-linux/P.so"), bundles.getChildFile ("P.vst3/Contents/Resources/Vrakt") },
+        { "LV2", bundles.getChildFile ("P.lv2/libP.so"), bundles.getChildFile ("P.lv2/Vrakt") },
+        { "standalone", bundles.getChildFile ("Standalone/P"), bundles.getChildFile ("Standalone/Vrakt") },
+    };
+
+    for (const auto& layout : layouts)
+    {
+        EXPECT_EQ (getShippedVraktFolderFor (layout.binary), juce::File()) << layout.what << ": none shipped yet";
+        ASSERT_TRUE (layout.shipped.getChildFile ("P").createDirectory()) << layout.what;
+        EXPECT_EQ (getShippedVraktFolderFor (layout.binary), layout.shipped) << layout.what;
+    }
+
+    const auto shipped = layouts[0].shipped;
+    const auto inCommon = folders.getCommon().getChildFile ("P/help.txt");
+    ASSERT_TRUE (shipped.getChildFile ("P/help.txt").replaceWithText ("#a/A\n"));
+
+    EXPECT_EQ (findCommonDataFile (inCommon, shipped), shipped.getChildFile ("P/help.txt")) << "the common folder lacks it";
+    EXPECT_EQ (findCommonDataFile (inCommon, {}), inCommon) << "nothing shipped";
+    EXPECT_EQ (findCommonDataFile (folders.getCommon().getChildFile ("P/other.txt"), shipped), folders.getCommon().getChildFile ("P/other.txt")) << "neither has it";
+    EXPECT_EQ (findCommonDataFile (folders.getUser().getChildFile ("P/help.txt"), shipped), folders.getUser().getChildFile ("P/help.txt")) << "only the common folder falls back";
+
+    ASSERT_TRUE (inCommon.getParentDirectory().createDirectory() && inCommon.replaceWithText ("#b/B\n"));
+    EXPECT_EQ (findCommonDataFile (inCommon, shipped), inCommon) << "the common folder's own copy comes first";
+}

@@ -6,6 +6,7 @@
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/SalvikFileList.h"
 #include "framework/dsp/SpectralTransformer.h"
 #include "framework/frame/PresetListBase.h"
 #include "framework/model/AudioThreadLocks.h"
@@ -423,14 +424,13 @@ TEST_F (LiveApplyTest, TheArmedRuleCatchesAFileOpenedUnderTheFrameLock)
 }
 
 //==============================================================================
-// A preset whose sample fails to load is refused whole: the sample in use plays on, the attributes stay
+// A preset whose sample cannot be read is refused whole: the sample in use plays on, the attributes stay
 // and nothing enters the history.
 TEST_F (LiveApplyTest, APresetWhoseSampleDoesNotLoadChangesNothing)
 {
     const auto bad = folders->getCommon().getChildFile ("bad.wav");
 
     const std::pair<const char*, std::function<void()>> spoilers[] = {
-        { "missing", [&] { bad.deleteFile(); } },
         { "not audio", [&] { bad.replaceWithText ("RIFF, but nothing a reader can take"); } },
         { "truncated", [&]
           {
@@ -455,5 +455,61 @@ TEST_F (LiveApplyTest, APresetWhoseSampleDoesNotLoadChangesNothing)
         EXPECT_EQ (scratcher().sample.getPart(), partBefore) << name;
         EXPECT_NE (presets().getLastFile(), file) << name;
         EXPECT_FALSE (history()->canUndo()) << name;
+    }
+}
+
+// A preset or a host state whose sample has moved applies whole: the slot goes on naming the file and it
+// waits to be relocated; pointed at the file's new place, the slot loads it. All while the audio renders.
+TEST_F (LiveApplyTest, APresetOrStateWhoseSampleHasMovedAppliesWithTheSlotNamingItUntilItIsFound)
+{
+    const auto moved = folders->getCommon().getChildFile ("moved.wav");
+    const auto newPlace = folders->getCommon().getChildFile ("elsewhere/moved.wav");
+    const Settings movedSettings { moved, 0.3, 2, MultiOverSampler::polyphase };
+
+    for (const auto* name : { "preset", "host state" })
+    {
+        ASSERT_TRUE (scratchtest::writeWav (moved, scratchtest::makeBuffer (2, 44100, [] (int, int) { return 0.1; }), 44100.0));
+
+        if (juce::String (name) == "preset")
+        {
+            const auto preset = writePreset ("moved", movedSettings);
+            newPlace.getParentDirectory().createDirectory();
+            ASSERT_TRUE (moved.moveFileTo (newPlace));
+            startAudio();
+            const ArmedLockRule armed;
+            presets().applyPresetFile (preset, history(), 1);
+        }
+        else
+        {
+            juce::MemoryBlock state;
+            makeInstance (movedSettings)->getStateInformation (state);
+            newPlace.getParentDirectory().createDirectory();
+            ASSERT_TRUE (moved.moveFileTo (newPlace));
+            startAudio();
+            const ArmedLockRule armed;
+            frame->setStateInformation (state.getData(), (int) state.getSize());
+        }
+
+        EXPECT_EQ (scratcher().sample.getFile(), moved) << name << ": the slot names the missing file";
+        EXPECT_EQ (scratcher().sample.getPart(), nullptr) << name;
+        EXPECT_DOUBLE_EQ (scratcher().time.getValue(), movedSettings.time) << name << ": the rest applied";
+
+        auto& missing = *SalvikFileList::getInstance();
+        ASSERT_EQ (missing.size(), 1) << name;
+        EXPECT_EQ (missing[0]->getMissingFile(), moved) << name;
+
+        missing[0]->setFile (newPlace);
+        {
+            const ArmedLockRule armed;
+            missing.handOver();
+        }
+        audio->awaitBlocks (2);
+        audio.reset();
+        EXPECT_EQ (missing.size(), 0) << name;
+        EXPECT_EQ (scratcher().sample.getFile(), newPlace) << name;
+        EXPECT_TRUE (scratcher().getSampleData().isPlayable()) << name << ": relocated, it plays";
+
+        newPlace.deleteFile();
+        presets().applyPresetFile (writePreset ("back", before), nullptr, 1);
     }
 }

@@ -717,7 +717,7 @@ TEST_F (TarnvelProTest, APreviewSoundsAtTheInstrumentsOutputInPlaceOfTheHostsInp
     ASSERT_TRUE (scratchtest::writeWav (tone, scratchtest::makeBuffer (2, 88200, [] (int, int i)
                                                                        { return 0.5 * std::sin (juce::MathConstants<double>::twoPi * 1000.0 * i / 44100.0); }),
                                         44100.0));
-    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}));
+    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}) && node.waitForImport (20000));
     TaggedItem item (&node, tone);
     ASSERT_TRUE (item.storeToDatabase());
     ASSERT_GT (item.getId(), 0);

@@ -159,5 +159,17 @@ TEST_F (FilterTest, TheStateRoundTripsAndNeverCreatesTheCatalogueItNames)
     EXPECT_FALSE (missing.exists());
     EXPECT_FALSE (missing.getParentDirectory().exists());
     EXPECT_TRUE (log.mentions (missing.getFullPathName()));
-    EXPECT_TRUE (dialogs.questions.empty());
+
+    // Told once, named in the browser's problem line, and tried again when asked.
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_TRUE (dialogs.questions[0].message.contains ("missing"));
+    EXPECT_TRUE (restored.getCatalogueProblem().contains (missing.getFullPathName()));
+    restored.readXmlElement (state, 0, nullptr);
+    EXPECT_EQ (dialogs.questions.size(), 1u);
+
+    ASSERT_TRUE (missing.getParentDirectory().createDirectory());
+    ASSERT_TRUE (other.copyFileTo (missing));
+    EXPECT_TRUE (restored.retryOpen (false));
+    EXPECT_EQ (restored.getDatabase()->getFilePath(), missing.getFullPathName());
+    EXPECT_EQ (restored.getCatalogueProblem(), juce::String());
 }

@@ -167,7 +167,7 @@ TEST_F (OstrimaNodeTest, OneElementHoldsTheIdTheSixParametersAndTheCatalogue)
 TEST_F (OstrimaNodeTest, ACataloguedFilePlaysThroughItsTypesHandlerAndItsEditorLeavesTheVoiceAlone)
 {
     const auto tone = writeTone (userFile ("tone.wav"), 0.5f);
-    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}));
+    ASSERT_TRUE (node.addFiles ({ tone.getFullPathName() }, {}) && node.waitForImport (20000));
     TaggedItem catalogued (&node, tone);
     ASSERT_TRUE (catalogued.storeToDatabase());
 

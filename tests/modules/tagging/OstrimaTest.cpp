@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include <sys/mount.h>
+
 using namespace vrakt::test;
 
 namespace
@@ -73,7 +77,7 @@ TEST_F (TaggingTest, WithoutSeedsNoSlotAsksAndANamedTagSplitsIntoPieces)
 {
     Ostrima model;
     EXPECT_EQ (model.getTags().size(), 0);
-    EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_TRUE (dialogs.questions.empty()) << (dialogs.questions.empty() ? std::string() : dialogs.questions[0].message.toStdString());
 
     EXPECT_FALSE (model.addTag ({}, 1, 3));
     ASSERT_EQ (dialogs.questions.size(), 1u);
@@ -120,20 +124,10 @@ TEST_F (TaggingTest, UnreadableOrUnrepairableFilesAreRefusedUntouched)
         ASSERT_TRUE (randomBytes.replaceWithData (noise.getData(), noise.getSize()));
     }
 
-    const auto garbled = toolCatalogue ("garbled.db", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
-                                                      "INSERT INTO data (name,path,type) SELECT hex(randomblob(40)), '/f' || i, 'WAV file' FROM n;");
-    {
-        juce::MemoryBlock bytes = bytesOf (garbled);
-        ASSERT_GT (bytes.getSize(), 20u * 4096u);
-        juce::Random generator (11);
-        generator.fillBitsRandomly (static_cast<char*> (bytes.getData()) + 10 * 4096, 4096);
-        ASSERT_TRUE (garbled.replaceWithData (bytes.getData(), bytes.getSize()));
-    }
-
     const auto keyless = userFile ("keyless.db");
     sqliteTool (keyless, "CREATE TABLE data (name TEXT, path TEXT); INSERT INTO data VALUES ('a.wav','/a.wav')");
 
-    for (const auto& file : { randomBytes, garbled, keyless })
+    for (const auto& file : { randomBytes, keyless })
     {
         for (const bool userAsked : { true, false })
         {
@@ -156,12 +150,10 @@ TEST_F (TaggingTest, UnreadableOrUnrepairableFilesAreRefusedUntouched)
             EXPECT_EQ (tagNames (model), juce::StringArray ({ "current" }));
             EXPECT_TRUE (bytesOf (file) == before);
             EXPECT_TRUE (log.mentions (file.getFullPathName()));
-            ASSERT_EQ (dialogs.questions.size(), userAsked ? 1u : 0u);
-
-            if (userAsked)
-            {
-                EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()));
-            }
+            // Told once, in words, whether the user or a state named it.
+            ASSERT_EQ (dialogs.questions.size(), 1u);
+            EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()));
+            EXPECT_FALSE (dialogs.questions[0].message.contains ("malformed")) << dialogs.questions[0].message;
         }
     }
 }
@@ -199,7 +191,10 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
     {
         OtherConnection other (defaultCatalogue());
         ASSERT_TRUE (other.exec ("BEGIN IMMEDIATE"));
-        EXPECT_FALSE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+        // The worker waits its bounded while for the lock, then gives up and tells.
+        ASSERT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+        EXPECT_FALSE (model.waitForImport (20000));
+        EXPECT_TRUE (dialogs.questions.back().message.contains ("locked by another program"));
         EXPECT_FALSE (model.addOrRefreshFile ("one.wav", "WAV file", userFile ("in/one.wav").getFullPathName(), { 1 }));
         other.exec ("ROLLBACK");
     }
@@ -209,7 +204,7 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
     // A search that is still reading does not hold the import up.
     OtherConnection search (defaultCatalogue());
     ASSERT_TRUE (search.exec ("BEGIN; SELECT count(*) FROM data"));
-    EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
+    EXPECT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }) && model.waitForImport (20000));
     search.exec ("COMMIT");
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "1|1\n");
 }
@@ -224,7 +219,7 @@ TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
 
     Ostrima model;
     ASSERT_TRUE (model.addTag ("drums", 0, 0));
-    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }) && model.waitForImport (20000));
 
     const auto rows = [&]
     { return sqliteToolRows (defaultCatalogue(), "SELECT id, name, type, deleted, quality FROM data ORDER BY name"); };
@@ -235,13 +230,40 @@ TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files WHERE tag = 1"), "2\n");
 
     sqliteTool (defaultCatalogue(), "UPDATE data SET deleted = 1, quality = 0.7 WHERE name = 'loop.wav'");
-    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }));
+    ASSERT_TRUE (model.addFiles ({ folder.getFullPathName() }, { 1 }) && model.waitForImport (20000));
 
     auto revived = catalogued;
     revived.set (1, revived[1].replace ("|0|0", "|0|0.7"));
     EXPECT_EQ (rows(), revived);
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM tags_files"), "2\n");
     EXPECT_TRUE (dialogs.questions.empty());
+    EXPECT_EQ (model.getImportProgress().done, 2);
+    EXPECT_EQ (model.getImportProgress().total, 2);
+    EXPECT_FALSE (model.getImportProgress().running);
+}
+
+TEST_F (TaggingTest, FolderWalksVisitEachRealFolderOnceAndKeepNamesByteExact)
+{
+    // Two sibling folders linking to each other, each holding ten files.
+    const auto root = userFile ("lib");
+
+    for (auto* sibling : { "a", "c" })
+        for (int i = 0; i < 10; ++i)
+            writeAudioFile (root.getChildFile (sibling).getChildFile ("s" + juce::String (i) + ".wav"));
+
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("a/toc"), "../c", true));
+    ASSERT_TRUE (juce::File::createSymbolicLink (root.getChildFile ("c/toa"), "../a", true));
+
+    // A folder named in Latin-1, as old archives are: its bytes are not UTF-8.
+    const std::string latin1 = root.getFullPathName().toStdString() + "/caf\xe9";
+    ASSERT_TRUE (std::filesystem::create_directory (latin1));
+    std::filesystem::copy_file (root.getChildFile ("a/s0.wav").getFullPathName().toStdString(), latin1 + "/x.wav");
+
+    Ostrima model;
+    ASSERT_TRUE (model.addFiles ({ root.getFullPathName() }, {}) && model.waitForImport (20000));
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM data"), "21\n");
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT hex(path) FROM data WHERE name = 'x.wav'").trim(),
+               juce::String::toHexString (latin1.data(), (int) latin1.size(), 0).toUpperCase() + juce::String::toHexString ("/x.wav", 6, 0).toUpperCase());
 }
 
 TEST_F (TaggingTest, ADroppedFileIsStoredWholeWhateverItsNameHolds)
@@ -301,4 +323,271 @@ TEST_F (TaggingTest, LinksAreAddedOnceRemovedAndPurgedWithTheirRows)
 
     // Only links whose tag or file row is gone are purged.
     EXPECT_EQ (links(), "1>1\n2>1\n");
+}
+
+namespace
+{
+/** Times each piece of work the test does on the message thread, as a watchdog on that thread
+    would: any wait on the catalogue inside it shows as the worst time. */
+class MessageThreadWatchdog final
+{
+public:
+    double getWorstMs() const { return worst; }
+
+    template <typename Work>
+    void time (Work&& work)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        work();
+        worst = juce::jmax (worst, juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+private:
+    double worst = 0.0;
+};
+
+juce::File makeCatalogueOf (const juce::File& file, int numFiles)
+{
+    sqliteTool (file, Ostrima::getTableDefinitions().joinIntoString (";") + ";"
+                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + juce::String (numFiles) + ") "
+                          "INSERT INTO data (name,path,type,deleted) SELECT hex(randomblob(40)) || '.wav', '/f' || i, 'WAV file', 0 FROM n;"
+                          "INSERT INTO tags (id,name,col,sort) VALUES (1,'kick',0,0);"
+                          "INSERT INTO tags_files SELECT id, 1 FROM data;");
+    return file;
+}
+} // namespace
+
+TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverHoldTheMessageThread)
+{
+    enum class Outcome
+    {
+        refused,
+        browsing
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<void (const juce::File&)> fault;
+        Outcome outcome;
+        const char* cause;
+    };
+
+    const auto writeAt = [] (const juce::File& file, juce::int64 offset, int numBytes, int seed)
+    {
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        juce::Random generator (seed);
+        generator.fillBitsRandomly (static_cast<char*> (bytes.getData()) + offset, (size_t) numBytes);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+    };
+
+    const std::vector<Case> cases {
+        { "truncated", [] (const juce::File& f)
+          { std::filesystem::resize_file (f.getFullPathName().toStdString(), 12 * 4096); },
+          Outcome::refused, "damaged" },
+        { "random page", [&] (const juce::File& f)
+          { writeAt (f, 10 * 4096, 4096, 11); },
+          Outcome::browsing, "damaged" },
+        { "garbage header", [&] (const juce::File& f)
+          { writeAt (f, 0, 100, 5); },
+          Outcome::refused, "damaged" },
+        { "read-only file", [] (const juce::File& f)
+          { f.setReadOnly (true); },
+          Outcome::browsing, "read-only" },
+        { "read-only WAL file", [] (const juce::File& f)
+          { sqliteTool (f, "PRAGMA journal_mode=WAL"); f.setReadOnly (true); },
+          Outcome::browsing, "read-only" },
+        { "read-only folder of a WAL catalogue", [] (const juce::File& f)
+          { sqliteTool (f, "PRAGMA journal_mode=WAL"); f.getParentDirectory().setReadOnly (true); },
+          Outcome::browsing, "read-only" },
+        { "newer schema", [] (const juce::File& f)
+          { sqliteTool (f, "ALTER TABLE data ADD COLUMN colour TEXT; CREATE TABLE playlists (id INTEGER PRIMARY KEY, name TEXT); PRAGMA user_version=7;"); },
+          Outcome::browsing, "newer version" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto folder = userFile (juce::String (c.name).replaceCharacter (' ', '_'));
+        ASSERT_TRUE (folder.createDirectory());
+        const auto file = makeCatalogueOf (folder.getChildFile ("faulted.db"), 3000);
+        c.fault (file);
+        const auto before = bytesOf (file);
+        dialogs.questions.clear();
+
+        {
+            MessageThreadWatchdog watchdog;
+            std::unique_ptr<Ostrima> model;
+            watchdog.time ([&]
+                           { model = std::make_unique<Ostrima> (file.getFullPathName()); });
+            settle (*model);
+            pumpMessagesUntil ([&]
+                               { return ! dialogs.questions.empty(); });
+            settle (*model);
+
+            // Refused at the start, the model has no catalogue until one opens.
+            if (c.outcome == Outcome::refused)
+                EXPECT_EQ (model->getDatabase()->getFilePath(), juce::String());
+            else
+            {
+                EXPECT_EQ (model->getDatabase()->getFilePath(), file.getFullPathName());
+                EXPECT_TRUE (model->isReadOnly());
+                EXPECT_TRUE (model->getResults().getNumRows() > 0 || model->getResults().getSearchProblem().isNotEmpty());
+
+                // Edits are refused with the same cause, and nothing is kept of them.
+                dialogs.questions.clear();
+                watchdog.time ([&]
+                               { EXPECT_FALSE (model->addTag ("new", 0, 1)); });
+                ASSERT_EQ (dialogs.questions.size(), 1u);
+            }
+
+            ASSERT_FALSE (dialogs.questions.empty());
+            SCOPED_TRACE (dialogs.questions[0].message);
+            EXPECT_TRUE (dialogs.questions[0].message.contains (c.cause)) << dialogs.questions[0].message;
+            EXPECT_TRUE (dialogs.questions[0].message.contains (file.getFullPathName()) || dialogs.questions[0].message.contains (file.getFileName()));
+            EXPECT_TRUE (model->getCatalogueProblem().isNotEmpty());
+
+            for (int row = 0; row < juce::jmin (30, model->getResults().getNumRows()); ++row)
+                watchdog.time ([&]
+                               { EXPECT_TRUE (model->getResults().getItem (row)->getName().endsWith (".wav")); });
+
+            watchdog.time ([&]
+                           { model.reset(); });
+            EXPECT_LT (watchdog.getWorstMs(), 50.0 * vrakt::test::sanitizerSlowdown());
+        }
+
+        file.getParentDirectory().setReadOnly (false);
+        file.setReadOnly (false);
+        EXPECT_TRUE (bytesOf (file) == before);
+        EXPECT_FALSE (file.getSiblingFile ("faulted.db-wal").existsAsFile() && file.getSiblingFile ("faulted.db-wal").getSize() > 0);
+    }
+}
+
+TEST_F (TaggingTest, AnotherProgramsExclusiveLockIsToldAndTheCatalogueIsTriedAgain)
+{
+    const auto file = makeCatalogueOf (userFile ("held.db"), 100);
+    const auto before = bytesOf (file);
+
+    {
+        OtherConnection other (file);
+        ASSERT_TRUE (other.exec ("BEGIN EXCLUSIVE"));
+
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        Ostrima model (file.getFullPathName());
+        EXPECT_LT (juce::Time::getMillisecondCounterHiRes() - start, 50.0 * vrakt::test::sanitizerSlowdown());
+
+        EXPECT_EQ (model.getDatabase()->getFilePath(), juce::String());
+        ASSERT_EQ (dialogs.questions.size(), 1u);
+        EXPECT_TRUE (dialogs.questions[0].message.contains ("locked by another program")) << dialogs.questions[0].message;
+
+        // The browser's next opening tries again quietly while it stays held; a "retry" tells again.
+        EXPECT_FALSE (model.retryOpen (false));
+        EXPECT_EQ (dialogs.questions.size(), 1u);
+        EXPECT_FALSE (model.retryOpen (true));
+        EXPECT_EQ (dialogs.questions.size(), 2u);
+        EXPECT_TRUE (bytesOf (file) == before);
+
+        EXPECT_TRUE (other.exec ("ROLLBACK"));
+        EXPECT_TRUE (model.retryOpen (false));
+        EXPECT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());
+        EXPECT_EQ (model.getCatalogueProblem(), juce::String());
+        settle (model);
+    }
+
+    EXPECT_EQ (sqliteTool (file, "PRAGMA integrity_check"), "ok\n");
+}
+
+TEST_F (TaggingTest, OnlyOwnLinksArePurgedAndAConstraintRefusalIsNamed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* layout;
+        const char* linksLeft;
+    };
+
+    const std::vector<Case> cases {
+        { "links with an extra column", "CREATE TABLE data (deleted NUMERIC default 0,size NUMERIC,date DATE, name TEXT, type TEXT, id INTEGER PRIMARY KEY, path TEXT UNIQUE,quality NUMERIC default -1);"
+                                        "CREATE TABLE tags (deleted Numeric default 0,  col Numeric, sort Numeric, parent NUMERIC, name TEXT, id INTEGER PRIMARY KEY);"
+                                        "CREATE TABLE tags_files (file NUMERIC, tag NUMERIC, weight REAL, UNIQUE (file,tag));"
+                                        "INSERT INTO tags_files VALUES (1,9,0.5), (2,9,0.5);",
+          "2" },
+        { "files table of another name", "CREATE TABLE files (id INTEGER PRIMARY KEY, path TEXT);"
+                                         "CREATE TABLE tags (deleted Numeric default 0,  col Numeric, sort Numeric, parent NUMERIC, name TEXT, id INTEGER PRIMARY KEY);"
+                                         "INSERT INTO tags (id,name,col,sort) VALUES (9,'x',0,0);"
+                                         "CREATE TABLE tags_files (  file NUMERIC, tag NUMERIC , UNIQUE (file,tag));"
+                                         "INSERT INTO tags_files VALUES (1,9), (2,9);",
+          "2" },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = userFile (juce::String (c.name).replaceCharacter (' ', '_') + ".db");
+        sqliteTool (file, c.layout);
+        Ostrima (file.getFullPathName()).getDatabase();
+        EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags_files"), juce::String (c.linksLeft) + "\n");
+    }
+
+    // An extra NOT NULL column refuses every new row: the refusal names it and nothing lands.
+    const auto strict = toolCatalogue ("strict.db", "ALTER TABLE data ADD COLUMN owner TEXT NOT NULL DEFAULT 'x';");
+    sqliteTool (strict, "CREATE TABLE d2 AS SELECT * FROM data; DROP TABLE data;"
+                        "CREATE TABLE data (deleted NUMERIC default 0,size NUMERIC,date DATE, name TEXT, type TEXT, id INTEGER PRIMARY KEY, path TEXT UNIQUE,quality NUMERIC default -1, owner TEXT NOT NULL);");
+    Ostrima model (strict.getFullPathName());
+    dialogs.questions.clear();
+    juce::Array<int> ids;
+    juce::Array<Ostrima::FileEntry> entries;
+    entries.add (Ostrima::FileEntry { "a.wav", "WAV file", "/a.wav" });
+    entries.add (Ostrima::FileEntry { "b.wav", "WAV file", "/b.wav" });
+    EXPECT_FALSE (model.importFiles (entries, ids));
+    EXPECT_TRUE (ids.isEmpty());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_TRUE (dialogs.questions[0].message.contains ("NOT NULL constraint failed: data.owner")) << dialogs.questions[0].message;
+    EXPECT_FALSE (dialogs.questions[0].message.contains ("not an error"));
+    EXPECT_EQ (sqliteTool (strict, "SELECT count(*) FROM data"), "0\n");
+}
+
+TEST_F (TaggingTest, AWriteOnAFullDiskIsToldAndLeavesTheCatalogueAsItWas)
+{
+    // A small filesystem of its own, where the machine lets the test mount one.
+    const auto small = userFile ("small");
+    ASSERT_TRUE (small.createDirectory());
+
+    if (::mount ("tmpfs", small.getFullPathName().toRawUTF8(), "tmpfs", 0, "size=256k") != 0)
+        GTEST_SKIP() << "no small filesystem can be mounted here";
+
+    struct Unmount
+    {
+        juce::String path;
+        ~Unmount() { ::umount2 (path.toRawUTF8(), MNT_DETACH); }
+    } const unmount { small.getFullPathName() };
+
+    const auto file = makeCatalogueOf (small.getChildFile ("full.db"), 200);
+
+    {
+        Ostrima model (file.getFullPathName());
+        settle (model);
+        ASSERT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());
+
+        // Fill what is left of the disk.
+        {
+            juce::FileOutputStream filler (small.getChildFile ("filler"));
+            const juce::MemoryBlock block (4096, true);
+
+            while (filler.write (block.getData(), block.getSize()) && filler.getStatus().wasOk())
+                filler.flush();
+        }
+
+        const auto before = bytesOf (file);
+        dialogs.questions.clear();
+        EXPECT_FALSE (model.addTag ("x", 0, 1));
+        ASSERT_EQ (dialogs.questions.size(), 1u);
+        EXPECT_TRUE (dialogs.questions[0].message.contains ("the disk is full")) << dialogs.questions[0].message;
+        EXPECT_TRUE (bytesOf (file) == before);
+        settle (model);
+    }
+
+    EXPECT_EQ (sqliteTool (file, "PRAGMA quick_check"), "ok\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags"), "1\n");
 }

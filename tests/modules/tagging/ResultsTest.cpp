@@ -344,7 +344,7 @@ TEST_F (ResultsTest, TheImportShowsItsFilesSelectedAndADroppedFileJoinsTheList)
     select ({ 2 });
     ASSERT_EQ (listed(), "6:2 3:1,2,3 1:1,2");
 
-    ASSERT_TRUE (model->addFiles ({ userFile ("in").getFullPathName() }, { 3 }));
+    ASSERT_TRUE (model->addFiles ({ userFile ("in").getFullPathName() }, { 3 }) && model->waitForImport (20000));
     EXPECT_EQ (listed(), "7:3");
     EXPECT_EQ (results().getSelectedIds(), juce::Array<int> ({ 7 }));
 

@@ -186,3 +186,85 @@ TEST_F (TaggedItemTest, ActionsRefusedByALockedFileAnswerFalseAndLeaveNoStep)
     EXPECT_TRUE (toldTheUser());
     EXPECT_EQ (row (1), "1|a.wav|" + a.getFullPathName() + "|0");
 }
+
+namespace
+{
+/** An IFF-style file: a 12-byte header, then chunks of (id, size, body) in the given byte order. */
+juce::File writeChunks (const juce::File& file, bool bigEndian, const char* form, const std::vector<std::pair<const char*, juce::MemoryBlock>>& chunks)
+{
+    juce::MemoryOutputStream out;
+    const auto writeSize = [&] (juce::uint32 size)
+    { bigEndian ? out.writeIntBigEndian ((int) size) : out.writeInt ((int) size); };
+
+    out.write (bigEndian ? "FORM" : "RIFF", 4);
+    writeSize (0);
+    out.write (form, 4);
+
+    for (auto& [id, body] : chunks)
+    {
+        out.write (id, 4);
+        writeSize ((juce::uint32) body.getSize());
+        out << body;
+
+        if ((body.getSize() & 1) != 0)
+            out.writeByte (0);
+    }
+
+    file.replaceWithData (out.getData(), out.getDataSize());
+    return file;
+}
+
+juce::MemoryBlock countedBody (bool bigEndian, int countBytes, juce::uint32 count, size_t totalBytes)
+{
+    juce::MemoryOutputStream body;
+
+    if (countBytes == 2)
+        bigEndian ? body.writeShortBigEndian ((short) count) : body.writeShort ((short) count);
+    else
+        bigEndian ? body.writeIntBigEndian ((int) count) : body.writeInt ((int) count);
+
+    while (body.getDataSize() < totalBytes)
+        body.writeByte (0);
+
+    return body.getMemoryBlock();
+}
+} // namespace
+
+TEST_F (TaggedItemTest, MarkerAndCueCountsMustFitTheFileBeforeItIsRead)
+{
+    struct Case
+    {
+        const char* name;
+        bool bigEndian;
+        const char* form;
+        const char* chunk;
+        int countBytes;
+        juce::uint32 count;
+        size_t bodyBytes;
+        bool accepted;
+    };
+
+    const TaggedAIFFFile aiff;
+    const TaggedWAVFile wav;
+
+    const Case cases[] = {
+        { "AIFF with two markers", true, "AIFF", "MARK", 2, 2, 2 + 2 * 8, true },
+        { "4.5 KB AIFF claiming 65 535 markers", true, "AIFF", "MARK", 2, 65535, 4400, false },
+        { "WAV with three cue points", false, "WAVE", "cue ", 4, 3, 4 + 3 * 24, true },
+        { "WAV claiming a million cue points", false, "WAVE", "cue ", 4, 1000000, 400, false },
+    };
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto file = writeChunks (userFile (juce::String (c.name).removeCharacters (" ") + (c.bigEndian ? ".aif" : ".wav")), c.bigEndian, c.form,
+                                       { { c.chunk, countedBody (c.bigEndian, c.countBytes, c.count, c.bodyBytes) }, { c.bigEndian ? "SSND" : "data", juce::MemoryBlock (64, true) } });
+        const auto& descriptor = c.bigEndian ? static_cast<const TaggedItemTypeDescriptor&> (aiff) : wav;
+        EXPECT_EQ (descriptor.checkFile (file).wasOk(), c.accepted) << descriptor.checkFile (file).getErrorMessage();
+    }
+
+    // A file the format's own writer made passes.
+    const auto written = userFile ("written.wav");
+    writeAudioFile (written);
+    EXPECT_TRUE (wav.checkFile (written).wasOk());
+}

@@ -47,6 +47,16 @@ private:
     sqlite3* connection = nullptr;
 };
 
+/** How much slower code runs in this build: 1, or more under a sanitizer. */
+constexpr double sanitizerSlowdown()
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return 5.0;
+#else
+    return 1.0;
+#endif
+}
+
 /** Delivers what the model's changes asked for and waits until its searches and counts are done,
     so that no worker holds the file when a test locks it. */
 void settle (Ostrima& model);

@@ -92,6 +92,40 @@ TEST_F (SamplePartViewTest, ADropLoadsItsAudioFileAsLoadSampleAndClearThenUndoRe
     EXPECT_NE (slot.getPart(), nullptr) << "undo reloads the sample";
 }
 
+TEST_F (SamplePartViewTest, FilesDraggedInFromOutsideShowTheDropZoneWhileTheyHoverOnlyWhenOneIsAudio)
+{
+    const auto wav = files.writeWav ("hover.wav", 4410);
+    const auto text = files.folder.getChildFile ("notes.txt");
+    text.replaceWithText ("not audio");
+    const auto centre = [this]
+    { return vrakt::test::paintInto (view).getPixelAt (200, 100); };
+    const auto empty = centre();
+
+    const struct
+    {
+        const char* what;
+        juce::StringArray files;
+        bool shown;
+    } drags[] = {
+        { "an audio file", { wav.getFullPathName() }, true },
+        { "text only", { text.getFullPathName() }, false },
+    };
+
+    for (const auto& drag : drags)
+    {
+        view.fileDragEnter (drag.files, 200, 100);
+        view.fileDragMove (drag.files, 210, 100);
+        EXPECT_EQ (centre() != empty, drag.shown) << drag.what;
+        view.fileDragExit (drag.files);
+        EXPECT_EQ (centre(), empty) << drag.what << ": gone when the drag leaves";
+    }
+
+    view.fileDragEnter ({ wav.getFullPathName() }, 200, 100);
+    view.filesDropped ({ wav.getFullPathName() }, 200, 100);
+    EXPECT_EQ (slot.getFile(), wav);
+    EXPECT_FALSE (view.isDragActive()) << "and when it drops";
+}
+
 TEST_F (SamplePartViewTest, ALeftClickOrAChosenFileThatIsNotThereChangesNothing)
 {
     const auto wav = files.writeWav ("kept.wav", 4410);

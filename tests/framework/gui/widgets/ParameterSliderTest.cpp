@@ -114,6 +114,12 @@ TEST_F (ParameterSliderTest, ATwoOptionParameterTogglesOnEveryReleaseAndNeitherD
 
     history().undo();
     EXPECT_EQ (on.getValue(), 0.0) << "each toggle is one step";
+
+    vrakt::test::ScriptedDialogService dialogs;
+    mouse->click (slider, right);
+    EXPECT_EQ (on.getValue(), 0.0) << "a right-click opens the menu instead of toggling";
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].kind, "menu");
 }
 
 TEST_F (ParameterSliderTest, RightClicksAndClicksOnOptionParametersOpenTheMenuPlainClicksDoNot)

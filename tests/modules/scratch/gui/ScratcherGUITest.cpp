@@ -10,7 +10,9 @@
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "modules/scratch/gui/LearnableControllerUI.h"
 #include "support/MessageLoopFixture.h"
+#include "support/PaintedText.h"
 #include "support/ScreenCapture.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
@@ -237,6 +239,34 @@ TEST_F (ScratcherGUITest, LearnRowsNameNotesWithMiddleCInOctaveThreeAndTheirMenu
     EXPECT_GT (image.getPixelAt (fader.getWidth() - 3, fader.getHeight() / 2).getBlue(), image.getPixelAt (fader.getWidth() - 3, fader.getHeight() / 2).getRed());
 }
 
+TEST_F (ScratcherGUITest, TheNavigatorStripPicturesTheWaveAtNormalZoom)
+{
+    // Loaded before the editor opens, as a host's state is.
+    VraktStudioFrame frame;
+    new TarnvelPro (&frame);
+    auto& engine = dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher();
+    ASSERT_TRUE (engine.sample.setFile (writeSample (30 * 44100), true, true));
+    auto editor = openEditor (frame);
+    editor->setSize (1000, 600);
+    auto* panel = dynamic_cast<ScratcherGUI*> (editor->getProductEditor());
+    ASSERT_NE (panel, nullptr);
+    auto* overview = engine.sample.getPart()->getOverviewImage();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return overview->isComplete() && ! panel->getWaveView().isRenewingStrip(); }));
+    pumpPendingMessages();
+
+    auto& strip = panel->getViewPort().getNavigator();
+    ASSERT_GT (strip.getHeight(), 0);
+    const auto image = strip.createComponentSnapshot (strip.getLocalBounds(), true, 1.0f);
+    saveCapture (image, "navigator-strip");
+    int lit = 0;
+
+    for (int x = 0; x < image.getWidth(); ++x)
+        for (int y = 0; y < image.getHeight(); ++y)
+            lit += image.getPixelAt (x, y).getBrightness() > look.baseColour.getBrightness() + 0.2f ? 1 : 0;
+
+    EXPECT_GT (lit, image.getWidth()) << "the wave's bands across the strip";
+}
+
 TEST_F (ScratcherGUITest, TheZoomSurvivesReopeningAndTheProductsStateAndIsLeftAloneUntilItWasRead)
 {
     const auto sample = writeSample (20000);
@@ -306,4 +336,24 @@ TEST_F (ScratcherGUITest, TheInstrumentsEditorIsTheScratchPanel)
     saveCapture (image, "instrument-editor");
     const auto middle = panel->getBounds().getCentre();
     EXPECT_TRUE (near (image.getPixelAt (middle.x, middle.y), look.darkColour)) << "an empty wave";
+}
+
+TEST (LearnableControllerUITest, ALearningRowSaysSoAndIsOutlinedInTheAccentColour)
+{
+    vrakt::test::ignoreXErrors();
+    auto& look = *DrommelLook::getInstance();
+    LearnableController controller (7);
+    LearnableControllerUI row (&controller, "needle:", false);
+    row.setSize (100, 24);
+
+    const auto outline = [&]
+    { return row.createComponentSnapshot (row.getLocalBounds(), true, 1.0f).getPixelAt (50, 1); };
+    EXPECT_TRUE (vrakt::test::paintedTexts (row).contains ("needle:cc7"));
+    EXPECT_FALSE (near (outline(), look.accentColour));
+
+    controller.setLearning (true);
+    row.changeListenerCallback (nullptr);
+    EXPECT_FALSE (vrakt::test::paintedTexts (row).joinIntoString ("").contains ("cc7")) << "learning, not the old number";
+    EXPECT_TRUE (vrakt::test::paintedTexts (row).joinIntoString ("").startsWith ("needle:"));
+    EXPECT_TRUE (near (outline(), look.accentColour, 40));
 }

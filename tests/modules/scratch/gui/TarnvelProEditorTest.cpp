@@ -1,0 +1,292 @@
+#include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/SalvikFileList.h"
+#include "framework/frame/VraktStudioFrame.h"
+#include "framework/gui/GuiTestSupport.h"
+#include "framework/gui/audio/SalvikFileDialog.h"
+#include "framework/gui/frame/FrameToolbar.h"
+#include "framework/gui/frame/MiniHistoryGUI.h"
+#include "framework/gui/frame/PresetListGUI.h"
+#include "framework/gui/frame/SnapshotListGUI.h"
+#include "framework/gui/frame/VraktFrameGUI.h"
+#include "framework/gui/help/DocTool.h"
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterSlider.h"
+#include "framework/model/VraktHistory.h"
+#include "modules/scratch/TarnvelPro.h"
+#include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "support/MessageLoopFixture.h"
+#include "support/PaintedText.h"
+#include "support/ScreenCapture.h"
+#include "support/TempMakerFolders.h"
+
+#include <gtest/gtest.h>
+
+using vrakt::test::pumpPendingMessages;
+
+namespace
+{
+/** The shipped instrument's editor over the texts the build ships, copied into fresh maker folders. */
+class TarnvelProEditorTest : public vrakt::test::MessageLoopTest
+{
+protected:
+    void SetUp() override
+    {
+        ScratchEditorLayer::install();
+        vrakt::test::ignoreXErrors();
+        AudioFormatManagerEx::getInstance()->registerFrameworkFormats();
+        folders = std::make_unique<vrakt::test::TempMakerFolders>();
+        ASSERT_TRUE (juce::File (VRAKT_SHIPPED_COMMON_DATA).copyDirectoryTo (folders->getCommon()));
+        new TarnvelPro (&frame);
+        frame.setEditorSize (900, 556);
+        editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
+        ASSERT_NE (editor, nullptr);
+        editor->setSize (900, 556);
+        pumpPendingMessages();
+    }
+
+    void TearDown() override
+    {
+        editor.reset();
+        MessageLoopTest::TearDown();
+        SalvikFileList::deleteInstance();
+    }
+
+    /** Below the editor; the help bar's own passing content left out. */
+    juce::Array<juce::Component*> everyComponent() const
+    {
+        juce::Array<juce::Component*> all;
+        const std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+        {
+            all.add (&c);
+
+            if (&c != editor->getHelpBar())
+                for (auto* child : c.getChildren())
+                    collect (*child);
+        };
+
+        collect (*editor);
+        return all;
+    }
+
+    template <typename Type>
+    Type* find() const
+    {
+        for (auto* c : everyComponent())
+            if (auto* found = dynamic_cast<Type*> (c))
+                return found;
+
+        return nullptr;
+    }
+
+    void reopenEditor()
+    {
+        editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
+        editor->setSize (900, 556);
+        pumpPendingMessages();
+    }
+
+    Scratcher& scratcher() const { return dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher(); }
+
+    FrameToolbar& toolbar() const { return *dynamic_cast<FrameToolbar*> (editor->getToolbar()); }
+
+    /** The ids below the editor without a help entry, and the texts of tooltips left untranslated. */
+    void expectEveryComponentExplained (const juce::String& state)
+    {
+        auto* docs = DocTool::getInstance();
+        juce::StringArray undocumented, untranslatedTips, unreadableInBar;
+
+        for (auto* c : everyComponent())
+        {
+            if (auto* client = dynamic_cast<juce::TooltipClient*> (c))
+                if (client->getTooltip().contains ("!!"))
+                    untranslatedTips.addIfNotAlreadyThere (client->getTooltip());
+
+            const auto id = c->getComponentID();
+
+            if (id.isEmpty())
+                continue;
+
+            if (docs->getHelpTextForKey (id).trim().isEmpty())
+            {
+                undocumented.addIfNotAlreadyThere (id);
+                continue;
+            }
+
+            // A plain component's text stands in the bar, which must hold it whole.
+            if (dynamic_cast<ParameterSlider*> (c) == nullptr)
+            {
+                editor->helpFor (c);
+                auto* label = dynamic_cast<juce::Label*> (editor->getHelpBar()->getChildComponent (0));
+
+                if (label == nullptr || label->getText() == "...")
+                    unreadableInBar.addIfNotAlreadyThere (id);
+            }
+        }
+
+        EXPECT_TRUE (undocumented.isEmpty()) << state << ": no help entry for " << undocumented.joinIntoString (", ");
+        EXPECT_TRUE (untranslatedTips.isEmpty()) << state << ": " << untranslatedTips.joinIntoString (", ");
+        EXPECT_TRUE (unreadableInBar.isEmpty()) << state << ": too long for the help bar: " << unreadableInBar.joinIntoString (", ");
+
+        const auto marked = vrakt::test::untranslatedTexts (*editor);
+        EXPECT_TRUE (marked.isEmpty()) << state << ": painted " << marked.joinIntoString (", ");
+    }
+
+    std::unique_ptr<vrakt::test::TempMakerFolders> folders;
+    VraktStudioFrame frame;
+    std::unique_ptr<VraktFrameGUI> editor;
+};
+} // namespace
+
+TEST_F (TarnvelProEditorTest, EveryComponentAUserMeetsHasAHelpEntryAndNoTextIsLeftUntranslated)
+{
+    ASSERT_GT (DocTool::getInstance()->getStore()->keys.size(), 0) << "the shipped help texts were read";
+    const auto painted = vrakt::test::paintedTexts (*editor);
+    EXPECT_TRUE (painted.joinIntoString ("").isNotEmpty()) << "the empty wave says what to do in words";
+    expectEveryComponentExplained ("the editor");
+
+    // The sliders' help rows: the parameter's title and description, not keys.
+    for (auto* c : everyComponent())
+    {
+        if (auto* slider = dynamic_cast<ParameterSlider*> (c); slider != nullptr)
+        {
+            editor->showHelp (slider);
+            const auto row = vrakt::test::paintedTexts (*editor->getHelpBar()).joinIntoString ("");
+            EXPECT_FALSE (row.contains ("!!")) << slider->getComponentID();
+            EXPECT_TRUE (row.contains (DocTool::getInstance()->getHelpTitle (slider->getComponentID()).removeCharacters (" "))) << slider->getComponentID() << ": " << row;
+        }
+    }
+
+    toolbar().buttonClicked (&toolbar().getSettingsButton());
+    pumpPendingMessages();
+    ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
+    expectEveryComponentExplained ("the settings page");
+
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    const auto folder = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile ("gui-captures");
+    folder.createDirectory();
+    juce::FileOutputStream out (folder.getChildFile ("instrument-settings.png"));
+    out.setPosition (0);
+    out.truncate();
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+TEST_F (TarnvelProEditorTest, CtrlZAndCtrlYReachTheEditorWhateverWasClickedLast)
+{
+    juce::DocumentWindow window ("keys", juce::Colours::black, 0);
+    window.setContentNonOwned (editor.get(), true);
+    window.setVisible (true);
+    pumpPendingMessages();
+
+    auto& time = dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher().time;
+    auto* history = frame.getHistory();
+    const auto original = time.getValue();
+    history->startTransaction ("change");
+    time.setValue (0.5, history, "change", true);
+    ASSERT_TRUE (history->canUndo());
+    pumpPendingMessages();
+
+    vrakt::test::Mouse mouse (window);
+    const auto centreOf = [&] (juce::Component& c)
+    { return window.getLocalPoint (&c, c.getLocalBounds().getCentre()); };
+    const auto press = [&] (int key)
+    {
+        window.getPeer()->handleKeyPress (juce::KeyPress (key, juce::ModifierKeys::ctrlModifier, 0));
+        pumpPendingMessages();
+    };
+
+    auto& widget = *toolbar().getHistoryWidget();
+    auto* undoButton = dynamic_cast<juce::Button*> (widget.getChildComponent (0));
+    auto* redoButton = dynamic_cast<juce::Button*> (widget.getChildComponent (1));
+    ASSERT_TRUE (undoButton != nullptr && redoButton != nullptr);
+
+    mouse.click (centreOf (*undoButton));
+    pumpPendingMessages();
+    EXPECT_EQ (time.getValue(), original) << "the undo button undid";
+    mouse.click (centreOf (*redoButton));
+    pumpPendingMessages();
+    ASSERT_EQ (time.getValue(), 0.5) << "the redo button redid";
+
+    press ('z');
+    EXPECT_EQ (time.getValue(), original) << "Ctrl+Z after a click on redo";
+    press ('y');
+    EXPECT_EQ (time.getValue(), 0.5) << "Ctrl+Y after a key";
+
+    auto& presets = *toolbar().getPresetBar();
+    mouse.click (centreOf (presets.getSnapshotButton()));
+    pumpPendingMessages();
+    ASSERT_EQ (presets.getSnapshotList().getNumContents(), 1) << "a snapshot was kept";
+    history->startTransaction ("again");
+    time.setValue (0.25, history, "again", true);
+    mouse.click (centreOf (*presets.getSnapshotList().getContent (0)));
+    pumpPendingMessages();
+    ASSERT_EQ (time.getValue(), 0.5) << "the snapshot number loaded it";
+
+    press ('z');
+    EXPECT_EQ (time.getValue(), 0.25) << "Ctrl+Z after a click on a snapshot number";
+
+    window.clearContentComponent();
+}
+
+TEST_F (TarnvelProEditorTest, AMovedSampleIsAskedForByNameAndStaysNamedWhenNotFound)
+{
+    const auto take = folders->getCommon().getChildFile ("take.wav");
+    const auto newPlace = folders->getCommon().getChildFile ("moved/take.wav");
+    {
+        juce::AudioBuffer<float> tone (2, 44100);
+
+        for (int i = 0; i < tone.getNumSamples(); ++i)
+            for (int c = 0; c < 2; ++c)
+                tone.setSample (c, i, 0.5f * (float) std::sin (0.05 * i));
+
+        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (take.createOutputStream().release(), 44100.0, 2, 16, {}, 0));
+        ASSERT_NE (writer, nullptr);
+        writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples());
+    }
+    ASSERT_TRUE (scratcher().sample.setFile (take, true, true));
+    juce::MemoryBlock state;
+    frame.getStateInformation (state);
+    ASSERT_TRUE (newPlace.getParentDirectory().createDirectory() && take.moveFileTo (newPlace));
+
+    // Read by an instance without the sample, with no editor open: the next editor asks.
+    editor.reset();
+    scratcher().sample.setFile (juce::File(), false, false);
+    frame.setStateInformation (state.getData(), (int) state.getSize());
+    reopenEditor();
+    pumpPendingMessages();
+
+    auto* dialog = find<SalvikFileDialog>();
+    ASSERT_NE (dialog, nullptr) << "the editor that opens asks for the missing file";
+    EXPECT_TRUE (dialog->isOpaque());
+    EXPECT_TRUE (dialog->getHeading().getText().contains ("take.wav")) << dialog->getHeading().getText();
+    expectEveryComponentExplained ("the relocation dialog");
+
+    auto* backdrop = dialog->getParentComponent();
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return backdrop->getAlpha() >= 1.0f; }))
+        << "faded in";
+    const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    vrakt::test::saveCapture (image, "relocation-dialog");
+    const auto listArea = editor->getLocalArea (&dialog->getListBox(), dialog->getListBox().getLocalBounds());
+    EXPECT_TRUE (vrakt::test::coloursNear (image.getPixelAt (listArea.getCentreX(), listArea.getBottom() - 4), DrommelLook::getInstance()->darkColour, 8))
+        << "no wave shows through the list";
+
+    // "ok" with nothing found: closed, and the slot still names the file, in words on the wave.
+    dialog->getOkButton().triggerClick();
+    pumpPendingMessages();
+    EXPECT_EQ (find<SalvikFileDialog>(), nullptr) << "closed, not asked again";
+    EXPECT_EQ (scratcher().sample.getFile(), take);
+    EXPECT_EQ (scratcher().sample.getPart(), nullptr);
+    EXPECT_TRUE (vrakt::test::paintedTexts (*editor).joinIntoString ("|").contains ("samplemissing:take.wav"));
+
+    // Read again with the editor open: pointed at the moved file, the slot loads it.
+    frame.setStateInformation (state.getData(), (int) state.getSize());
+    pumpPendingMessages();
+    dialog = find<SalvikFileDialog>();
+    ASSERT_NE (dialog, nullptr) << "an open editor asks at once";
+    (*SalvikFileList::getInstance())[0]->setFile (newPlace);
+    dialog->getOkButton().triggerClick();
+    pumpPendingMessages();
+    EXPECT_EQ (find<SalvikFileDialog>(), nullptr);
+    EXPECT_EQ (scratcher().sample.getFile(), newPlace);
+    EXPECT_NE (scratcher().sample.getPart(), nullptr);
+}
