@@ -226,8 +226,8 @@ void EQBandEditorGUI::deleteBands()
         doomed.add (b);
 
     for (int i = doomed.size(); --i >= 0;)
-        if (auto* item = doomed.getReference (i).get())
-            item->removeWithUndo (history);
+        if (auto* doomedBand = doomed.getReference (i).get())
+            doomedBand->removeWithUndo (history);
 }
 
 void EQBandEditorGUI::copyMuteToSelection()
