@@ -1,21 +1,57 @@
 #include "framework/model/LockSource.h"
 
+#include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace
 {
-struct PendingEdits
+struct PendingWork
 {
-    int depth = 0;
-    std::vector<std::pair<const void*, std::function<void()>>> work;
+    std::thread::id thread;
+    const void* key;
+    std::function<void()> work;
 };
 
-// Edits happen on the message thread; each thread keeps its own in any case.
+// Trivial, as a thread-local in a plug-in must be: its destructor would run after the library
+// is unloaded.
+thread_local int editDepth = 0;
+
+struct PendingEdits
+{
+    std::mutex mutex;
+    std::vector<PendingWork> work;
+};
+
 PendingEdits& pendingEdits()
 {
-    thread_local PendingEdits pending;
+    static PendingEdits pending;
     return pending;
+}
+
+/** The work this thread left, taken out of the list. */
+std::vector<std::function<void()>> takeWorkOfThisThread()
+{
+    auto& pending = pendingEdits();
+    const std::lock_guard<std::mutex> guard (pending.mutex);
+    std::vector<std::function<void()>> taken;
+    const auto self = std::this_thread::get_id();
+
+    for (auto i = pending.work.begin(); i != pending.work.end();)
+    {
+        if (i->thread == self)
+        {
+            taken.push_back (std::move (i->work));
+            i = pending.work.erase (i);
+        }
+        else
+        {
+            ++i;
+        }
+    }
+
+    return taken;
 }
 } // namespace
 
@@ -38,44 +74,40 @@ LockSource::ScopedEdit::ScopedEdit (juce::CriticalSection& lockToHold)
     : lock (lockToHold)
 {
     lock.enter();
-    ++pendingEdits().depth;
+    ++editDepth;
 }
 
 LockSource::ScopedEdit::~ScopedEdit()
 {
     lock.exit();
-    auto& pending = pendingEdits();
 
-    if (--pending.depth > 0)
+    if (--editDepth > 0)
         return;
 
     // Work may edit again and leave more work: it runs too, until none is left.
-    while (! pending.work.empty())
-    {
-        auto batch = std::move (pending.work);
-        pending.work.clear();
-
-        for (auto& [key, work] : batch)
+    for (auto batch = takeWorkOfThisThread(); ! batch.empty(); batch = takeWorkOfThisThread())
+        for (auto& work : batch)
             work();
-    }
 }
 
 void LockSource::runAfterEdit (const void* key, std::function<void()> work)
 {
-    auto& pending = pendingEdits();
-
-    if (pending.depth == 0)
+    if (editDepth == 0)
     {
         work();
         return;
     }
 
+    auto& pending = pendingEdits();
+    const std::lock_guard<std::mutex> guard (pending.mutex);
+    const auto self = std::this_thread::get_id();
+
     for (auto& entry : pending.work)
-        if (entry.first == key)
+        if (entry.thread == self && entry.key == key)
         {
-            entry.second = std::move (work);
+            entry.work = std::move (work);
             return;
         }
 
-    pending.work.emplace_back (key, std::move (work));
+    pending.work.push_back ({ self, key, std::move (work) });
 }
