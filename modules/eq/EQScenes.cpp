@@ -735,3 +735,9 @@ void EQScenes::setNameIfChanged (const juce::String& newName)
     const juce::ScopedLock sl (registry->getLock());
     SimpleNamableObject::setName (candidate, false);
 }
+
+void EQScenes::shareModulationInfo()
+{
+    MultiFXChainElement::shareModulationInfo();
+    getScene().setModulationInfo (*this);
+}

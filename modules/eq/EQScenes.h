@@ -166,6 +166,9 @@ public:
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
+
+    /** The scene, and through it every band, takes the EQ's modulation context as well. */
+    void shareModulationInfo() override;
     /** The references to the EQs of this one's group; null only while the EQ is made or goes. */
     EQScenesChildren* getChildren() const noexcept { return children.get(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }

@@ -3,6 +3,9 @@
 #include "framework/model/EditorServices.h"
 #include "modules/analyser/gui/AnalyserEditorLayer.h"
 #include "modules/eq/EQEditorServices.h"
+#include "modules/eq/gui/EQBandEditorGUI.h"
+#include "modules/eq/gui/EQBandListGUI.h"
+#include "modules/eq/gui/EQSceneComp.h"
 #include "modules/eq/gui/FennoxIOUI.h"
 
 namespace
@@ -21,6 +24,21 @@ struct EQEditors final : public EQEditorServices
     std::unique_ptr<juce::Component> createFennoxIOEditor (FennoxIO& views) override
     {
         return std::make_unique<FennoxIOUI> (&views);
+    }
+
+    std::unique_ptr<juce::Component> createBandListComponent (EQSceneBand& band) override
+    {
+        return std::make_unique<EQBandListGUI> (&band);
+    }
+
+    std::unique_ptr<juce::Component> createBandEditor (EQSceneBand& band) override
+    {
+        return std::make_unique<EQBandEditorGUI> (&band);
+    }
+
+    std::unique_ptr<juce::Component> createSceneComponent (EQScene& scene) override
+    {
+        return std::make_unique<EQSceneComp> (&scene);
     }
 };
 } // namespace
