@@ -121,7 +121,7 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         // Sized at preparation: this keeps the storage whenever the block is no longer.
         scratch.setSize (2, n, false, false, true);
         framesToScratch (frames, scratch, g);
-        // The "pre" analyser view takes this block once the views exist.
+        getPreView().pushAudio (scratch);
     }
 
     renderScene (frames);
@@ -132,7 +132,7 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
     if (owned)
     {
         framesToScratch (frames, scratch, g);
-        // The "post" analyser view takes this block once the views exist.
+        getPostView().pushAudio (scratch);
         scene.getSwitches().renderListenChannel (scratch);
         frames.setSize (scratch.getNumSamples());
         frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
@@ -199,6 +199,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
 {
     const juce::ScopedLock sl (lock);
     applyBlockGain (buffer);
+    getPreView().pushAudio (buffer);
 
     // Linear-phase bands filter through the runs the scene renders, so any active band renders.
     if (hasActiveBands())
@@ -207,6 +208,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
         MultiFXChainElement::processBlock (buffer);
     }
 
+    getPostView().pushAudio (buffer);
     finishBlock (buffer);
 }
 
@@ -215,7 +217,10 @@ void EQScenes::beginBlock (juce::AudioBuffer<float>& buffer)
     const juce::ScopedLock sl (lock);
 
     if (! inChainBlock)
+    {
         applyBlockGain (buffer);
+        getPreView().pushAudio (buffer);
+    }
 
     MultiFXChainElement::beginBlock (buffer);
 
@@ -229,14 +234,27 @@ void EQScenes::endBlock (juce::AudioBuffer<float>& buffer)
     MultiFXChainElement::endBlock (buffer);
 
     if (! inChainBlock)
+    {
+        getPostView().pushAudio (buffer);
         finishBlock (buffer);
+    }
 }
 
 void EQScenes::prepareToPlay (double sampleRate, int blockSize)
 {
     transformer.setBlockSize (blockSize);
     chainBlockSize = juce::jmax (chainBlockSize, blockSize);
+
+    {
+        const juce::ScopedLock sl (lock);
+        prepareViews (chainBlockSize);
+    }
+
     MultiFXChainElement::prepareToPlay (sampleRate, blockSize);
+
+    // In a chain the views are fed the host-rate blocks, whatever the samplers' ratio.
+    if (frameFactor == 0 && getSampleRate() > 0.0)
+        FennoxIO::setSampleRate (getSampleRate());
 }
 
 void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
@@ -249,6 +267,7 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
         scratch.setSize (2, frames, false, false, true);
         scratch.setSize (2, 0, false, false, true);
         holder.getScene().reserveFrames (frames);
+        prepareViews (frames);
     }
 
     // Prepared at the host rate with the frames' factor on top, never the own samplers' ratio.
@@ -284,7 +303,8 @@ void EQScenes::applyRate (double rate)
 
     lastOversampledRate = rate;
     meter.setSampleRate (rate);
-    fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
+    // The views are told the rate of what they are fed: the owner's frames, or the chain's blocks.
+    FennoxIO::setSampleRate (frameFactor > 0 ? rate : getSampleRate());
     holder.setSampleRate (rate);
 
     // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
@@ -528,9 +548,7 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
     for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup, (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order, (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate, (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase, (const Parameter*) &boostRatio })
         p->writeToXml (element, flags, {});
 
-    auto* views = element.createNewChildElement ("fennoxio");
-    views->setAttribute ("type", "fennoxio");
-    fennoxSettings.writeAttributes (*views, flags);
+    FennoxIO::writeXmlElement (element, flags);
 
     lockParameter.writeXmlElement (element, flags);
     element.setAttribute ("parent", parentId.toString());
@@ -583,8 +601,9 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
         for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode, (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
             p->readFromXml (element, flags, history, {});
 
-        if (auto* views = element.getChildByName ("fennoxio"))
-            fennoxSettings.readAttributes (*views, flags, history);
+        // The element's own id went above; its settings and views are what remain.
+        if (auto* views = element.getChildByName (FennoxIO::getTagName()))
+            FennoxIO::readAttributes (*views, flags, history);
 
         setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
         setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));
@@ -691,4 +710,10 @@ void EQScenes::setNameIfChanged (const juce::String& newName)
     // Under the registry's lock, so that a search by name never reads a name while it changes.
     const juce::ScopedLock sl (registry->getLock());
     SimpleNamableObject::setName (candidate, false);
+}
+
+void EQScenes::shareModulationInfo()
+{
+    MultiFXChainElement::shareModulationInfo();
+    getScene().setModulationInfo (*this);
 }

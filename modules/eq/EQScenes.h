@@ -9,7 +9,7 @@
 #include "modules/eq/BufferQue.h"
 #include "modules/eq/Dependency.h"
 #include "modules/eq/EQSceneHolder.h"
-#include "modules/eq/FennoxSettings.h"
+#include "modules/eq/FennoxIO.h"
 
 #include <array>
 
@@ -19,7 +19,8 @@
 
     Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
     registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
-class EQScenes : public MultiFXChainElement,
+class EQScenes : public FennoxIO,
+                 public MultiFXChainElement,
                  public SpectralTransformer::Source,
                  public SimpleColorableObject,
                  public DependecyNode,
@@ -117,6 +118,9 @@ public:
     /** The window without its resize border, which the chain editors' element editor wraps. */
     std::unique_ptr<juce::Component> createParameterEditor (juce::Component* current) override;
     std::unique_ptr<juce::Component> createToolbar() override;
+    /** The editor of the EQ's analyser views. */
+    std::unique_ptr<juce::Component> createEditor() override { return FennoxIO::createEditor(); }
+    using MultiFXChainElement::createEditor;
     /** The chain editors' row, one icon size and a fifth high. */
     std::unique_ptr<juce::Component> createListComponent() override;
 
@@ -152,9 +156,12 @@ public:
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
+
+    /** The scene, and through it every band, takes the EQ's modulation context as well. */
+    void shareModulationInfo() override;
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
-    FennoxSettings& getFennoxSettings() noexcept { return fennoxSettings; }
+    using FennoxIO::getFennoxSettings;
 
     OnOffParameter& getLinPhaseParameter() noexcept { return linPhase; }
     OnOffParameter& getChooseOnCreateParameter() noexcept { return chooseOnCreate; }
@@ -207,7 +214,6 @@ private:
     OnOffParameter lockParameter { "lock", false };
 
     SpectralTransformer transformer { 13 };
-    FennoxSettings fennoxSettings;
     juce::AudioBuffer<float> scratch;
     juce::CriticalSection lock;
     juce::ChangeBroadcaster elementChanges;
