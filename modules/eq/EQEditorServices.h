@@ -4,7 +4,10 @@
 
 class EQScene;
 class EQSceneBand;
+class AnalyserSettings;
 class EQScenes;
+class EQScenesInstanceReference;
+class GraphClientSource;
 class Fennox;
 class FennoxIO;
 
@@ -36,4 +39,9 @@ public:
 
     /** A scene's row in a list of scenes. */
     virtual std::unique_ptr<juce::Component> createSceneComponent (EQScene&) { return nullptr; }
+    /** The row of one entry of an EQ's reference list. */
+    virtual std::unique_ptr<juce::Component> createReferenceRow (EQScenesInstanceReference&) { return nullptr; }
+
+    /** The view that draws a source's curves with those analyser settings. */
+    virtual std::unique_ptr<juce::Component> createSceneReferenceGUI (GraphClientSource&, AnalyserSettings*) { return nullptr; }
 };

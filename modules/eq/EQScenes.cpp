@@ -9,6 +9,7 @@
 #include "modules/analyser/ChannelSwitches.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
+#include "modules/eq/EQScenesChildren.h"
 
 #include <cmath>
 
@@ -80,6 +81,7 @@ EQScenes::EQScenes (bool registerInstance)
     }
 
     addModulationTarget (&scene.getBypassParameter());
+    children = std::make_unique<EQScenesChildren> (this);
 
     for (auto* p : sharedSettings)
         p->addListener (this);
@@ -96,6 +98,8 @@ EQScenes::~EQScenes()
         muteSoloItem.reset();
     }
 
+    // Out of the registry first, so that no other EQ's references follow this one any longer.
+    children.reset();
     cancelPendingUpdate();
 
     for (auto* p : sharedSettings)
@@ -456,14 +460,23 @@ void EQScenes::setRandomColour()
 
 juce::Colour EQScenes::getBandColour (int channel, EQScenes* owner) const
 {
-    // Other instances' bands join the graph with the reference list; until then every band is
-    // drawn in its channel's colour.
-    juce::ignoreUnused (owner);
-    return ChannelSwitches::getChannelColour (channel < 0 ? 4 : channel);
+    if (children == nullptr || (children->getSelection().getNumSelected() == 0 && children->getSelectionSet().getNumSelected() == 0 && children->getFocusSet().getNumSelected() == 0))
+        return ChannelSwitches::getChannelColour (channel < 0 ? 4 : juce::jmin (channel, 4));
+
+    return owner != nullptr ? owner->getColour() : getColour();
 }
 
 //==============================================================================
 juce::Array<juce::PropertyComponent*> EQScenes::getPropertyComponents()
+{
+    if (children != nullptr)
+        if (auto* focused = children->getFocusedInstance(); focused != nullptr && focused != this)
+            return focused->getOwnPropertyComponents();
+
+    return getOwnPropertyComponents();
+}
+
+juce::Array<juce::PropertyComponent*> EQScenes::getOwnPropertyComponents()
 {
     auto rows = MultiFXChainElement::getPropertyComponents();
 
@@ -542,6 +555,9 @@ void EQScenes::readXmlElement (const juce::XmlElement& parent, int flags, VraktH
 
 void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 {
+    if (children != nullptr)
+        children->writeXmlElement (element, flags);
+
     MultiFXChainElement::writeAttributes (element, flags);
     holder.getScene().writeXmlElement (element, flags);
 
@@ -559,9 +575,9 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
     // The read takes attributes away as it goes: from a copy, so that the caller's element can be
-    // read again. The copy is made before the lock that the audio thread takes.
+    // read again. It runs outside the EQ's lock: the samplers, the transformer and the scene make
+    // their designs aside and swap them in under their own locks.
     juce::XmlElement element (given);
-    const juce::ScopedLock sl (lock);
     auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
@@ -606,6 +622,10 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
             FennoxIO::readAttributes (*views, flags, history);
 
         setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
+
+        if (children != nullptr)
+            children->readXmlElement (element, 0, history);
+
         setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));
 
         // A host's state sounds from its first block as it did when saved, whether or not the

@@ -13,6 +13,8 @@
 
 #include <array>
 
+class EQScenesChildren;
+
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
     the static linear-phase bands and lends its order and block size to the bands' own.
@@ -105,12 +107,14 @@ public:
     /** A random hue at brightness 0.8, opaque. */
     void setRandomColour();
     /** The colour editors draw a band of that channel in (0 left, 1 right, 2 mid, 3 side, 4 or -1
-        all): the channel's own while no other instance is shown, else the owner's. */
+        all): the channel's own while the reference list's item selection, selection set and focus
+        set are all empty; else the colour of the band's own instance (owner, or this one). */
     juce::Colour getBandColour (int channel, EQScenes* owner) const;
     Meter& getMeter() noexcept { return meter; }
 
     //==============================================================================
-    /** The element's rows, then the EQ's settings, through the parameters' property-row hook. */
+    /** The reference list's focused instance's rows (this EQ's unless another has the focus): the
+        element's rows, then its settings, through the parameters' property-row hook. */
     juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
 
     /** The EQ's window from the EQ editor's hook; null until it is installed. */
@@ -159,6 +163,8 @@ public:
 
     /** The scene, and through it every band, takes the EQ's modulation context as well. */
     void shareModulationInfo() override;
+    /** The references to the EQs of this one's group; null only while the EQ is made or goes. */
+    EQScenesChildren* getChildren() const noexcept { return children.get(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
     using FennoxIO::getFennoxSettings;
@@ -192,6 +198,7 @@ private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
 
     bool hasActiveBands();
+    juce::Array<juce::PropertyComponent*> getOwnPropertyComponents();
     /** The scene, then the frames that round its delay up to whole host samples. */
     void renderScene (SSE2Buffer& frames) noexcept;
     void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
@@ -235,6 +242,7 @@ private:
 
     // Last: the scene's bands ask the EQ for its transformer while they are built and prepared.
     EQSceneHolder holder { this };
+    std::unique_ptr<EQScenesChildren> children;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQScenes)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQScenes)

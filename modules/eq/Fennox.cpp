@@ -143,10 +143,31 @@ void Fennox::readAttributes (const juce::XmlElement& element, int flags, VraktHi
     }
 
     analyser->readXmlElement (element, flags, history);
+    const auto* stored = analyser->findXmlChild (element);
+    const auto storedId = stored != nullptr ? stored->getStringAttribute ("id") : juce::String();
 
     // A stored id another registered analyser holds gives way to a fresh one.
     if (auto* r = registry.get())
         r->addAnalyser (analyser.get());
 
-    references->readXmlElement (element, flags, history);
+    const auto ownId = analyser->getId().toString();
+    const auto* storedReferences = references->findXmlChild (element);
+
+    if (storedReferences == nullptr || storedId.isEmpty() || storedId == ownId)
+    {
+        references->readXmlElement (element, flags, history);
+        return;
+    }
+
+    // The entries stored for this view's own analyser follow it to its fresh id; read as stored
+    // they would stand for the analyser that holds the id now, another instance's.
+    juce::XmlElement parent ("views");
+    auto* renamed = new juce::XmlElement (*storedReferences);
+    parent.addChildElement (renamed);
+
+    for (auto* entry : renamed->getChildWithTagNameIterator ("ref"))
+        if (entry->compareAttribute ("id", storedId))
+            entry->setAttribute ("id", ownId);
+
+    references->readXmlElement (parent, flags, history);
 }

@@ -18,12 +18,18 @@ FennoxUI::FennoxUI (Fennox* v)
     graph.setInterceptsMouseClicks (false, false);
     image.setInterceptsMouseClicks (false, false);
     v->getReferences().addChangeListener (this);
+    setOpaque (true);
 }
 
 FennoxUI::~FennoxUI()
 {
     if (auto* v = view.get())
         v->getReferences().removeChangeListener (this);
+}
+
+void FennoxUI::paint (juce::Graphics& g)
+{
+    g.fillAll (DrommelLook::getInstance()->darkColour);
 }
 
 int FennoxUI::columnWidth()

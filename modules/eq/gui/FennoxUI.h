@@ -20,6 +20,8 @@ public:
     /** The references changed: their column may have grown, so the layout follows. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override { resized(); }
     void resized() override;
+    /** The look's dark ground under the rows and beside the grid. */
+    void paint (juce::Graphics& g) override;
 
     GritComp& getGrid() noexcept { return grid; }
     AnalyserSetupGUI& getSetupPanel() noexcept { return setupPanel; }
