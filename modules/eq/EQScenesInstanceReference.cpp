@@ -169,6 +169,25 @@ std::unique_ptr<juce::Component> EQScenesInstanceReference::createListComponent(
     return nullptr;
 }
 
+AudioItem* EQScenesInstanceReference::duplicate (AudioItemList* into, VraktHistory* history)
+{
+    auto* list = into != nullptr ? into : getOwnerList();
+
+    if (list == nullptr)
+        return nullptr;
+
+    juce::XmlElement state (getTagName());
+    writeAttributes (state, 1);
+    state.setAttribute ("id", getId().toString());
+
+    auto* copy = list->createItem (history, &state, 4);
+
+    if (auto* reference = dynamic_cast<EQScenesInstanceReference*> (copy))
+        reference->resolve();
+
+    return copy;
+}
+
 //==============================================================================
 void EQScenesInstanceReference::writeAttributes (juce::XmlElement& element, int flags) const
 {

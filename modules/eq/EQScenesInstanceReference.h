@@ -70,6 +70,9 @@ class EQScenesInstanceReference : public AudioItem,
     /** The item's attributes, the modes, then the switches; no resolution (the list does that). */
     void readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history) override;
 
+    /** A copy that stands for the same instance: it keeps the id, which is the instance's. */
+    AudioItem* duplicate (AudioItemList* into, VraktHistory* history) override;
+
     void prepareToPlay (double, int) override {}
     void releaseResources() override {}
 

@@ -1004,6 +1004,55 @@ TEST_P (TarnvelProHost, TheEqsAnalyserViewsComeBackAndAStateWithoutThemStillLoad
     EXPECT_EQ (old->getChildByName ("prefennox")->getStringAttribute ("bgimage"), "");
 }
 
+TEST_P (TarnvelProHost, TheEqsReferenceListComesBackThroughTheHostsState)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* eq = findElement (*state, "eqscenes");
+    ASSERT_NE (eq, nullptr);
+    auto* list = eq->getChildByName ("audioitemlist");
+    ASSERT_NE (list, nullptr);
+
+    // The product's EQ refers only to itself: a reference of any id stands for it.
+    const juce::Uuid id;
+    auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+    reference->setAttribute ("type", "eqscenesinstancereference");
+    reference->setAttribute ("id", id.toString());
+    reference->setAttribute ("curve", 0);
+    auto* side = reference->createNewChildElement ("parameter");
+    side->setAttribute ("name", "enabledsidepost");
+    side->setAttribute ("value", 1.0);
+
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*state, own);
+    auto instance = createAnother();
+    const auto crafted = withPluginState (saved, own);
+    instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock back;
+    instance->getStateInformation (back);
+    auto xml = pluginXmlOf (back);
+    auto* backEq = xml != nullptr ? findElement (*xml, "eqscenes") : nullptr;
+    ASSERT_NE (backEq, nullptr);
+    auto* backList = backEq->getChildByName ("audioitemlist");
+    ASSERT_NE (backList, nullptr);
+    auto* backReference = backList->getChildByName ("eqscenesinstancereference");
+    ASSERT_NE (backReference, nullptr);
+    EXPECT_EQ (backReference->getStringAttribute ("id"), id.toString());
+    EXPECT_EQ (backReference->getIntAttribute ("curve", -1), 0);
+    EXPECT_EQ (backReference->getIntAttribute ("analyser", -1), 1);
+
+    bool sideOn = false;
+
+    for (auto* p : backReference->getChildWithTagNameIterator ("parameter"))
+        if (p->compareAttribute ("name", "enabledsidepost"))
+            sideOn = p->getDoubleAttribute ("value") != 0.0;
+
+    EXPECT_TRUE (sideOn);
+}
+
 namespace
 {
 /** The element of an EQ holding one band of the given type, or none. */

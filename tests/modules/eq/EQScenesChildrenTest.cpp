@@ -265,3 +265,38 @@ TEST_F (EQScenesChildrenTest, TheListRoundTripsInsideTheEqsState)
     EXPECT_NE (r->getChannel (1).getEnabledSwitch().getValue(), 0.0);
 }
 } // namespace
+
+namespace
+{
+TEST_F (EQScenesChildrenTest, AnAltDropCopiesAReferenceOfTheSameInstanceAndAPlainDropMovesIt)
+{
+    auto& a = add (1);
+    auto& b = add (1);
+    auto& from = *a.getChildren();
+    auto& to = *b.getChildren();
+    auto* dragged = from.findReferenceById (a.getId());
+    const int before = to.size();
+    VraktHistory history;
+
+    auto* drag = HalvornTreeItemDragAndDropComponent::getClearedInstance();
+    drag->addDraggedItem (dragged);
+    drag->setSourceHistory (&history);
+    ASSERT_TRUE (to.isInterestedInDrag (drag));
+    {
+        const ModifierKeysSource::ScopedOverride alt (juce::ModifierKeys (juce::ModifierKeys::altModifier));
+        to.itemsDropped (0, 0, drag);
+    }
+    ASSERT_EQ (to.size(), before + 1);
+    EXPECT_EQ (to.getTypedItems().getLast()->getReferencedInstance(), &a);
+    EXPECT_GE (from.indexOf (dragged), 0);
+
+    drag->clear();
+    drag->addDraggedItem (from.findReferenceById (b.getId()));
+    drag->setSourceHistory (&history);
+    auto& third = add (1);
+    third.getChildren()->itemsDropped (0, 0, drag);
+    EXPECT_EQ (from.findReferenceById (b.getId()), nullptr);
+    EXPECT_EQ (third.getChildren()->findReferenceById (b.getId())->getReferencedInstance(), &b);
+    drag->clear();
+}
+} // namespace
