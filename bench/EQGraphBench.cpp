@@ -103,11 +103,21 @@ void EQGraph_Reference (benchmark::State& state)
 
         switch (spec.type)
         {
-            case 1: filters.push_back (Coefficients::makeLowShelf (rate, hz, 0.7, gain)); break;
-            case 2: filters.push_back (Coefficients::makeHighShelf (rate, hz, 0.7, gain)); break;
-            case 4: filters.push_back (Coefficients::makeLowPass (rate, hz)); break;
-            case 5: filters.push_back (Coefficients::makeHighPass (rate, hz)); break;
-            default: filters.push_back (Coefficients::makePeakFilter (rate, hz, 1.0, gain)); break;
+            case 1:
+                filters.push_back (Coefficients::makeLowShelf (rate, hz, 0.7, gain));
+                break;
+            case 2:
+                filters.push_back (Coefficients::makeHighShelf (rate, hz, 0.7, gain));
+                break;
+            case 4:
+                filters.push_back (Coefficients::makeLowPass (rate, hz));
+                break;
+            case 5:
+                filters.push_back (Coefficients::makeHighPass (rate, hz));
+                break;
+            default:
+                filters.push_back (Coefficients::makePeakFilter (rate, hz, 1.0, gain));
+                break;
         }
     }
 

@@ -284,7 +284,8 @@ TEST_F (EQBandGUIGraphicTest, MoveAndCopyToRegisteredInstances)
     ASSERT_GE (otherIndex, 0);
 
     MenuRecorder menus;
-    menus.answer = [&] { return 2000 + ownIndex; };
+    menus.answer = [&]
+    { return 2000 + ownIndex; };
     gesture ({ centreOf (moved) }, right);
     ASSERT_NE (menus.find ("own"), nullptr);
 
@@ -295,7 +296,8 @@ TEST_F (EQBandGUIGraphicTest, MoveAndCopyToRegisteredInstances)
     EXPECT_EQ (sceneA().size(), 2);
     EXPECT_FALSE (history().canUndo());
 
-    menus.answer = [&] { return 1000 + ownIndex; };
+    menus.answer = [&]
+    { return 1000 + ownIndex; };
     gesture ({ centreOf (moved) }, right);
     EXPECT_EQ (sceneA().size(), 4) << "a copy of each selected band in the same scene";
     history().undo();
@@ -444,12 +446,14 @@ TEST_F (EQBandGUIGraphicLiveTest, ConcurrentDragWheelMoveAndCopyWhileBlocksRun)
         pumpPendingMessages();
     }
 
-    menus.answer = [&] { return 1000 + instances.indexOf (mine); };
+    menus.answer = [&]
+    { return 1000 + instances.indexOf (mine); };
     gesture ({ centreOf (live[0]) }, right);
     EXPECT_EQ (mine->getScene().size(), 16);
     pumpPendingMessages();
 
-    menus.answer = [&] { return 2000 + instances.indexOf (theirs); };
+    menus.answer = [&]
+    { return 2000 + instances.indexOf (theirs); };
     selection().deselectAll();
 
     for (auto* b : live)

@@ -171,7 +171,8 @@ TEST_F (EQBandGraphDotPaneTest, AClickDeselectsAllAndResetsTheCurvesATinyDragNei
 TEST_F (EQBandGraphDotPaneTest, PopupClickAddsTheChosenTypeToTheFocusedInstance)
 {
     MenuRecorder menus;
-    menus.answer = [] { return typeMenuId ((int) BandType::highShelf); };
+    menus.answer = []
+    { return typeMenuId ((int) BandType::highShelf); };
 
     for (const auto mods : { right, with (left, juce::ModifierKeys::ctrlModifier) })
     {
@@ -184,7 +185,8 @@ TEST_F (EQBandGraphDotPaneTest, PopupClickAddsTheChosenTypeToTheFocusedInstance)
         EXPECT_NEAR (added->getGainParameter().getValue(), 0.0, 1e-9);
     }
 
-    menus.answer = [] { return 0; };
+    menus.answer = []
+    { return 0; };
     gesture ({ { 200, 150 } }, right);
     EXPECT_EQ (sceneA().size(), 5) << "a dismissed menu adds nothing";
 
@@ -198,7 +200,8 @@ TEST_F (EQBandGraphDotPaneTest, PopupClickAddsTheChosenTypeToTheFocusedInstance)
 
     pane = std::make_unique<EQBandGraphDotPane> (&other->getScene(), own.get());
     place (*pane, { 0, 0, 500, 300 });
-    menus.answer = [] { return typeMenuId ((int) BandType::notch); };
+    menus.answer = []
+    { return typeMenuId ((int) BandType::notch); };
     gesture ({ { 100, 150 } }, right);
     ASSERT_EQ (other->getScene().size(), 1);
     EXPECT_EQ (dynamic_cast<EQSceneBand*> (other->getScene().getItem (0))->getCurrentType(), (int) BandType::notch);
