@@ -46,6 +46,9 @@ MultiFXChainElement::MultiFXChainElement (int numStateFrames, const juce::String
     mono.setDescription ("signal is mono");
     mono.setExtraText (sharedText ("signalIsMono"));
 
+    // The follower hears of a new factor before any renderer swaps in its design, so that the
+    // buffers the audio thread renders into are large enough by the time that design is live.
+    realtimeOverSampler.addListener (&samplerFollower);
     renderers.add (new MultiOverSampler::Renderer (&realtimeOverSampler));
 
     realtimeOverSampler.setName ("realtime oversampling");
@@ -170,6 +173,7 @@ void MultiFXChainElement::sizeBuffers()
 void MultiFXChainElement::SamplerFollower::oversampledRateChanged (double rate)
 {
     element.sizeBuffers();
+    element.prepareForOversampledRate (rate);
 
     // What an element derives from the rate is a few values that its blocks read: set between blocks.
     const ScopedSamplerLocks locks (element);
@@ -406,11 +410,12 @@ void MultiFXChainElement::setOfflineMode (bool offline)
     auto& live = getActiveOverSampler();
     auto& other = &live == &realtimeOverSampler ? offlineOverSampler : realtimeOverSampler;
 
+    other.removeListener (&samplerFollower);
+    live.addListener (&samplerFollower);
+
     for (auto* renderer : renderers)
         renderer->setSampler (&live);
 
-    other.removeListener (&samplerFollower);
-    live.addListener (&samplerFollower);
     live.notifyListeners();
 }
 

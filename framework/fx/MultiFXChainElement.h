@@ -16,6 +16,7 @@
 #include <vector>
 
 class MultiFXChain;
+class MultiFxProduct;
 
 /** An effect that can sit in a chain, and the frame it processes audio in: the host's float channel
     pairs become stereo frames, are raised to the oversampled rate, processed by the subclass, mixed
@@ -104,6 +105,9 @@ class MultiFXChainElement : public AudioItem,
     double getSampleRate() const noexcept { return sampleRate; }
 
     void oversampledRateChanged (double) override {}
+    /** Told the same rate just before oversampledRateChanged, outside the samplers' locks: an element
+        whose rate needs designs, plans or workers makes them here, and only swaps under the locks. */
+    virtual void prepareForOversampledRate (double) {}
     void oversamplerChanged() override { notifyOversamplingChanged(); }
 
     /** Tells each dependant's oversamplerChanged. */
@@ -214,6 +218,15 @@ class MultiFXChainElement : public AudioItem,
     virtual std::unique_ptr<juce::Component> createCompactGUI (std::unique_ptr<juce::Component> previous);
 
     virtual std::unique_ptr<juce::Component> createToolbar() { return nullptr; }
+
+    /** The parameters a multi-effect toolbar shows beside "dry" and "wet"; none here. */
+    virtual juce::Array<Parameter*> getToolbarParameters() const { return {}; }
+
+    /** A component the multi-effect toolbar shows and owns; none here. */
+    virtual std::unique_ptr<juce::Component> getExtraObject() { return nullptr; }
+
+    /** The multi-effect product the element is the sound of; no product links itself yet. */
+    virtual MultiFxProduct* getMultiFxProduct() const { return nullptr; }
 
     //==============================================================================
     /** The most recently dragged item when it is an element, or null. */

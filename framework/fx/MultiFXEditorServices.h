@@ -18,6 +18,6 @@ public:
         "gear" button that shows its property panel. */
     virtual std::unique_ptr<juce::Component> createFullEditor (MultiFXChainElement& element, std::unique_ptr<juce::Component> parameterEditor) = 0;
 
-    /** The compact panel: a slider per editor parameter and a "..." button. */
+    /** The compact panel: one slider per editor parameter, in a row. */
     virtual std::unique_ptr<juce::Component> createCompactPanel (MultiFXChainElement& element) = 0;
 };

@@ -24,6 +24,12 @@ public:
     /** Every column offers the grid's "rows". */
     int getRowCount() const;
 
+    /** The cell of the row, made anew by the browser's views (the existing one is deleted); null
+        beyond the column's tags or without the views. */
+    juce::Component* createRowComponent (int row, juce::Component* existing);
+
+    TagGrit& getGrid() const noexcept { return grid; }
+
 private:
     TagGrit& grid;
     int column;
@@ -64,7 +70,8 @@ public:
     const SteppedParameter& getRows() const noexcept { return rows; }
 
     int getRowCount() const { return (int) rows.getValue(); }
-    int getColumnCount() const { return (int) cols.getValue(); }
+    /** Bounded by the range whatever a state held: the columns are laid out one by one. */
+    int getColumnCount() const { return (int) juce::jlimit (cols.getMinimum(), cols.getMaximum(), cols.getValue()); }
 
     const juce::OwnedArray<TagList>& getColumns() const noexcept { return columns; }
 

@@ -1,7 +1,11 @@
 #include "framework/gui/frame/EditorLayer.h"
 
 #include "framework/frame/RoutingNode.h"
+#include "framework/fx/MultiFXEditorServices.h"
 #include "framework/gui/audio/AudioFilePlayerGUI.h"
+#include "framework/gui/chains/MultiFXChainElemtGUI.h"
+#include "framework/gui/chains/MultiFXEditorII.h"
+#include "framework/gui/chains/MultiFXGUI.h"
 #include "framework/gui/dnd/AudioDragAndDropContainer.h"
 #include "framework/gui/frame/FrameToolbar.h"
 #include "framework/gui/frame/QuickEditorWindow.h"
@@ -123,6 +127,19 @@ struct ItemRows final : public AudioItem::ListComponentFactory
     std::unique_ptr<juce::Component> createListComponent (AudioItem& item) override { return std::make_unique<AudioItemComp> (&item); }
 };
 
+// Chain elements are shown as chain rows, edited in the full editor and summed up in the compact panel.
+struct ChainElementViews final : public MultiFXEditorServices
+{
+    std::unique_ptr<juce::Component> createElementRow (MultiFXChainElement& element) override { return std::make_unique<MultiFXChainElemtGUI> (&element); }
+
+    std::unique_ptr<juce::Component> createFullEditor (MultiFXChainElement& element, std::unique_ptr<juce::Component> parameterEditor) override
+    {
+        return std::make_unique<MultiFXEditorII> (&element, std::move (parameterEditor));
+    }
+
+    std::unique_ptr<juce::Component> createCompactPanel (MultiFXChainElement& element) override { return std::make_unique<MultiFXGUI> (&element); }
+};
+
 struct FrameEditors final : public VraktFrame::EditorFactory
 {
     juce::AudioProcessorEditor* createEditor (VraktFrame& frame) override { return new VraktFrameGUI (&frame); }
@@ -142,4 +159,5 @@ void EditorLayer::install()
     services.install<HalvornTreeItemDragAndDropComponent::DragStarter> (std::make_unique<ContainerDrags>());
     services.install<AudioFilePlayer::EditorFactory> (std::make_unique<PlayerPanels>());
     services.install<AudioItem::ListComponentFactory> (std::make_unique<ItemRows>());
+    services.install<MultiFXEditorServices> (std::make_unique<ChainElementViews>());
 }
