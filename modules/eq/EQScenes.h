@@ -187,6 +187,10 @@ public:
     OnOffParameter& getMonitorLegacyModeParameter() noexcept { return monitorLegacyMode; }
     OnOffParameter& getBandListParameter() noexcept { return bandlist; }
 
+    /** Whether the EQ window's key handling has the scene's monitor band sounding. */
+    bool isMonitoring() const noexcept { return monitoring; }
+    void setMonitoring (bool shouldMonitor) noexcept { monitoring = shouldMonitor; }
+
     //==============================================================================
     juce::String getTypeName() const override { return "eqscenes"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScenes").toLowerCase(); }
@@ -238,6 +242,7 @@ private:
     // Set only under the EQ lock, while processBlock runs the element's own block.
     bool inChainBlock = false;
     int frameFactor = 0;
+    bool monitoring = false;
     double lastOversampledRate = 0.0;
     // At most factor - 1 frames; the largest factor is 64.
     std::array<TwoLane, 64> padRing {};
