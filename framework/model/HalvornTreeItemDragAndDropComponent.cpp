@@ -40,7 +40,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedObject (DraggableObject* obj
         return;
 
     auto* item = dynamic_cast<AudioItem*> (object);
-    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr, dynamic_cast<TaggedItemSource*> (object), object->getIconName() });
+    draggedObjects.push_back ({ item, item == nullptr ? dynamic_cast<TaggedItemBase*> (object) : nullptr, item != nullptr, dynamic_cast<TaggedItemSource*> (object), object->getIconName(), object });
 }
 
 void HalvornTreeItemDragAndDropComponent::addDraggedFile (const juce::String& path)
@@ -58,7 +58,7 @@ void HalvornTreeItemDragAndDropComponent::addDraggedTaggedItem (const TaggedItem
     if (auto* tagged = dynamic_cast<TaggedItemBase*> (copy))
         tagged->addedToDrag();
 
-    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false, dynamic_cast<TaggedItemSource*> (copy), copy->getIconName() });
+    draggedObjects.push_back ({ nullptr, dynamic_cast<TaggedItemBase*> (copy), false, dynamic_cast<TaggedItemSource*> (copy), copy->getIconName(), copy });
 }
 
 void HalvornTreeItemDragAndDropComponent::setSourceHistory (VraktHistory* history)
@@ -142,6 +142,17 @@ juce::Array<TaggedItemBase*> HalvornTreeItemDragAndDropComponent::getTaggedItems
     }
 
     return lastFirst;
+}
+
+juce::Array<DraggableObject*> HalvornTreeItemDragAndDropComponent::getDraggedObjects() const
+{
+    juce::Array<DraggableObject*> objects;
+
+    for (const auto& dragged : draggedObjects)
+        if (auto* object = dragged.object.get())
+            objects.add (object);
+
+    return objects;
 }
 
 AudioItem* HalvornTreeItemDragAndDropComponent::getDraggedAudioItem() const

@@ -63,6 +63,8 @@ public:
     /** The most recently added dragged object that is an AudioItem, or null. */
     AudioItem* getDraggedAudioItem() const;
 
+    /** The dragged objects that still live, in the order they were added. */
+    juce::Array<DraggableObject*> getDraggedObjects() const;
     /** The dragged objects that are AudioItems and still live, in the order they were added. */
     juce::Array<AudioItem*> getDraggedAudioItems() const;
 
@@ -111,6 +113,7 @@ private:
 
         // Taken when the object joins: the image never touches an object that may be gone.
         juce::String iconName;
+        juce::WeakReference<DraggableObject> object;
     };
 
     juce::Array<TaggedItemBase*> getTaggedItems() const;

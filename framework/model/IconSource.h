@@ -11,9 +11,13 @@ public:
     virtual juce::String getIconName() const = 0;
 };
 
-/** An object that can be dragged between views; it shows its icon while dragged. */
+/** An object that can be dragged between views; it shows its icon while dragged. The drag holds
+    it weakly, so one deleted during its drag is no longer found there. */
 class DraggableObject : public virtual IconSource
 {
 public:
     ~DraggableObject() override = default;
+
+private:
+    JUCE_DECLARE_WEAK_REFERENCEABLE (DraggableObject)
 };

@@ -17,7 +17,7 @@ void ScratcherModuleExtended::getPropertySections (juce::PropertyPanel& panel)
 {
     ScratcherModule::getPropertySections (panel);
     if (auto rows = ostrima->getPropertyComponents(); ! rows.isEmpty())
-        panel.addSection ("Ostrima", rows, true);
+        panel.addSection (Ostrima::getPropertySourceName(), rows, true);
 
     if (auto rows = eq.getPropertyComponents(); ! rows.isEmpty())
         panel.addSection ("EQ", rows, true);

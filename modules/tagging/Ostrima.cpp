@@ -9,6 +9,7 @@
 #include "framework/model/Translate.h"
 #include "modules/tagging/SQLLiteStatement.h"
 #include "modules/tagging/SQLLiteTransaction.h"
+#include "modules/tagging/TaggingViewServices.h"
 
 #include <sqlite3.h>
 
@@ -882,6 +883,9 @@ juce::Array<juce::PropertyComponent*> Ostrima::getPropertyComponents()
         for (auto* parameter : { (Parameter*) &grid.getCols(), (Parameter*) &grid.getRows() })
             if (auto row = services->createPropertyComponent (*parameter))
                 rows.add (row.release());
+
+    if (auto* views = EditorServices::find<TaggingViewServices>())
+        rows.addArray (views->createDatabaseRows (*this));
 
     return rows;
 }

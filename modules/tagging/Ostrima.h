@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/audiodata/AudioFilePlayer.h"
+#include "framework/frame/LayoutStore.h"
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/XmlAble.h"
 #include "modules/tagging/Results.h"
@@ -15,6 +16,7 @@
 class Ostrima : public juce::ChangeListener,
                 public SQLLiteDBClient,
                 public ParameterListener,
+                public LayoutStore,
                 public virtual juce::ChangeBroadcaster,
                 public virtual XmlAble
 {
@@ -127,8 +129,10 @@ class Ostrima : public juce::ChangeListener,
 
     AudioFilePlayer& getPlayer() noexcept { return *player; }
 
-    /** The grid's "cols" and "rows" rows, owned by the caller. */
+    /** The grid's "cols" and "rows" rows, then the browser's "create DB" and "db" file rows, owned
+        by the caller. */
     juce::Array<juce::PropertyComponent*> getPropertyComponents();
+    static juce::String getPropertySourceName() { return "Ostrima"; }
 
     SQLLiteDB* getDatabase() noexcept { return database.get(); }
     TagCollection& getTags() noexcept { return tags; }

@@ -1,10 +1,12 @@
 #include "modules/tagging/Results.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/ModifierKeysSource.h"
 #include "framework/model/VraktHistory.h"
 #include "modules/tagging/Ostrima.h"
 #include "modules/tagging/SQLLiteStatement.h"
+#include "modules/tagging/TaggingViewServices.h"
 
 #include <sqlite3.h>
 
@@ -356,8 +358,10 @@ int Results::getNumRows()
     return items.size();
 }
 
-juce::Component* Results::refreshComponentForRow (int, bool, juce::Component* existing)
+juce::Component* Results::refreshComponentForRow (int row, bool, juce::Component* existing)
 {
-    // The browser's result rows are made here once they exist.
+    if (auto* views = EditorServices::find<TaggingViewServices>())
+        return views->refreshResultRow (*this, row, existing);
+
     return existing;
 }

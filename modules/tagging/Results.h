@@ -40,6 +40,8 @@ public:
     explicit Results (Ostrima& model);
     ~Results() override;
 
+    Ostrima& getModel() const noexcept { return model; }
+
     /** Clears the list and searches again with the grid's selected tags. Returns at once: rows of an
         older search never enter the new list. */
     void requery();

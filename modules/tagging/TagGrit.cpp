@@ -1,10 +1,12 @@
 #include "modules/tagging/TagGrit.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ParameterOption.h"
 #include "framework/model/Translate.h"
 #include "modules/tagging/Ostrima.h"
 #include "modules/tagging/SQLLiteStatement.h"
 #include "modules/tagging/Tag.h"
+#include "modules/tagging/TaggingViewServices.h"
 
 #include <sqlite3.h>
 
@@ -31,6 +33,15 @@ void TagList::fill (int newColumn)
 int TagList::getRowCount() const
 {
     return grid.getRowCount();
+}
+
+juce::Component* TagList::createRowComponent (int row, juce::Component* existing)
+{
+    if (auto* views = EditorServices::find<TaggingViewServices>())
+        return views->createTagCell (*this, row, existing);
+
+    delete existing;
+    return nullptr;
 }
 
 //==============================================================================

@@ -24,6 +24,12 @@ public:
     /** Every column offers the grid's "rows". */
     int getRowCount() const;
 
+    /** The cell of the row, made anew by the browser's views (the existing one is deleted); null
+        beyond the column's tags or without the views. */
+    juce::Component* createRowComponent (int row, juce::Component* existing);
+
+    TagGrit& getGrid() const noexcept { return grid; }
+
 private:
     TagGrit& grid;
     int column;

@@ -60,12 +60,22 @@ TaggedItem::~TaggedItem()
 void TaggedItem::assignFrom (const TaggedItem& other)
 {
     const auto otherPath = other.getContentFile();
+    const auto otherName = other.getName();
+
+    {
+        // A search streaming in reads and extends a listed item's id and tags under the results'
+        // lock; the other fields are the message thread's alone.
+        const juce::CriticalSection unlisted;
+        auto* m = model != nullptr ? model.get() : other.model.get();
+        const juce::ScopedLock sl (m != nullptr ? m->getResults().getLock() : unlisted);
+        id = other.id;
+        tagIds = other.tagIds;
+    }
+
     loaded = other.loaded;
     model = other.model;
-    id = other.id;
-    tagIds = other.tagIds;
     path = otherPath;
-    setName (other.getName(), false);
+    setName (otherName, false);
     quality = other.quality;
     type = other.type;
 }

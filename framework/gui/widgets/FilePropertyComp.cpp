@@ -15,11 +15,19 @@ bool UnodableFileChange::perform()
 {
     auto* r = receiver.get();
 
-    if (r == nullptr)
+    // A refusal keeps the receiver's file, so no step is recorded for it.
+    if (r == nullptr || ! r->isFileAcceptable (newFile))
         return false;
 
     r->setFile (newFile);
-    return true;
+    return holds (*r, newFile);
+}
+
+bool UnodableFileChange::holds (FileReciever& r, const juce::File& file)
+{
+    // A receiver that does not tell its file is taken at its word.
+    const auto held = r.getFile();
+    return held == juce::File() || held == file;
 }
 
 bool UnodableFileChange::undo()
@@ -30,7 +38,7 @@ bool UnodableFileChange::undo()
         return false;
 
     r->setFile (oldFile);
-    return true;
+    return holds (*r, oldFile);
 }
 
 //==============================================================================

@@ -5,7 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** Sets a file receiver's file and back, holding the receiver weakly: once it is gone, undo and redo
-    do nothing and report failure. */
+    do nothing and report failure; so does a file the receiver refuses or does not take. */
 class UnodableFileChange final : public juce::UndoableAction
 {
 public:
@@ -17,6 +17,8 @@ public:
     bool undo() override;
 
 private:
+    static bool holds (FileReciever& receiver, const juce::File& file);
+
     juce::WeakReference<FileReciever> receiver;
     juce::File oldFile;
     juce::File newFile;

@@ -4,6 +4,7 @@
 #include "modules/eq/gui/EQEditorLayer.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/gui/ScratcherGUI.h"
+#include "modules/tagging/gui/TaggingViews.h"
 
 namespace
 {
@@ -19,5 +20,6 @@ struct ScratchPanels final : public ScratcherModule::GUIFactory
 void ScratchEditorLayer::install()
 {
     EQEditorLayer::install();
+    TaggingViews::install();
     EditorServices::get().install<ScratcherModule::GUIFactory> (std::make_unique<ScratchPanels>());
 }

@@ -241,6 +241,18 @@ TEST_F (EditingWidgetsTest, AFileChangeWhoseReceiverIsGoneFails)
     EXPECT_FALSE (change.undo());
 }
 
+TEST_F (EditingWidgetsTest, AFileChangeTheReceiverRefusesFailsAndIsNotRecorded)
+{
+    DatabaseFile receiver;
+    receiver.file = juce::File ("/tmp/old.db");
+    HistoryRoot root;
+
+    root.history.beginNewTransaction ("change db");
+    EXPECT_FALSE (root.history.perform (new UnodableFileChange (&receiver, juce::File ("/tmp/notes.txt"))));
+    EXPECT_EQ (receiver.file, juce::File ("/tmp/old.db"));
+    EXPECT_FALSE (root.history.canUndo());
+}
+
 //==============================================================================
 TEST_F (EditingWidgetsTest, APictureStretchesOverTheComponentAndAFileOfAnotherKindLeavesItShown)
 {

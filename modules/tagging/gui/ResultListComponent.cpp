@@ -1,0 +1,246 @@
+#include "modules/tagging/gui/ResultListComponent.h"
+
+#include "framework/gui/look/DrommelLook.h"
+#include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+#include "framework/model/HistorySource.h"
+#include "modules/tagging/Ostrima.h"
+#include "modules/tagging/SQLLiteStatement.h"
+
+#include <sqlite3.h>
+
+ResultListComponent::ResultListComponent (TaggedItem* newItem)
+    : item (newItem)
+{
+    setComponentID ("ResultItem");
+    typeIcon.setComponentID ("ResultIcon");
+    deleteButton.setComponentID ("RemoveResult");
+
+    nameLabel.setEditable (false, true, false);
+    nameLabel.setColour (juce::Label::textColourId, DrommelLook::getInstance()->textColour);
+
+    for (auto* child : { (juce::Component*) &typeIcon, (juce::Component*) &nameLabel, (juce::Component*) &deleteButton })
+        addAndMakeVisible (child);
+
+    nameLabel.addListener (this);
+    nameLabel.addMouseListener (this, false);
+    typeIcon.addMouseListener (this, true);
+    deleteButton.addListener (this);
+
+    if (auto* model = newItem != nullptr ? newItem->getDatabase() : nullptr)
+        results = &model->getResults();
+
+    bindToRow (findRowOfItem());
+}
+
+ResultListComponent::~ResultListComponent()
+{
+    nameLabel.removeListener (this);
+    nameLabel.removeMouseListener (this);
+    typeIcon.removeMouseListener (this);
+    deleteButton.removeListener (this);
+}
+
+int ResultListComponent::findRowOfItem() const
+{
+    auto* r = results.get();
+    auto* i = item.get();
+
+    if (r == nullptr || i == nullptr)
+        return -1;
+
+    const juce::ScopedLock sl (r->getLock());
+
+    for (int row = r->getNumRows(); --row >= 0;)
+        if (r->getItem (row) == i)
+            return row;
+
+    return -1;
+}
+
+bool ResultListComponent::isInSelectedRow() const
+{
+    auto* r = results.get();
+    const int row = findRowOfItem();
+    return r != nullptr && row >= 0 && r->getSelectedRows().contains (row);
+}
+
+void ResultListComponent::bindToRow (int row)
+{
+    auto* r = results.get();
+
+    if (r == nullptr)
+        return;
+
+    {
+        const juce::ScopedLock sl (r->getLock());
+        item = row >= 0 && row < r->getNumRows() ? r->getItem (row) : nullptr;
+    }
+
+    auto* i = item.get();
+
+    if (i == nullptr)
+        return;
+
+    typeIcon.setIcon (i->getIconName());
+    reloadName();
+
+    if (isInSelectedRow())
+    {
+        toFront (false);
+
+        // Rows bound while the user types a search leave the field its focus.
+        const bool typing = dynamic_cast<juce::TextEditor*> (juce::Component::getCurrentlyFocusedComponent()) != nullptr;
+
+        if (isShowing() && ! typing)
+            grabKeyboardFocus();
+    }
+
+    repaint();
+}
+
+void ResultListComponent::reloadName()
+{
+    auto* i = item.get();
+    auto* model = i != nullptr ? i->getDatabase() : nullptr;
+    auto* db = model != nullptr ? model->getDatabase() : nullptr;
+
+    if (results == nullptr || db == nullptr)
+        return;
+
+    bool found = false;
+    juce::String error;
+
+    if (auto* connection = SQLLiteDB::openConnection (db->getFilePath(), false, error))
+    {
+        // Rows bind on the message thread: a file another program has locked is not waited for.
+        sqlite3_busy_timeout (connection, 0);
+
+        {
+            SQLLiteStatement select (connection, "SELECT name,type FROM data WHERE id=?");
+
+            if (select.selectRow ({ i->getId() }, found) && found)
+                cachedName = select.getText (0);
+        }
+
+        SQLLiteDB::closeConnection (connection);
+    }
+
+    // Without the row, a name the item already holds stands in; nothing is read for it.
+    if (! found && nameLabel.getText().isEmpty() && i->isLoaded())
+        cachedName = i->getName();
+    else if (! found)
+        return;
+
+    nameLabel.setText (cachedName, juce::dontSendNotification);
+}
+
+void ResultListComponent::mouseDown (const juce::MouseEvent& e)
+{
+    dragStarted = false;
+    auto* i = item.get();
+
+    if (i == nullptr)
+        return;
+
+    if (e.originalComponent == &typeIcon || typeIcon.isParentOf (e.originalComponent))
+    {
+        i->openWithHandler();
+        return;
+    }
+
+    // Ctrl is the Command key here, with which the results toggle a row; only the popup button
+    // leaves the selection alone.
+    if (auto* r = results.get(); r != nullptr && ! e.mods.isRightButtonDown())
+    {
+        const int row = findRowOfItem();
+
+        if (row >= 0)
+            r->listBoxItemClicked (row, e);
+    }
+}
+
+void ResultListComponent::mouseDrag (const juce::MouseEvent& e)
+{
+    auto* i = item.get();
+
+    if (i == nullptr || dragStarted || e.getDistanceFromDragStart() == 0)
+        return;
+
+    dragStarted = true;
+    auto* drag = HalvornTreeItemDragAndDropComponent::getClearedInstance();
+    drag->addDraggedTaggedItem (*i);
+    drag->setDragModifiers (e.mods);
+    drag->startDrag (this);
+}
+
+bool ResultListComponent::keyPressed (const juce::KeyPress& key)
+{
+    auto* i = item.get();
+
+    if (i == nullptr)
+        return false;
+
+    const int code = key.getKeyCode();
+
+    if (code == juce::KeyPress::backspaceKey || code == juce::KeyPress::deleteKey)
+    {
+        if (auto* r = results.get())
+            r->deleteSelected (this);
+
+        return true;
+    }
+
+    if (code == juce::KeyPress::rightKey)
+    {
+        i->openWithHandler();
+        return true;
+    }
+
+    return false;
+}
+
+void ResultListComponent::labelTextChanged (juce::Label* label)
+{
+    auto* i = item.get();
+
+    if (label != &nameLabel || i == nullptr)
+        return;
+
+    HistorySource::beginTransaction ("rename tagged item", this);
+    TaggedItem copy (*i);
+    copy.setName (nameLabel.getText());
+    HistorySource::perform (new TaggedItem::UndoableChangeAction (*i, copy), this);
+}
+
+void ResultListComponent::buttonClicked (juce::Button* button)
+{
+    auto* i = item.get();
+
+    if (button != &deleteButton || i == nullptr)
+        return;
+
+    juce::Array<int> ids;
+    ids.add (i->getId());
+    HistorySource::beginTransaction ("delete tagged items", this);
+    HistorySource::perform (new TaggedItem::UndoableDeleteAction (ids, i->getDatabase()), this);
+}
+
+void ResultListComponent::resized()
+{
+    const int h = getHeight(), w = getWidth();
+    typeIcon.setBounds (0, 0, h, h);
+    deleteButton.setBounds (w - h, 0, h, h);
+    nameLabel.setBounds (h, 0, juce::jmax (0, w - 2 * h), h);
+}
+
+void ResultListComponent::paint (juce::Graphics& g)
+{
+    const auto& look = *DrommelLook::getInstance();
+    look.fillRoundedRect (g, isInSelectedRow() ? look.accentColour : look.baseColour, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 0.0f);
+}
+
+void ResultListComponent::paintOverChildren (juce::Graphics& g)
+{
+    const auto& look = *DrommelLook::getInstance();
+    look.drawBevelledRect (g, look.baseColour, 0.0f, 0.0f, (float) getWidth(), (float) getHeight(), 10.0f, 0.0f);
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/gui/widgets/IconButton.h"
+
+class Results;
+class TaggedItem;
+
+/** One row of the result list: the file type's icon (a click previews the file), the file's name
+    (renamed by a double click, one undoable step) and a button that deletes this row's file. */
+class ResultListComponent final : public juce::Component,
+                                  public juce::Label::Listener,
+                                  public juce::Button::Listener
+{
+public:
+    /** Binds itself to the item's row in the item's results. */
+    explicit ResultListComponent (TaggedItem* item);
+    ~ResultListComponent() override;
+
+    /** Points the row at the item of that row of the results and shows it; a selected row takes the
+        keyboard focus, so the delete and arrow keys reach it. */
+    void bindToRow (int row);
+
+    /** Reads the name from the catalogue on a connection of its own, so a binding never waits for
+        another thread's work on the catalogue, nor for another program's lock. Without a row the
+        label keeps its text; an empty one takes the name the item already holds. */
+    void reloadName();
+
+    TaggedItem* getItem() const { return item.get(); }
+    IconButton& getTypeIcon() noexcept { return typeIcon; }
+    juce::Label& getNameLabel() noexcept { return nameLabel; }
+    IconButton& getDeleteButton() noexcept { return deleteButton; }
+    const juce::String& getCachedName() const noexcept { return cachedName; }
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent&) override {}
+    bool keyPressed (const juce::KeyPress& key) override;
+    void labelTextChanged (juce::Label* label) override;
+    void buttonClicked (juce::Button* button) override;
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+
+private:
+    int findRowOfItem() const;
+    bool isInSelectedRow() const;
+
+    IconButton typeIcon { "star", "type" };
+    juce::Label nameLabel { "name" };
+    IconButton deleteButton { "delete", "delete" };
+    juce::String cachedName;
+    juce::WeakReference<Results> results;
+    juce::WeakReference<TaggedItem> item;
+    bool dragStarted = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultListComponent)
+};
