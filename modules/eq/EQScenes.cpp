@@ -575,9 +575,9 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
     // The read takes attributes away as it goes: from a copy, so that the caller's element can be
-    // read again. It runs outside the EQ's lock: the samplers, the transformer and the scene make
-    // their designs aside and swap them in under their own locks.
+    // read again. The copy is made before the lock that the audio thread takes.
     juce::XmlElement element (given);
+    const juce::ScopedLock sl (lock);
     auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
