@@ -248,3 +248,36 @@ TEST_F (EQScenesGUITest, AltHeldSoundsTheMonitorBand)
     EXPECT_TRUE (off());
 }
 } // namespace
+
+namespace
+{
+TEST_F (EQScenesGUITest, TheEQsOwnOperationsMakeTheWindowAndTheToolbar)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<std::unique_ptr<juce::Component>()> make;
+        bool resizer;
+    };
+
+    const Case cases[] {
+        { "compact", [this]
+          { return eqA->createCompactGUI (nullptr); },
+          true },
+        { "element editor", [this]
+          { return eqA->createParameterEditor (nullptr); },
+          false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto made = c.make();
+        auto* w = dynamic_cast<EQScenesGUI*> (made.get());
+        ASSERT_NE (w, nullptr);
+        EXPECT_EQ (w->getResizer().isVisible(), c.resizer);
+    }
+
+    EXPECT_NE (dynamic_cast<EQToolbar*> (eqA->createToolbar().get()), nullptr);
+}
+} // namespace
