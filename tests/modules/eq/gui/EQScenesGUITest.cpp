@@ -219,8 +219,13 @@ TEST_F (EQScenesGUITest, AltHeldSoundsTheMonitorBand)
         { "a letter without Alt", [&]
           { EXPECT_FALSE (w.keyPressed (juce::KeyPress ('a'), &w)); EXPECT_FALSE (w.keyStateChanged (true, &w)); },
           false },
-        { "Alt down (modifier callback)", [&]
-          { w.modifierKeysChanged (alt); },
+        { "Alt down, told through the peer to what lies under the pointer", [&]
+          {
+              mouse->event (editor->getLocalPoint (&w, juce::Point<int> (450, 300)), {});
+              juce::ModifierKeys::currentModifiers = alt;
+              editor->getPeer()->handleModifierKeysChange();
+              juce::ModifierKeys::currentModifiers = {};
+          },
           true },
         { "a letter with Alt held", [&]
           { held = std::make_unique<ModifierKeysSource::ScopedOverride> (alt); w.keyStateChanged (true); },
