@@ -190,6 +190,10 @@ public:
     OnOffParameter& getMonitorLegacyModeParameter() noexcept { return monitorLegacyMode; }
     OnOffParameter& getBandListParameter() noexcept { return bandlist; }
 
+    /** Whether the EQ window's key handling has the scene's monitor band sounding. */
+    bool isMonitoring() const noexcept { return monitoring; }
+    void setMonitoring (bool shouldMonitor) noexcept { monitoring = shouldMonitor; }
+
     //==============================================================================
     juce::String getTypeName() const override { return "eqscenes"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScenes").toLowerCase(); }
@@ -243,6 +247,7 @@ private:
     bool inChainBlock = false;
     // Written while a state is prepared aside, read by the blocks that still run meanwhile.
     std::atomic<int> frameFactor { 0 };
+    bool monitoring = false;
     double lastOversampledRate = 0.0;
     // At most factor - 1 frames; the largest factor is 64.
     std::array<TwoLane, 64> padRing {};

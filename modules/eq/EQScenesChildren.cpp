@@ -130,7 +130,18 @@ void EQScenesChildren::purgeUnresolvedReferences (VraktHistory* history)
         {
             selectionSet.deselect (reference);
             focusSet.deselect (reference);
-            reference->removeWithUndo (history);
+            getSelection().deselect (reference);
+
+            // Without a history there is no trash to move it to: it goes at once.
+            if (history != nullptr)
+            {
+                reference->removeWithUndo (history);
+            }
+            else
+            {
+                removeItem (reference);
+                delete reference;
+            }
         }
     }
 }

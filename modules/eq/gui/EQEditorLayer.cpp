@@ -3,18 +3,29 @@
 #include "framework/model/EditorServices.h"
 #include "modules/analyser/gui/AnalyserEditorLayer.h"
 #include "modules/eq/EQEditorServices.h"
+#include "modules/eq/EQScenes.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
 #include "modules/eq/gui/EQBandListGUI.h"
 #include "modules/eq/gui/EQSceneComp.h"
+#include "modules/eq/gui/EQScenesGUI.h"
+#include "modules/eq/gui/EQToolbar.h"
 #include "modules/eq/gui/FennoxIOUI.h"
 
 namespace
 {
 struct EQEditors final : public EQEditorServices
 {
-    // The EQ's window and toolbar are not part of this layer yet.
-    std::unique_ptr<juce::Component> createPanel (EQScenes&, bool) override { return nullptr; }
-    std::unique_ptr<juce::Component> createToolbar (EQScenes&) override { return nullptr; }
+    std::unique_ptr<juce::Component> createPanel (EQScenes& eq, bool withResizer) override
+    {
+        auto window = std::make_unique<EQScenesGUI> (&eq);
+        window->setResizerVisible (withResizer);
+        return window;
+    }
+
+    std::unique_ptr<juce::Component> createToolbar (EQScenes& eq) override
+    {
+        return std::make_unique<EQToolbar> (&eq, &eq);
+    }
 
     std::unique_ptr<juce::Component> createFennoxEditor (Fennox& view) override
     {
