@@ -2,6 +2,22 @@
 
 #include "modules/analyser/Analyser.h"
 
+#include <map>
+
+AnalyzerList* AnalyzerList::getForName (const juce::String& name)
+{
+    // Weak: a registry deleted at shutdown leaves a dead entry, which a later call replaces.
+    static std::map<juce::String, juce::WeakReference<AnalyzerList>> registries;
+    auto& entry = registries[name];
+
+    if (auto* live = entry.get())
+        return live;
+
+    auto* created = new AnalyzerList();
+    entry = created;
+    return created;
+}
+
 AnalyzerList::~AnalyzerList()
 {
     masterReference.clear();

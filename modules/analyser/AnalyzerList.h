@@ -12,6 +12,10 @@ public:
     AnalyzerList() = default;
     ~AnalyzerList() override;
 
+    /** The process-wide registry of that name: the live one, else a new one (also after the one
+        there was went at shutdown). Message thread. */
+    static AnalyzerList* getForName (const juce::String& name);
+
     /** A newcomer whose id a member holds gets a fresh one first; then it joins (once). */
     void addAnalyser (Analyser* analyser);
     void removeAnalyser (Analyser* analyser);

@@ -5,6 +5,7 @@
 #include "modules/analyser/AnalyserEditorServices.h"
 #include "modules/analyser/AnalyserReferences.h"
 #include "modules/analyser/StereoAnalyzer.h"
+#include "modules/analyser/StereoAnalyzerClientChannel.h"
 
 StereoAnalyzerReference::StereoAnalyzerReference (StereoAnalyzer*)
 {
@@ -44,16 +45,26 @@ std::unique_ptr<juce::Component> StereoAnalyzerReference::createComponent()
 juce::Array<AnalyzerClient*> StereoAnalyzerReference::getCurves()
 {
     juce::Array<AnalyzerClient*> curves;
-    auto* source = getAnalyser();
+    auto* source = dynamic_cast<StereoAnalyzer*> (getAnalyser());
 
-    if (source == nullptr)
+    if (source == nullptr || source->getSettings() == nullptr)
         return curves;
+
+    if (renderer == nullptr || renderer->getAnalyzer() != source)
+        renderer = std::make_unique<StereoAnalyzerRenderer> (source, source->getSettings());
 
     const auto choices = switches.getSwitches();
 
     for (int i = juce::jmin (source->getNumChannels(), choices.size()); --i >= 0;)
-        if (choices[i]->isOn())
-            curves.add (source->getChannelCurve (i, this));
+    {
+        if (! choices[i]->isOn())
+            continue;
+
+        // Handed out for a channel that is switched on, so it draws from the start.
+        auto* curve = new StereoAnalyzerClientChannel (i, renderer.get(), getName());
+        curve->getEnabledSwitch().setValue (1.0, nullptr, {}, true);
+        curves.add (curve);
+    }
 
     return curves;
 }

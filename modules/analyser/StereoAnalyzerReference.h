@@ -2,6 +2,7 @@
 
 #include "modules/analyser/AnalyserReference.h"
 #include "modules/analyser/ChannelSwitches.h"
+#include "modules/analyser/StereoAnalyzerRenderer.h"
 
 class StereoAnalyzer;
 
@@ -24,7 +25,8 @@ public:
     /** A new UI for this entry; null until the editor layer is installed. */
     std::unique_ptr<juce::Component> createComponent() override;
 
-    /** One entry per switched-on channel, the highest index first: the analyser's curve for it. */
+    /** One new curve per switched-on channel, the highest index first, each reading the spectra of
+        a renderer this entry owns over its analyser. */
     juce::Array<AnalyzerClient*> getCurves() override;
 
     void readState (const juce::XmlElement& element) override;
@@ -34,6 +36,8 @@ public:
 
 private:
     ChannelSwitches switches { "ref", false, false };
+    // Shared by the entry's curves, so one analysis per push serves all of them.
+    std::unique_ptr<StereoAnalyzerRenderer> renderer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoAnalyzerReference)
 };

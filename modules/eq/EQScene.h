@@ -15,9 +15,11 @@ class EQScenes;
     gain range, Q scaling, saturation before and after the bands, the channel switches and a hidden
     monitor band. */
 class EQScene : public TypedAudioItemList<EQSceneBand>,
+                public AudioItem,
                 public EQSceneBandFactory,
                 public ParamaterRecalculator,
-                public ParameterListener
+                public ParameterListener,
+                public virtual ModulationInfo
 {
 public:
     explicit EQScene (EQScenes* owner);
@@ -29,8 +31,8 @@ public:
     /** One oversampled block in place, on the audio thread inside the EQ's lock. */
     void renderBlock (SSE2Buffer& block) noexcept;
 
-    void prepareToPlay (double sampleRate, int blockSize);
-    void releaseResources();
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void releaseResources() override;
 
     /** Sizes every band's work buffer for blocks of up to numFrames, bands made later included. */
     void reserveFrames (int numFrames);
@@ -43,7 +45,8 @@ public:
     const juce::Array<EQSceneBand*>& getActiveBands() const noexcept { return activeBands; }
 
     //==============================================================================
-    /** A spare band from the trash, or a new one, attached and at the end of the trash. */
+    /** A spare band from the trash, or a new one, attached and at the end of the trash; every
+        parameter of a new band takes the scene's modulation context. */
     EQSceneBand* createBand (bool quiet);
     EQSceneBand* createItemFromXml (VraktHistory* history, const juce::XmlElement* element, int flags);
     void attachBand (EQSceneBand* band);
@@ -117,6 +120,7 @@ public:
     juce::String getTypeName() const override { return "eqscene"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScene").toLowerCase(); }
     std::unique_ptr<juce::XmlElement> createXmlElement() const override;
+    const juce::XmlElement* findXmlChild (const juce::XmlElement& parent) const override { return parent.getChildByName (getTagName()); }
     void writeXmlElement (juce::XmlElement& parent, int flags) const override;
     void readXmlElement (const juce::XmlElement& parent, int flags, VraktHistory* history) override;
     void writeAttributes (juce::XmlElement& element, int flags) const override;
@@ -124,6 +128,20 @@ public:
 
     bool isInterestedInDrag (HalvornTreeItemDragAndDropComponent*) override { return false; }
     void itemsDropped (int, int, HalvornTreeItemDragAndDropComponent*) override {}
+
+    //==============================================================================
+    /** The scene's row in a list of scenes, made by the EQ's editor; null until it is installed. */
+    std::unique_ptr<juce::Component> createComponent() override;
+    std::unique_ptr<juce::Component> createListComponent() override { return createComponent(); }
+
+    /** The item's own name is "scene"; as a named object the scene reads as the bands it makes. */
+    juce::String getName() const override { return EQSceneBandFactory::getName(); }
+
+    bool acceptsTaggedItem (TaggedItemBase*) override { return false; }
+    void handleTaggedItem (TaggedItemBase*) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    /** The bands' parameters follow a new context. */
+    void modulationInfoChanged() override;
 
 private:
     void updateEnabledStates();

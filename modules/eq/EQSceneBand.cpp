@@ -1,5 +1,8 @@
 #include "modules/eq/EQSceneBand.h"
 
+#include "framework/model/EditorServices.h"
+#include "modules/eq/EQEditorServices.h"
+
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
@@ -897,7 +900,9 @@ double EQSceneBand::getValueFromText (const Parameter& p, const juce::String& te
     if (trimmed.isEmpty() || ! (trimmed.containsOnly ("0123456789.-+eE dB")))
         return p.getValue();
 
-    return trimmed.getDoubleValue() / s->getGainRange();
+    // A number too large for a double reads as infinite: it changes nothing, as other text does.
+    const double db = trimmed.getDoubleValue();
+    return std::isfinite (db) ? db / s->getGainRange() : p.getValue();
 }
 
 //==============================================================================
@@ -1077,4 +1082,21 @@ std::unique_ptr<EQSceneBand> EQSceneBandFactory::createBand (bool quiet)
         band->getTypeParameter().showOptionsMenu (nullptr);
 
     return band;
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> EQSceneBand::createListComponent()
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createBandListComponent (*this);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> EQSceneBand::createEditor (juce::Component*)
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createBandEditor (*this);
+
+    return nullptr;
 }

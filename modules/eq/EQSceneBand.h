@@ -124,6 +124,11 @@ public:
     void removeFromScene (VraktHistory* history);
     void removeWithUndo (VraktHistory* history) override { removeFromScene (history); }
 
+    /** The band's row and editor come from the EQ's editor; null until it is installed. */
+    std::unique_ptr<juce::Component> createListComponent() override;
+    std::unique_ptr<juce::Component> createEditor (juce::Component* current) override;
+    using EQBand::createEditor;
+
     //==============================================================================
     void setBandPassDetector (bool on);
     bool hasBandPassDetector() const noexcept { return detector != nullptr; }

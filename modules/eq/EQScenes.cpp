@@ -9,6 +9,7 @@
 #include "modules/analyser/ChannelSwitches.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
+#include "modules/eq/EQScenesChildren.h"
 
 #include <cmath>
 
@@ -80,6 +81,7 @@ EQScenes::EQScenes (bool registerInstance)
     }
 
     addModulationTarget (&scene.getBypassParameter());
+    children = std::make_unique<EQScenesChildren> (this);
 
     for (auto* p : sharedSettings)
         p->addListener (this);
@@ -96,6 +98,8 @@ EQScenes::~EQScenes()
         muteSoloItem.reset();
     }
 
+    // Out of the registry first, so that no other EQ's references follow this one any longer.
+    children.reset();
     cancelPendingUpdate();
 
     for (auto* p : sharedSettings)
@@ -121,7 +125,7 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         // Sized at preparation: this keeps the storage whenever the block is no longer.
         scratch.setSize (2, n, false, false, true);
         framesToScratch (frames, scratch, g);
-        // The "pre" analyser view takes this block once the views exist.
+        getPreView().pushAudio (scratch);
     }
 
     renderScene (frames);
@@ -132,7 +136,7 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
     if (owned)
     {
         framesToScratch (frames, scratch, g);
-        // The "post" analyser view takes this block once the views exist.
+        getPostView().pushAudio (scratch);
         scene.getSwitches().renderListenChannel (scratch);
         frames.setSize (scratch.getNumSamples());
         frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
@@ -199,6 +203,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
 {
     const juce::ScopedLock sl (lock);
     applyBlockGain (buffer);
+    getPreView().pushAudio (buffer);
 
     // Linear-phase bands filter through the runs the scene renders, so any active band renders.
     if (hasActiveBands())
@@ -207,6 +212,7 @@ void EQScenes::processBlock (juce::AudioBuffer<float>& buffer)
         MultiFXChainElement::processBlock (buffer);
     }
 
+    getPostView().pushAudio (buffer);
     finishBlock (buffer);
 }
 
@@ -215,7 +221,10 @@ void EQScenes::beginBlock (juce::AudioBuffer<float>& buffer)
     const juce::ScopedLock sl (lock);
 
     if (! inChainBlock)
+    {
         applyBlockGain (buffer);
+        getPreView().pushAudio (buffer);
+    }
 
     MultiFXChainElement::beginBlock (buffer);
 
@@ -229,14 +238,27 @@ void EQScenes::endBlock (juce::AudioBuffer<float>& buffer)
     MultiFXChainElement::endBlock (buffer);
 
     if (! inChainBlock)
+    {
+        getPostView().pushAudio (buffer);
         finishBlock (buffer);
+    }
 }
 
 void EQScenes::prepareToPlay (double sampleRate, int blockSize)
 {
     transformer.setBlockSize (blockSize);
     chainBlockSize = juce::jmax (chainBlockSize, blockSize);
+
+    {
+        const juce::ScopedLock sl (lock);
+        prepareViews (chainBlockSize);
+    }
+
     MultiFXChainElement::prepareToPlay (sampleRate, blockSize);
+
+    // In a chain the views are fed the host-rate blocks, whatever the samplers' ratio.
+    if (frameFactor == 0 && getSampleRate() > 0.0)
+        FennoxIO::setSampleRate (getSampleRate());
 }
 
 void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
@@ -249,6 +271,7 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
         scratch.setSize (2, frames, false, false, true);
         scratch.setSize (2, 0, false, false, true);
         holder.getScene().reserveFrames (frames);
+        prepareViews (frames);
     }
 
     // Prepared at the host rate with the frames' factor on top, never the own samplers' ratio.
@@ -284,7 +307,8 @@ void EQScenes::applyRate (double rate)
 
     lastOversampledRate = rate;
     meter.setSampleRate (rate);
-    fennoxSettings.getAnalyserSettings().setSampleRate (getSampleRate());
+    // The views are told the rate of what they are fed: the owner's frames, or the chain's blocks.
+    FennoxIO::setSampleRate (frameFactor > 0 ? rate : getSampleRate());
     holder.setSampleRate (rate);
 
     // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
@@ -436,14 +460,23 @@ void EQScenes::setRandomColour()
 
 juce::Colour EQScenes::getBandColour (int channel, EQScenes* owner) const
 {
-    // Other instances' bands join the graph with the reference list; until then every band is
-    // drawn in its channel's colour.
-    juce::ignoreUnused (owner);
-    return ChannelSwitches::getChannelColour (channel < 0 ? 4 : channel);
+    if (children == nullptr || (children->getSelection().getNumSelected() == 0 && children->getSelectionSet().getNumSelected() == 0 && children->getFocusSet().getNumSelected() == 0))
+        return ChannelSwitches::getChannelColour (channel < 0 ? 4 : juce::jmin (channel, 4));
+
+    return owner != nullptr ? owner->getColour() : getColour();
 }
 
 //==============================================================================
 juce::Array<juce::PropertyComponent*> EQScenes::getPropertyComponents()
+{
+    if (children != nullptr)
+        if (auto* focused = children->getFocusedInstance(); focused != nullptr && focused != this)
+            return focused->getOwnPropertyComponents();
+
+    return getOwnPropertyComponents();
+}
+
+juce::Array<juce::PropertyComponent*> EQScenes::getOwnPropertyComponents()
 {
     auto rows = MultiFXChainElement::getPropertyComponents();
 
@@ -522,15 +555,16 @@ void EQScenes::readXmlElement (const juce::XmlElement& parent, int flags, VraktH
 
 void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 {
+    if (children != nullptr)
+        children->writeXmlElement (element, flags);
+
     MultiFXChainElement::writeAttributes (element, flags);
     holder.getScene().writeXmlElement (element, flags);
 
     for (const Parameter* p : { (const Parameter*) &dotScale, (const Parameter*) &gridContrast, (const Parameter*) &referenceGroup, (const Parameter*) &monitorFollowChannel, (const Parameter*) &monitorLegacyMode, (const Parameter*) &transformer.order, (const Parameter*) &bandlist, (const Parameter*) &showPopUps, (const Parameter*) &chooseOnCreate, (const Parameter*) &defaultQ, (const Parameter*) &gainQInteraction, (const Parameter*) &linPhase, (const Parameter*) &boostRatio })
         p->writeToXml (element, flags, {});
 
-    auto* views = element.createNewChildElement ("fennoxio");
-    views->setAttribute ("type", "fennoxio");
-    fennoxSettings.writeAttributes (*views, flags);
+    FennoxIO::writeXmlElement (element, flags);
 
     lockParameter.writeXmlElement (element, flags);
     element.setAttribute ("parent", parentId.toString());
@@ -541,9 +575,9 @@ void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHistory* history)
 {
     // The read takes attributes away as it goes: from a copy, so that the caller's element can be
-    // read again. The copy is made before the lock that the audio thread takes.
+    // read again. It runs outside the EQ's lock: the samplers, the transformer and the scene make
+    // their designs aside and swap them in under their own locks.
     juce::XmlElement element (given);
-    const juce::ScopedLock sl (lock);
     auto* registry = EQInstanceList::getInstance();
 
     if (flags == 0)
@@ -583,10 +617,15 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
         for (Parameter* p : { (Parameter*) &referenceGroup, (Parameter*) &bandlist, (Parameter*) &dotScale, (Parameter*) &monitorLegacyMode, (Parameter*) &monitorFollowChannel, (Parameter*) &gridContrast, (Parameter*) &chooseOnCreate, (Parameter*) &showPopUps })
             p->readFromXml (element, flags, history, {});
 
-        if (auto* views = element.getChildByName ("fennoxio"))
-            fennoxSettings.readAttributes (*views, flags, history);
+        // The element's own id went above; its settings and views are what remain.
+        if (auto* views = element.getChildByName (FennoxIO::getTagName()))
+            FennoxIO::readAttributes (*views, flags, history);
 
         setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
+
+        if (children != nullptr)
+            children->readXmlElement (element, 0, history);
+
         setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));
 
         // A host's state sounds from its first block as it did when saved, whether or not the
@@ -691,4 +730,10 @@ void EQScenes::setNameIfChanged (const juce::String& newName)
     // Under the registry's lock, so that a search by name never reads a name while it changes.
     const juce::ScopedLock sl (registry->getLock());
     SimpleNamableObject::setName (candidate, false);
+}
+
+void EQScenes::shareModulationInfo()
+{
+    MultiFXChainElement::shareModulationInfo();
+    getScene().setModulationInfo (*this);
 }

@@ -9,9 +9,11 @@
 #include "modules/eq/BufferQue.h"
 #include "modules/eq/Dependency.h"
 #include "modules/eq/EQSceneHolder.h"
-#include "modules/eq/FennoxSettings.h"
+#include "modules/eq/FennoxIO.h"
 
 #include <array>
+
+class EQScenesChildren;
 
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
@@ -19,7 +21,8 @@
 
     Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
     registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
-class EQScenes : public MultiFXChainElement,
+class EQScenes : public FennoxIO,
+                 public MultiFXChainElement,
                  public SpectralTransformer::Source,
                  public SimpleColorableObject,
                  public DependecyNode,
@@ -104,12 +107,14 @@ public:
     /** A random hue at brightness 0.8, opaque. */
     void setRandomColour();
     /** The colour editors draw a band of that channel in (0 left, 1 right, 2 mid, 3 side, 4 or -1
-        all): the channel's own while no other instance is shown, else the owner's. */
+        all): the channel's own while the reference list's item selection, selection set and focus
+        set are all empty; else the colour of the band's own instance (owner, or this one). */
     juce::Colour getBandColour (int channel, EQScenes* owner) const;
     Meter& getMeter() noexcept { return meter; }
 
     //==============================================================================
-    /** The element's rows, then the EQ's settings, through the parameters' property-row hook. */
+    /** The reference list's focused instance's rows (this EQ's unless another has the focus): the
+        element's rows, then its settings, through the parameters' property-row hook. */
     juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
 
     /** The EQ's window from the EQ editor's hook; null until it is installed. */
@@ -117,6 +122,9 @@ public:
     /** The window without its resize border, which the chain editors' element editor wraps. */
     std::unique_ptr<juce::Component> createParameterEditor (juce::Component* current) override;
     std::unique_ptr<juce::Component> createToolbar() override;
+    /** The editor of the EQ's analyser views. */
+    std::unique_ptr<juce::Component> createEditor() override { return FennoxIO::createEditor(); }
+    using MultiFXChainElement::createEditor;
     /** The chain editors' row, one icon size and a fifth high. */
     std::unique_ptr<juce::Component> createListComponent() override;
 
@@ -152,9 +160,14 @@ public:
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
+
+    /** The scene, and through it every band, takes the EQ's modulation context as well. */
+    void shareModulationInfo() override;
+    /** The references to the EQs of this one's group; null only while the EQ is made or goes. */
+    EQScenesChildren* getChildren() const noexcept { return children.get(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
-    FennoxSettings& getFennoxSettings() noexcept { return fennoxSettings; }
+    using FennoxIO::getFennoxSettings;
 
     OnOffParameter& getLinPhaseParameter() noexcept { return linPhase; }
     OnOffParameter& getChooseOnCreateParameter() noexcept { return chooseOnCreate; }
@@ -185,6 +198,7 @@ private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
 
     bool hasActiveBands();
+    juce::Array<juce::PropertyComponent*> getOwnPropertyComponents();
     /** The scene, then the frames that round its delay up to whole host samples. */
     void renderScene (SSE2Buffer& frames) noexcept;
     void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
@@ -207,7 +221,6 @@ private:
     OnOffParameter lockParameter { "lock", false };
 
     SpectralTransformer transformer { 13 };
-    FennoxSettings fennoxSettings;
     juce::AudioBuffer<float> scratch;
     juce::CriticalSection lock;
     juce::ChangeBroadcaster elementChanges;
@@ -229,6 +242,7 @@ private:
 
     // Last: the scene's bands ask the EQ for its transformer while they are built and prepared.
     EQSceneHolder holder { this };
+    std::unique_ptr<EQScenesChildren> children;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQScenes)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQScenes)

@@ -1,9 +1,11 @@
 #include "modules/eq/FennoxSettings.h"
 
+#include "modules/analyser/AnalyzerList.h"
+
 FennoxSettings::FennoxSettings()
 {
     // No analyser view registers under the empty name, so every instance starts as the first.
-    instanceName.setName ("instance-1", false);
+    instanceName.setName ("instance-" + juce::String (AnalyzerList::getForName ({})->getNumAnalysers() + 1), false);
 }
 
 FennoxSettings::~FennoxSettings() = default;

@@ -8,12 +8,12 @@
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
 
-#include <gtest/gtest.h>
 #include <functional>
-#include <map>
+#include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
+#include <map>
 
 #include <X11/Xlib.h>
 #undef Bool
@@ -271,8 +271,7 @@ protected:
     /** Gate down, then the needle swept by its controller every 64 samples; allocations are counted
         from the fourth block on. Bypassed, the blocks show what the format's wrapper allocates itself.
         Events that are not whole messages, when given, go into every block before the gesture starts. */
-    static Rendered scratch (juce::AudioPluginInstance& instance, int numBlocks, bool bypassed = false, double rate = sampleRate,
-                             const juce::MidiBuffer* brokenEvents = nullptr, int brokenBlocks = 0)
+    static Rendered scratch (juce::AudioPluginInstance& instance, int numBlocks, bool bypassed = false, double rate = sampleRate, const juce::MidiBuffer* brokenEvents = nullptr, int brokenBlocks = 0)
     {
         if (auto* bypass = instance.getBypassParameter())
             bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
@@ -434,6 +433,25 @@ protected:
         return nullptr;
     }
 
+    /** The text of a state without the ids inside the EQ's analyser views: an instance that reads a
+        state while another holds its analysers' ids gives its own analysers fresh ones. */
+    static juce::String withoutViewIds (const juce::XmlElement& state)
+    {
+        juce::XmlElement copy (state);
+        std::function<void (juce::XmlElement&, bool)> strip = [&] (juce::XmlElement& e, bool inView)
+        {
+            inView = inView || e.getTagName().endsWith ("fennox");
+
+            if (inView)
+                e.removeAttribute ("id");
+
+            for (auto* child : e.getChildIterator())
+                strip (*child, inView);
+        };
+        strip (copy, false);
+        return copy.toString();
+    }
+
     /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
     static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
     {
@@ -515,7 +533,7 @@ TEST_P (TarnvelProHost, StateRestoresAnotherInstance)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
 
     EXPECT_GT (scratch (*other, 200).peak, 0.05f);
     EXPECT_EQ (other->getLatencySamples(), 48);
@@ -591,7 +609,7 @@ TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
 }
 
 namespace
@@ -898,7 +916,7 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
     second->setStateInformation (firstState.getData(), (int) firstState.getSize());
     juce::MemoryBlock secondState;
     second->getStateInformation (secondState);
-    EXPECT_EQ (findElement (*pluginXmlOf (secondState), "eqscenes")->toString(), firstEq->toString());
+    EXPECT_EQ (withoutViewIds (*findElement (*pluginXmlOf (secondState), "eqscenes")), withoutViewIds (*firstEq));
     EXPECT_LT (difference (render (*second, 150), heard), 1e-6f);
 
     // The product's preset with the EQ in it: a fresh instance starts from it.
@@ -912,7 +930,127 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
     third->getStateInformation (thirdState);
     EXPECT_EQ (findElement (*pluginXmlOf (thirdState), "eqscenes")->getChildByName ("eqscene")->toString(), firstEq->getChildByName ("eqscene")->toString());
     EXPECT_LT (difference (render (*third, 150), heard), 1e-6f);
+}
 
+TEST_P (TarnvelProHost, TheEqsAnalyserViewsComeBackAndAStateWithoutThemStillLoads)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* views = findElement (*state, "fennoxio");
+    ASSERT_NE (views, nullptr);
+    ASSERT_NE (views->getChildByName ("prefennox"), nullptr);
+    ASSERT_NE (views->getChildByName ("postfennox"), nullptr);
+
+    const auto viewsOf = [this] (const juce::MemoryBlock& crafted)
+    {
+        auto instance = createAnother();
+        instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+        juce::MemoryBlock back;
+        instance->getStateInformation (back);
+        auto xml = pluginXmlOf (back);
+        auto* e = xml != nullptr ? findElement (*xml, "fennoxio") : nullptr;
+        return e != nullptr ? std::make_unique<juce::XmlElement> (*e) : std::make_unique<juce::XmlElement> ("none");
+    };
+
+    const auto craft = [&] (const std::function<void (juce::XmlElement&)>& edit)
+    {
+        auto copy = std::make_unique<juce::XmlElement> (*state);
+        edit (*findElement (*copy, "fennoxio"));
+        juce::MemoryBlock own;
+        juce::AudioProcessor::copyXmlToBinary (*copy, own);
+        return withPluginState (saved, own);
+    };
+
+    const auto parameterOf = [] (const juce::XmlElement& e, const char* name)
+    {
+        for (auto* p : e.getChildWithTagNameIterator ("parameter"))
+            if (p->compareAttribute ("name", name))
+                return p->getDoubleAttribute ("value");
+
+        return -1.0;
+    };
+
+    // Both views and the shared settings, changed, come back.
+    const auto image = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("views.png").getFullPathName();
+    const auto changed = viewsOf (craft ([&] (juce::XmlElement& e)
+                                         {
+                                             // The name as the build writes it: the settings' and each analyser's.
+                                             e.setAttribute ("name", "kick");
+                                             for (auto* view : { e.getChildByName ("prefennox"), e.getChildByName ("postfennox") })
+                                                 for (auto* a : view->getChildIterator())
+                                                     if (a->hasAttribute ("instanceName"))
+                                                         a->setAttribute ("instanceName", "kick");
+                                             for (auto* p : e.getChildWithTagNameIterator ("parameter"))
+                                                 if (p->compareAttribute ("name", "order"))
+                                                     p->setAttribute ("value", 12.0);
+                                             e.getChildByName ("prefennox")->setAttribute ("bgimage", image); }));
+    EXPECT_EQ (changed->getStringAttribute ("name"), "kick");
+    EXPECT_EQ (parameterOf (*changed, "order"), 12.0);
+    ASSERT_NE (changed->getChildByName ("prefennox"), nullptr);
+    EXPECT_EQ (changed->getChildByName ("prefennox")->getStringAttribute ("bgimage"), image);
+    ASSERT_NE (changed->getChildByName ("postfennox"), nullptr);
+
+    // What the build before the views saved: the settings alone. The views start as new ones.
+    const auto old = viewsOf (craft ([] (juce::XmlElement& e)
+                                     {
+                                         e.deleteAllChildElementsWithTagName ("prefennox");
+                                         e.deleteAllChildElementsWithTagName ("postfennox");
+                                         e.setAttribute ("name", "old"); }));
+    EXPECT_EQ (old->getStringAttribute ("name"), "old");
+    ASSERT_NE (old->getChildByName ("prefennox"), nullptr);
+    ASSERT_NE (old->getChildByName ("postfennox"), nullptr);
+    EXPECT_EQ (old->getChildByName ("prefennox")->getStringAttribute ("bgimage"), "");
+}
+
+TEST_P (TarnvelProHost, TheEqsReferenceListComesBackThroughTheHostsState)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* eq = findElement (*state, "eqscenes");
+    ASSERT_NE (eq, nullptr);
+    auto* list = eq->getChildByName ("audioitemlist");
+    ASSERT_NE (list, nullptr);
+
+    // The product's EQ refers only to itself: a reference of any id stands for it.
+    const juce::Uuid id;
+    auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+    reference->setAttribute ("type", "eqscenesinstancereference");
+    reference->setAttribute ("id", id.toString());
+    reference->setAttribute ("curve", 0);
+    auto* side = reference->createNewChildElement ("parameter");
+    side->setAttribute ("name", "enabledsidepost");
+    side->setAttribute ("value", 1.0);
+
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*state, own);
+    auto instance = createAnother();
+    const auto crafted = withPluginState (saved, own);
+    instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock back;
+    instance->getStateInformation (back);
+    auto xml = pluginXmlOf (back);
+    auto* backEq = xml != nullptr ? findElement (*xml, "eqscenes") : nullptr;
+    ASSERT_NE (backEq, nullptr);
+    auto* backList = backEq->getChildByName ("audioitemlist");
+    ASSERT_NE (backList, nullptr);
+    auto* backReference = backList->getChildByName ("eqscenesinstancereference");
+    ASSERT_NE (backReference, nullptr);
+    EXPECT_EQ (backReference->getStringAttribute ("id"), id.toString());
+    EXPECT_EQ (backReference->getIntAttribute ("curve", -1), 0);
+    EXPECT_EQ (backReference->getIntAttribute ("analyser", -1), 1);
+
+    bool sideOn = false;
+
+    for (auto* p : backReference->getChildWithTagNameIterator ("parameter"))
+        if (p->compareAttribute ("name", "enabledsidepost"))
+            sideOn = p->getDoubleAttribute ("value") != 0.0;
+
+    EXPECT_TRUE (sideOn);
 }
 
 namespace
@@ -1346,7 +1484,7 @@ bool screenShows (juce::Point<int> point, juce::Colour colour)
 {
     const auto pixel = vrakt::test::captureScreen ({ point.x, point.y, 1, 1 }).getPixelAt (0, 0);
     return std::abs (pixel.getRed() - colour.getRed()) <= 3 && std::abs (pixel.getGreen() - colour.getGreen()) <= 3
-        && std::abs (pixel.getBlue() - colour.getBlue()) <= 3;
+           && std::abs (pixel.getBlue() - colour.getBlue()) <= 3;
 }
 
 const juce::Colour darkEditor (41, 40, 40);
@@ -1387,7 +1525,9 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
 
         // Away from the needle's line and the wave's bands, which lie across the middle.
         const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
-        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
+        shown = vrakt::test::pumpMessagesUntil ([&]
+                                                { return screenShows (inside, darkEditor); },
+                                                8000);
     }
 
     EXPECT_TRUE (shown) << "the dark editor is on the screen";

@@ -1,7 +1,7 @@
 #include "modules/scratch/gui/ScratchEditorLayer.h"
 
 #include "framework/model/EditorServices.h"
-#include "modules/analyser/gui/AnalyserEditorLayer.h"
+#include "modules/eq/gui/EQEditorLayer.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/gui/ScratcherGUI.h"
 #include "modules/tagging/gui/TaggingViews.h"
@@ -19,7 +19,7 @@ struct ScratchPanels final : public ScratcherModule::GUIFactory
 
 void ScratchEditorLayer::install()
 {
-    AnalyserEditorLayer::install();
+    EQEditorLayer::install();
     TaggingViews::install();
     EditorServices::get().install<ScratcherModule::GUIFactory> (std::make_unique<ScratchPanels>());
 }

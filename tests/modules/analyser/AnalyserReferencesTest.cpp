@@ -1,4 +1,5 @@
 #include "modules/analyser/AnalyserReferences.h"
+#include "modules/analyser/AnalyzerClient.h"
 #include "modules/analyser/StereoAnalyzer.h"
 #include "modules/analyser/StereoAnalyzerReference.h"
 
@@ -81,13 +82,16 @@ TEST_F (AnalyserReferencesTest, AFreshListHoldsItsMasterEntryWithNothingChosen)
     EXPECT_TRUE (stereo (master).getSwitchParameters().radioMode.isOn());
     EXPECT_TRUE (master->getCurves().isEmpty());
 
-    // Radio: one channel at a time; a stereo analyser has no curve objects for references.
+    // Radio: one channel at a time, and its curve is drawn from the entry's own renderer.
     choose (master, "side");
     choose (master, "mid");
     EXPECT_EQ (chosen (master), "00100");
-    const auto curves = master->getCurves();
+    juce::OwnedArray<AnalyzerClient> curves;
+    curves.addArray (master->getCurves());
     ASSERT_EQ (curves.size(), 1);
-    EXPECT_EQ (curves[0], nullptr);
+    ASSERT_NE (curves[0], nullptr);
+    EXPECT_EQ (curves[0]->getType(), 2);
+    EXPECT_TRUE (curves[0]->hasCurve());
 
     // Renaming the entry renames the analyser.
     master->setName ("renamed");

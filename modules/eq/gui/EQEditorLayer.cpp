@@ -1,0 +1,50 @@
+#include "modules/eq/gui/EQEditorLayer.h"
+
+#include "framework/model/EditorServices.h"
+#include "modules/analyser/gui/AnalyserEditorLayer.h"
+#include "modules/eq/EQEditorServices.h"
+#include "modules/eq/gui/EQBandEditorGUI.h"
+#include "modules/eq/gui/EQBandListGUI.h"
+#include "modules/eq/gui/EQSceneComp.h"
+#include "modules/eq/gui/FennoxIOUI.h"
+
+namespace
+{
+struct EQEditors final : public EQEditorServices
+{
+    // The EQ's window and toolbar are not part of this layer yet.
+    std::unique_ptr<juce::Component> createPanel (EQScenes&, bool) override { return nullptr; }
+    std::unique_ptr<juce::Component> createToolbar (EQScenes&) override { return nullptr; }
+
+    std::unique_ptr<juce::Component> createFennoxEditor (Fennox& view) override
+    {
+        return std::make_unique<FennoxUI> (&view);
+    }
+
+    std::unique_ptr<juce::Component> createFennoxIOEditor (FennoxIO& views) override
+    {
+        return std::make_unique<FennoxIOUI> (&views);
+    }
+
+    std::unique_ptr<juce::Component> createBandListComponent (EQSceneBand& band) override
+    {
+        return std::make_unique<EQBandListGUI> (&band);
+    }
+
+    std::unique_ptr<juce::Component> createBandEditor (EQSceneBand& band) override
+    {
+        return std::make_unique<EQBandEditorGUI> (&band);
+    }
+
+    std::unique_ptr<juce::Component> createSceneComponent (EQScene& scene) override
+    {
+        return std::make_unique<EQSceneComp> (&scene);
+    }
+};
+} // namespace
+
+void EQEditorLayer::install()
+{
+    AnalyserEditorLayer::install();
+    EditorServices::get().install<EQEditorServices> (std::make_unique<EQEditors>());
+}
