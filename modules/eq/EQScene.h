@@ -135,7 +135,7 @@ public:
     std::unique_ptr<juce::Component> createListComponent() override { return createComponent(); }
 
     /** The item's own name is "scene"; as a named object the scene reads as the bands it makes. */
-    juce::String getName() const override { return EQSceneBandFactory::getName(); }
+    juce::String getName() const override { return getProductTypeName(); }
 
     bool acceptsTaggedItem (TaggedItemBase*) override { return false; }
     void handleTaggedItem (TaggedItemBase*) override {}

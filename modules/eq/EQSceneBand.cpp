@@ -1,11 +1,12 @@
 #include "modules/eq/EQSceneBand.h"
 
-#include "framework/model/EditorServices.h"
-#include "modules/eq/EQEditorServices.h"
-
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
+#include "framework/model/AudioThreadLocks.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/LockSource.h"
+#include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
@@ -264,9 +265,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
 
     // The recalculation must not reach the scene while the band itself is being built.
     if (typeChanged)
-    {
-        rebuildDesign();
-    }
+        rebuildDesignAfterEdit();
 
     const bool dynamic = isDynamicActive();
 
@@ -285,26 +284,13 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (isInSceneList())
         sendChangeMessage();
 
-    if (isLinearPhase())
-    {
-        if (isDynamicActive())
-            transformer.updateResponse (*this);
-
-        const int latency = transformer.getLatencySamples();
-        resizeRing (dryRing, dryIndex, latency);
-        resizeRing (sideChainRing, sideChainIndex, latency);
-    }
-    else if (! isTransformerActive())
-    {
-        // A transformer still running its tail keeps its delay line intact: clearing it would
-        // drop the delayed signal. The transformer builds its new frames aside and swaps them under
-        // its own lock, so it is reset outside the band's.
-        transformer.reset();
-        const juce::ScopedLock sl (getBandLock());
-        fedInHop = 0;
-        dryRing.clear();
-        dryIndex = 0;
-    }
+    // Under a control's lock (the one blocks take) the band is only marked: the response, the rings
+    // or a fresh transformer are made once the lock is let go, and swapped in.
+    LockSource::runAfterEdit (&transformer, [weak = juce::WeakReference<EQSceneBand> (this)]
+                              {
+                                  if (auto* b = weak.get())
+                                      b->makeLinearPhaseParts();
+                              });
 
     if (changed == &linearPhase)
     {
@@ -332,7 +318,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (bandRate > 0.0)
     {
         if (design == nullptr && isDesignType (getCurrentType()))
-            rebuildDesign();
+            rebuildDesignAfterEdit();
         else
             setDesignParameters();
     }
@@ -347,10 +333,54 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     }
 }
 
+void EQSceneBand::makeLinearPhaseParts()
+{
+    if (! isLinearPhase())
+    {
+        if (! isTransformerActive())
+        {
+            // A transformer still running its tail keeps its delay line intact: clearing it would
+            // drop the delayed signal. The transformer builds its new frames aside and swaps them
+            // under its own lock, so it is reset outside the band's.
+            transformer.reset();
+            const juce::ScopedLock sl (getBandLock());
+            fedInHop = 0;
+            dryRing.clear();
+            dryIndex = 0;
+        }
+
+        return;
+    }
+
+    if (isDynamicActive())
+    {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("making a band's transformer response");
+        transformer.updateResponse (*this);
+    }
+
+    const int latency = transformer.getLatencySamples();
+    resizeRing (dryRing, dryIndex, latency);
+    resizeRing (sideChainRing, sideChainIndex, latency);
+}
+
+void EQSceneBand::rebuildDesignAfterEdit()
+{
+    LockSource::runAfterEdit (&design, [weak = juce::WeakReference<EQSceneBand> (this)]
+                              {
+                                  if (auto* b = weak.get())
+                                  {
+                                      b->rebuildDesign();
+                                      b->setDesignParameters();
+                                  }
+                              });
+}
+
 void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
 {
     if (ring.getSize() == latency)
         return;
+
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("resizing a band's delay ring");
 
     // Made aside: the audio thread only ever sees a whole ring.
     SSE2Buffer fresh (latency);
@@ -369,6 +399,7 @@ void EQSceneBand::rebuildDesign()
     if (type > (int) BandType::lowPass6dB || bandRate <= 0.0)
         return;
 
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("designing a band's filter");
     std::unique_ptr<Dsp::Filter> fresh = makeDesign (type, bandRate);
 
     if (fresh != nullptr)
@@ -462,12 +493,20 @@ void EQSceneBand::setBandRate (double rate)
     const int order = getTransformerOrderFor (owner != nullptr ? owner->getFrameFactor() : 1);
 
     {
+        // Blocks skip the transformer while it is sized again aside, and start a new hop after.
         const juce::ScopedLock sl (getBandLock());
-        // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
-        // exactly its latency for a block size of 1, whatever the blocks' lengths.
-        transformer.setBlockSize (1);
-        transformer.order.setValue (order, nullptr, {}, false);
-        transformer.reset();
+        transformerOn.store (false, std::memory_order_release);
+        fedInHop = 0;
+    }
+
+    // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
+    // exactly its latency for a block size of 1, whatever the blocks' lengths.
+    transformer.setBlockSize (1);
+    transformer.order.setValue (order, nullptr, {}, false);
+    transformer.reset();
+
+    {
+        const juce::ScopedLock sl (getBandLock());
         fedInHop = 0;
     }
 
@@ -938,10 +977,15 @@ void EQSceneBand::setBandPassDetector (bool on)
     {
         auto fresh = std::make_unique<EQSceneBand> (false);
         fresh->setAuxiliary (true);
-        fresh->attachToScene (scene.get());
         fresh->setType ((int) BandType::bandPass, nullptr);
         // Made after the band was prepared (a state read later), it must not grow in a block.
         fresh->reserveFrames (reservedFrames);
+
+        // Sized while no block can see it and its lock is still its own, not the scene's.
+        if (bandRate > 0.0)
+            fresh->setBandRate (bandRate);
+
+        fresh->attachToScene (scene.get());
 
         const juce::ScopedLock sl (getBandLock());
         detector = std::move (fresh);
@@ -951,9 +995,6 @@ void EQSceneBand::setBandPassDetector (bool on)
         const juce::ScopedLock sl (getBandLock());
         old = std::move (detector);
     }
-
-    if (on && bandRate > 0.0 && detector != nullptr)
-        detector->setBandRate (bandRate);
 
     // A detector made while the dynamics run follows the band at once, not at its next change.
     if (on && detector != nullptr && isDynamicActive())

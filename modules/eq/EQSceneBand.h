@@ -175,6 +175,11 @@ private:
     int getTransformerOrderFor (int factor) const;
     /** Builds the design for the current type aside and swaps it in under the lock. */
     void rebuildDesign();
+    /** rebuildDesign, after the lock of a control's edit when there is one. */
+    void rebuildDesignAfterEdit();
+    /** A linear-phase band's transformer response (with active dynamics) and its delay rings; a
+        stopped transformer of any other band starts afresh. */
+    void makeLinearPhaseParts();
     void setDesignParameters();
     /** The scene's lock, or the band's own without a scene. */
     juce::CriticalSection& getBandLock() const;

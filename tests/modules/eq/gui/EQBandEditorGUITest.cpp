@@ -79,7 +79,7 @@ TEST_F (EQBandEditorGUITest, ColumnsFollowTheWidth)
 TEST_F (EQBandEditorGUITest, PaintsThePeakBandThenTintUnderVeil)
 {
     eqA->setColour (juce::Colours::red);
-    auto& e = open (own);
+    auto& e = open (own, 900);
 
     const auto plain = paintInto (e);
     saveCapture (onBase (plain), "EQBandEditorGUI-peak");
