@@ -1,14 +1,16 @@
 // The audio thread while the message thread edits: the worst 256-frame block at 48 kHz, rendered on
 // a thread of its own at the host's pace, while (Preset) a preset naming a 120 s WAV is applied, (Ratio)
 // the oversampling ratio steps through all its values and back, and (Links) a modulation link is undone
-// and redone 100 times. The reference is the worst block of the same run without edits, as long again
+// and redone 100 times, and (MixPreset) four registered EQs at x4 take two mix presets in turn, ten
+// times, each EQ switching between two and eight bands. The reference is the worst block of the same run without edits, as long again
 // (for Ratio: at each ratio once it has settled); "worst_ratio" is the edited worst over the quiet one
-// (goal: at most 2).
+// (goal: at most 2; for MixPreset at most 1.2).
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/ResourceManager.h"
 #include "framework/fx/Saturation.h"
 #include "framework/model/ModulationList.h"
+#include "modules/eq/EQScenesChildren.h"
 #include "modules/scratch/TarnvelPro.h"
 
 #include <benchmark/benchmark.h>
@@ -320,8 +322,72 @@ void LiveApply_Links (benchmark::State& state)
 
     audio.stop();
 }
+void LiveApply_MixPreset (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int factor = 4;
+    std::vector<std::unique_ptr<EQScenes>> eqs;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        eqs.push_back (std::make_unique<EQScenes> (true));
+        eqs.back()->prepareForFrames (hostRate, factor, blockSize * factor);
+    }
+
+    auto& list = *eqs.front()->getChildren();
+    list.refresh();
+
+    const auto writeMix = [&] (const juce::String& name, int bands, double hz)
+    {
+        for (auto& eq : eqs)
+        {
+            auto& scene = eq->getScene();
+            scene.removeAllBands (nullptr);
+
+            for (int b = 0; b < bands; ++b)
+            {
+                auto* band = scene.addBand (nullptr, b % 3, 0.5, 0.7);
+                band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (hz * (b + 1)), nullptr, {}, true);
+            }
+        }
+
+        const auto file = tempFile (name);
+        file.getParentDirectory().createDirectory();
+        list.createPreset (&list.getMixPresets(), 1)->writeToFile (file, false);
+        return file;
+    };
+
+    const auto few = writeMix ("mix-few.xml", 2, 400.0);
+    const auto many = writeMix ("mix-many.xml", 8, 150.0);
+
+    SSE2Buffer frames (blockSize * factor);
+    PacedAudioThread audio ([&] (int block)
+                            {
+                                for (auto& eq : eqs)
+                                {
+                                    for (int i = 0; i < frames.getSize(); ++i)
+                                        frames[i] = TwoLane (0.25 * std::sin (0.005 * (block * frames.getSize() + i)));
+
+                                    eq->processOversampled (frames);
+                                } });
+
+    VraktHistory history;
+    measure (state, [&] { return audio.takeWorstAfter (quietBlocks); }, [&]
+             {
+                 audio.takeWorstAfter (8);
+                 const int start = audio.getBlocks();
+
+                 for (int i = 0; i < 10; ++i)
+                     list.getMixPresets().applyPresetFile (i % 2 == 0 ? few : many, &history, 1);
+
+                 return audio.takeWorstAfter (std::max (8, quietBlocks - (audio.getBlocks() - start)));
+             });
+
+    audio.stop();
+}
 } // namespace
 
 BENCHMARK (LiveApply_Preset)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_Ratio)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_Links)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (LiveApply_MixPreset)->Iterations (3)->Unit (benchmark::kMillisecond);

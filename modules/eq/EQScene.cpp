@@ -514,8 +514,8 @@ void EQScene::writeAttributes (juce::XmlElement& element, int flags) const
 
 void EQScene::readAttributes (const juce::XmlElement& element, int flags, VraktHistory* history)
 {
-    const juce::ScopedLock sl (getLock());
-
+    // Not under the scene lock: bands are made, prepared and designed here. Each list edit and the
+    // swap of the active bands take the lock for themselves.
     if (auto* list = element.getChildByName ("audioitemlist"))
         AudioItemList::readAttributes (*list, flags, history);
 

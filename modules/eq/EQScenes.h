@@ -19,6 +19,9 @@ class EQScenesChildren;
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
     the static linear-phase bands and lends its order and block size to the bands' own.
 
+    It is also the pair of analyser views: while it has an owning chain each block feeds "pre" before
+    the scene and "post" after it, at the rate of the frames fed.
+
     Made with registration, it joins the process-wide EQInstanceList (mute and solo across the
     registered EQs, unique names, parent links, side-chain sources); the product's EQ stays out. */
 class EQScenes : public FennoxIO,

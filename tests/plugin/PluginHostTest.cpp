@@ -7,6 +7,7 @@
 #include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
+#include "support/XmlAttributes.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -433,25 +434,6 @@ protected:
         return nullptr;
     }
 
-    /** The text of a state without the ids inside the EQ's analyser views: an instance that reads a
-        state while another holds its analysers' ids gives its own analysers fresh ones. */
-    static juce::String withoutViewIds (const juce::XmlElement& state)
-    {
-        juce::XmlElement copy (state);
-        std::function<void (juce::XmlElement&, bool)> strip = [&] (juce::XmlElement& e, bool inView)
-        {
-            inView = inView || e.getTagName().endsWith ("fennox");
-
-            if (inView)
-                e.removeAttribute ("id");
-
-            for (auto* child : e.getChildIterator())
-                strip (*child, inView);
-        };
-        strip (copy, false);
-        return copy.toString();
-    }
-
     /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
     static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
     {
@@ -533,7 +515,7 @@ TEST_P (TarnvelProHost, StateRestoresAnotherInstance)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
+    EXPECT_EQ (vrakt::test::withoutViewIds (*pluginXmlOf (restored)), vrakt::test::withoutViewIds (*pluginXmlOf (saved)));
 
     EXPECT_GT (scratch (*other, 200).peak, 0.05f);
     EXPECT_EQ (other->getLatencySamples(), 48);
@@ -577,7 +559,7 @@ TEST_P (TarnvelProHost, AStateNamingAWideSampleLoadsRendersSilenceAndStillNamesI
     third->setStateInformation (restored.getData(), (int) restored.getSize());
     juce::MemoryBlock again;
     third->getStateInformation (again);
-    EXPECT_EQ (again, restored);
+    EXPECT_EQ (vrakt::test::withoutViewIds (*pluginXmlOf (again)), vrakt::test::withoutViewIds (*pluginXmlOf (restored)));
 }
 
 TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
@@ -609,7 +591,7 @@ TEST_P (TarnvelProHost, ADeeplyNestedStateIsRefusedAndTheInstanceKeepsItsOwn)
     other->setStateInformation (saved.getData(), (int) saved.getSize());
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (withoutViewIds (*pluginXmlOf (restored)), withoutViewIds (*pluginXmlOf (saved)));
+    EXPECT_EQ (vrakt::test::withoutViewIds (*pluginXmlOf (restored)), vrakt::test::withoutViewIds (*pluginXmlOf (saved)));
 }
 
 namespace
@@ -916,7 +898,7 @@ TEST_P (TarnvelProHost, AnEqInAStateOrAPresetRendersTheSameInAFreshInstance)
     second->setStateInformation (firstState.getData(), (int) firstState.getSize());
     juce::MemoryBlock secondState;
     second->getStateInformation (secondState);
-    EXPECT_EQ (withoutViewIds (*findElement (*pluginXmlOf (secondState), "eqscenes")), withoutViewIds (*firstEq));
+    EXPECT_EQ (vrakt::test::withoutViewIds (*findElement (*pluginXmlOf (secondState), "eqscenes")), vrakt::test::withoutViewIds (*firstEq));
     EXPECT_LT (difference (render (*second, 150), heard), 1e-6f);
 
     // The product's preset with the EQ in it: a fresh instance starts from it.
@@ -1577,7 +1559,9 @@ TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundl
         editor->setVisible (true);
         editor->addToDesktop (0);
         const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
-        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
+        shown = vrakt::test::pumpMessagesUntil ([&]
+                                                { return screenShows (inside, darkEditor); },
+                                                8000);
     }
 
     ASSERT_TRUE (shown) << "the dark editor is on the screen";

@@ -60,7 +60,7 @@ TEST (TextEditorListItemFilterTest, MatchesNamesWhateverTheCaseAndFollowsItsEdit
     {
         const char* text;
         bool passes;
-    } cases[] = { { "", true }, { "kick", true }, { "BUS", true }, { "k b", false }, { "snare", false } };
+    } cases[] = { { "", true }, { "kick", true }, { "BUS", true }, { "kb", false }, { "snare", false } };
 
     TextEditorListItemFilter filter;
 
@@ -74,10 +74,12 @@ TEST (TextEditorListItemFilterTest, MatchesNamesWhateverTheCaseAndFollowsItsEdit
     juce::TextEditor editor;
     editor.addListener (&filter);
     ChangeCounter changes (filter);
-    editor.setText ("snare", true);
-    editor.setText ("snare", true);
+    editor.setText ("bus", true);
     pumpPendingMessages();
-    EXPECT_EQ (filter.getFilterText(), "snare");
+    editor.setText ("bus", true);
+    pumpPendingMessages();
+    pumpPendingMessages();
+    EXPECT_EQ (filter.getFilterText(), "bus");
     EXPECT_EQ (changes.count, 1);
     EXPECT_FALSE (filter.accepts (nullptr));
     editor.removeListener (&filter);

@@ -271,6 +271,27 @@ TEST_F (ScratcherEqTest, EightBandsPlayWithoutAllocatingFromTheFirstBlock)
     EXPECT_EQ (runner.allocations, 0u);
 }
 
+TEST_F (ScratcherEqTest, TheEqsViewsAreFedTheNodesFramesAtTheirRate)
+{
+    for (const int ratio : { 0, 1, 2 })
+    {
+        ScratcherModuleExtended node;
+        node.getOverSampler().ratio.setValue (ratio, nullptr, {}, true);
+        auto& eq = node.getEq();
+        scratchtest::NodeRunner runner (node, hostRate, 256);
+        const int factor = eq.getFrameFactor();
+        ASSERT_EQ (factor, 1 << ratio);
+
+        runner.run();
+        runner.run();
+
+        EXPECT_EQ (eq.getFennoxSettings().getAnalyserSettings().getSampleRate(), hostRate * factor) << ratio;
+        EXPECT_EQ (eq.getPostView().getAnalyser().getSampleRate(), hostRate * factor) << ratio;
+        EXPECT_EQ (eq.getPreView().getAnalyser().getFramesWritten(), 2 * 256 * factor) << ratio;
+        EXPECT_EQ (eq.getPostView().getAnalyser().getFramesWritten(), 2 * 256 * factor) << ratio;
+    }
+}
+
 TEST_F (ScratcherEqTest, ConcurrentEditsWhilePlaying)
 {
     ScratcherModuleExtended node;

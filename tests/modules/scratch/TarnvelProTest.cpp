@@ -3,12 +3,13 @@
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/model/VraktHistory.h"
 #include "support/AllocationCounter.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
-#include "framework/model/VraktHistory.h"
+#include "support/XmlAttributes.h"
 
 #include <gtest/gtest.h>
 
@@ -254,7 +255,7 @@ TEST_F (TarnvelProTest, TheStateHoldsTheProductElementAndRestoresAnotherInstance
     expectChangedSettings (*other);
 
     // Written again, the restored state is the saved one.
-    EXPECT_EQ (other->createStateXml()->toString(), state->toString());
+    EXPECT_EQ (vrakt::test::withoutViewIds (*other->createStateXml()), vrakt::test::withoutViewIds (*state));
 }
 
 TEST_F (TarnvelProTest, PresetsHoldTheNodeOnly)
@@ -387,7 +388,7 @@ TEST_F (TarnvelProTest, DeeplyNestedHostStatesAreRefusedAndTheInstanceKeepsItsSt
     expectChangedSettings (*other);
     juce::MemoryBlock restored;
     other->getStateInformation (restored);
-    EXPECT_EQ (restored, saved);
+    EXPECT_EQ (vrakt::test::withoutViewIds (restored), vrakt::test::withoutViewIds (saved));
 }
 
 TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanceStartsFromNothing)
@@ -422,7 +423,7 @@ TEST_F (TarnvelProTest, DeeplyNestedDefaultAndConfigFilesAreRefusedAndTheInstanc
         auto copy = makeInstance();
         copy->setStateInformation (state.getData(), (int) state.getSize());
         copy->getStateInformation (restored);
-        EXPECT_EQ (restored, state) << file.getFileName();
+        EXPECT_EQ (vrakt::test::withoutViewIds (restored), vrakt::test::withoutViewIds (state)) << file.getFileName();
 
         // It takes a real state as any instance does.
         auto source = makeInstance();
@@ -520,8 +521,7 @@ TEST_F (TarnvelProTest, SamplesWithLyingHeadersNamedInAStateAreRefusedOrLoadedWi
         forEachElement (*state, "audiodataclient", [&] (juce::XmlElement& client)
                         {
                             client.setAttribute ("path", file.getFullPathName());
-                            client.removeAttribute ("md5");
-                        });
+                            client.removeAttribute ("md5"); });
 
         auto frame = makeInstance();
         const LogCapture log;
@@ -605,7 +605,7 @@ TEST_F (TarnvelProTest, HostRatesOutsideTheRangeOrNotFiniteRenderSilenceAndSayWh
         const auto saved = stateOf (*frame);
         auto other = makeInstance();
         setState (*other, saved);
-        EXPECT_EQ (stateOf (*other), saved);
+        EXPECT_EQ (vrakt::test::withoutViewIds (stateOf (*other)), vrakt::test::withoutViewIds (saved));
     }
 }
 
@@ -630,8 +630,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
         forEachElement (state, "scratcherscratcher", [i] (juce::XmlElement& scratcher)
                         {
                             scratcher.setAttribute ("controller", i % 128);
-                            scratcher.setAttribute ("speed", 0.001 + 0.00001 * i);
-                        });
+                            scratcher.setAttribute ("speed", 0.001 + 0.00001 * i); });
         toApply.push_back (toBinary (state));
         expected.insert (state.toString());
     }
@@ -649,8 +648,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
     std::thread getter ([&]
                         {
                             while (running.load())
-                                got.push_back (stateOf (*frame));
-                        });
+                                got.push_back (stateOf (*frame)); });
 
     // As hosts call blocks: under the callback lock, skipped while processing is suspended.
     std::thread audio ([&]
@@ -667,8 +665,7 @@ TEST_F (TarnvelProTest, ConcurrentStateGetsSeeWholeStatesWhileStatesAreAppliedAn
                                    buffer.clear();
                                else
                                    frame->processBlock (buffer, midi);
-                           }
-                       });
+                           } });
 
     for (const auto& state : toApply)
         setState (*frame, state);

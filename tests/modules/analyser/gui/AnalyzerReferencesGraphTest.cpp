@@ -72,9 +72,8 @@ protected:
 
 TEST_F (AnalyzerReferencesGraphTest, CurvesAreGatheredLastEntryFirstNullsSkippedAndPaintedInTheGraphColour)
 {
-    // The master's switch on: a stereo entry hands out a null for it.
+    // The master's switches stay off: it hands out no curve.
     references.getMasterReference()->setName ("one");
-    dynamic_cast<StereoAnalyzerReference*> (references.getMasterReference())->getSwitchParameters().mid.setValue (1.0, nullptr, {}, true);
     addTestReference ([]
                       { return juce::Array<AnalyzerClient*> { new CountingCurve (1), nullptr }; });
     addTestReference ([]
