@@ -34,9 +34,11 @@ EQAnalysers::~EQAnalysers()
 
 void EQAnalysers::mouseUp (const juce::MouseEvent& e)
 {
-    // Listening to itself too, the layer hears its own releases twice; one reset is enough.
-    if (e.eventComponent == this && e.originalComponent != this)
+    // Listening to itself too, the layer hears a release on its own area twice; one reset is enough.
+    if (e.eventTime == lastRelease)
         return;
+
+    lastRelease = e.eventTime;
 
     if (auto* eq = instance.get())
         eq->getFennoxSettings().getAnalyserSettings().requestCurveReset();

@@ -28,6 +28,7 @@ private:
     // Weak, so that a reference gone and another made at its address never reads as unchanged.
     juce::Array<juce::WeakReference<EQScenesInstanceReference>> lastSeen;
     juce::WeakReference<EQScenes> instance;
+    juce::Time lastRelease;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQAnalysers)
 };
