@@ -59,6 +59,7 @@ void CurveButton::changeListenerCallback (juce::ChangeBroadcaster*)
     else if (r->getCurveMode() == 2)
         normal = look.accentColour;
 
+    normalColour = normal;
     setColours (normal, normal.withMultipliedAlpha (0.8f), look.blackColour);
     repaint();
 }
@@ -103,8 +104,10 @@ void CurveButton::mouseUp (const juce::MouseEvent& e)
     menu.addSeparator();
     menu.addItem (666, "ok");
 
+    // The row, and this button with it, can go while the menu is open.
+    juce::Component::SafePointer<juce::Component> self (this);
     const int result = GraphButton::showMenuAt (menu, *this);
 
-    if ((result == 1 || result == 2) && (r = reference.get()) != nullptr)
+    if ((result == 1 || result == 2) && self != nullptr && (r = reference.get()) != nullptr)
         r->setCurveMode (r->getCurveMode() == 1 ? 0 : 1);
 }

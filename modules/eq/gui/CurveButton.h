@@ -17,8 +17,12 @@ public:
     void buttonStateChanged() override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** The colour it shows at rest. */
+    juce::Colour getNormalColour() const noexcept { return normalColour; }
+
 private:
     juce::WeakReference<EQScenesInstanceReference> reference;
+    juce::Colour normalColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveButton)
 };

@@ -77,6 +77,7 @@ void GraphButton::changeListenerCallback (juce::ChangeBroadcaster*)
     else if (r->getAnalyserMode() == 1)
         normal = look.accentColour.interpolatedWith (look.textColour, 0.5f);
 
+    normalColour = normal;
     setColours (normal, normal.withMultipliedBrightness (0.8f), look.blackColour);
     repaint();
 }
@@ -138,9 +139,11 @@ void GraphButton::mouseUp (const juce::MouseEvent& e)
     menu.addSeparator();
     menu.addItem (666, "ok");
 
+    // The row, and this button with it, can go while the menu is open.
+    juce::Component::SafePointer<juce::Component> self (this);
     const int result = showMenuAt (menu, *this);
 
     // The reference may have gone while the menu was open.
-    if ((result == 1 || result == 2) && (r = reference.get()) != nullptr)
+    if ((result == 1 || result == 2) && self != nullptr && (r = reference.get()) != nullptr)
         r->setAnalyserMode (r->getAnalyserMode() == 1 ? 0 : 1);
 }

@@ -16,11 +16,15 @@ public:
     void buttonStateChanged() override {}
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** The colour it shows at rest. */
+    juce::Colour getNormalColour() const noexcept { return normalColour; }
+
     /** Shows a reference button's menu at the button, inside its frame editor when there is one. */
     static int showMenuAt (juce::PopupMenu& menu, juce::Component& button);
 
 private:
     juce::WeakReference<EQScenesInstanceReference> reference;
+    juce::Colour normalColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GraphButton)
 };

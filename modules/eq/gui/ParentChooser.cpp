@@ -62,9 +62,10 @@ void ParentChooser::mouseUp (const juce::MouseEvent&)
     menu.addSeparator();
     menu.addItem (1, "none", true, parent == nullptr);
 
+    juce::Component::SafePointer<juce::Component> self (this);
     const int result = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
 
-    if (result <= 0 || (eq = instance.get()) == nullptr)
+    if (result <= 0 || self == nullptr || (eq = instance.get()) == nullptr)
         return;
 
     if (result == 1)

@@ -271,6 +271,7 @@ void ReferenceGUI::changeSaturation (const juce::MouseEvent& e, bool input)
         own.getTypeParameter().addOptionsToMenu (menu, 1000);
         const int result = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (slider));
 
+        // The targets were taken before the menu, by weak reference: one gone meanwhile is skipped.
         if (result > 1000)
             for (auto& t : targets)
                 if (auto* target = t.get())
