@@ -244,7 +244,7 @@ TEST_F (EQMasterGUITest, GraphShowsTheOwnerUntilFocusedAndKeepsItsCurvesForSelec
     children().getFocusSet().selectOnly (other);
     pumpPendingMessages();
     ASSERT_EQ (graph.getNumCurves(), 1);
-    EXPECT_NE (graph.getCurve (0), ownCurve);
+    EXPECT_NE (graph.getDots(), dots);
 
     children().getFocusSet().addToSelection (owner);
     pumpPendingMessages();
