@@ -6,10 +6,10 @@
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "framework/model/DialogService.h"
+#include "modules/analyser/StereoAnalyzerClientChannel.h"
 #include "modules/analyser/gui/AnalyserSetupGUI.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
-#include "modules/analyser/StereoAnalyzerClientChannel.h"
 
 namespace
 {

@@ -109,10 +109,7 @@ ReferenceGUI::ReferenceGUI (EQScenesInstanceReference* r)
     monitor->setComponentID ("MonitorVolume");
     addAndMakeVisible (*monitor);
 
-    for (juce::Component* c : { (juce::Component*) saturationSwitch.get(), (juce::Component*) curveSwitch.get(),
-                                (juce::Component*) inputSaturation.get(), (juce::Component*) outputSaturation.get(),
-                                (juce::Component*) colourPicker.get(), (juce::Component*) nameLabel.get(),
-                                (juce::Component*) bypass.get(), (juce::Component*) monitor.get() })
+    for (juce::Component* c : { (juce::Component*) saturationSwitch.get(), (juce::Component*) curveSwitch.get(), (juce::Component*) inputSaturation.get(), (juce::Component*) outputSaturation.get(), (juce::Component*) colourPicker.get(), (juce::Component*) nameLabel.get(), (juce::Component*) bypass.get(), (juce::Component*) monitor.get() })
         c->addMouseListener (this, true);
 
     soloButton->addMouseListener (this, false);
@@ -199,7 +196,13 @@ void ReferenceGUI::linkSlider (ParameterSlider& slider, const juce::MouseEvent& 
                     const auto& params = other->getScene().getMasterParameters();
 
                     if (index < params.size() && params.getUnchecked (index) != p)
-                        slider.addLinkedParameter (params.getUnchecked (index));
+                    {
+                        // The slider's press began its own parameter's change already; a drag
+                        // moves the others from where they stand now, not from a stale start.
+                        auto* other = params.getUnchecked (index);
+                        slider.addLinkedParameter (other);
+                        other->beginChange();
+                    }
                 }
 
     // A switch acts on the press: it starts again with every instance linked.
@@ -431,10 +434,7 @@ void ReferenceGUI::resized()
     place (*colourPicker, h);
     place (*nameLabel, 3 * h);
 
-    for (juce::Component* c : { (juce::Component*) bypass.get(), (juce::Component*) graphButton.get(), (juce::Component*) curveButton.get(),
-                                (juce::Component*) monitor.get(), (juce::Component*) gain.get(), (juce::Component*) scale.get(),
-                                (juce::Component*) curveSwitch.get(), (juce::Component*) inputSaturation.get(),
-                                (juce::Component*) outputSaturation.get() })
+    for (juce::Component* c : { (juce::Component*) bypass.get(), (juce::Component*) graphButton.get(), (juce::Component*) curveButton.get(), (juce::Component*) monitor.get(), (juce::Component*) gain.get(), (juce::Component*) scale.get(), (juce::Component*) curveSwitch.get(), (juce::Component*) inputSaturation.get(), (juce::Component*) outputSaturation.get() })
         place (*c, h);
 
     place (*meter, juce::jmax (0, w - 14 * h));

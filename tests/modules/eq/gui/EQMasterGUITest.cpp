@@ -87,7 +87,8 @@ protected:
     void renderBlocks (int n)
     {
         const int target = blocks.load() + n;
-        EXPECT_TRUE (pumpMessagesUntil ([&] { return blocks.load() >= target; }));
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return blocks.load() >= target; }));
     }
 
     std::unique_ptr<EQScenes> eq = std::make_unique<EQScenes> (false);

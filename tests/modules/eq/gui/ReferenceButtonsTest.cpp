@@ -130,7 +130,8 @@ TEST_F (GraphButtonTest, FollowSelectionTwiceRestoresTheModeAndTwoBecomesOne)
     // "ok" and a dismissed menu change nothing.
     for (auto answer : { 666, 0 })
     {
-        menus.answer = [answer] { return answer; };
+        menus.answer = [answer]
+        { return answer; };
         mouse->click (rowOf (1)->getGraphButton(), right);
         EXPECT_EQ (ref (1)->getAnalyserMode(), 1);
     }

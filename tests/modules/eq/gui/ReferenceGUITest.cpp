@@ -94,7 +94,13 @@ TEST_F (ReferenceGUITest, AltDragOnTheInputSaturationMovesTheSelectedOrEveryInst
         dragUp (rowOf (0)->getInputSaturationSlider(), altLeft);
 
         for (int i = 0; i < 4; ++i)
+        {
             EXPECT_EQ (mixOf (*eqs[(size_t) i]) != 0.5, c.moved[i]) << "instance " << i << " with " << c.selected.size() << " selected";
+
+            // Linked, they move by the same steps from where each stood.
+            if (c.moved[i])
+                EXPECT_EQ (mixOf (*eqs[(size_t) i]), mixOf (kick())) << i;
+        }
     }
 
     // Without Alt only its own instance follows.
@@ -106,6 +112,28 @@ TEST_F (ReferenceGUITest, AltDragOnTheInputSaturationMovesTheSelectedOrEveryInst
     EXPECT_NE (mixOf (*eqs[1]), 0.5);
     EXPECT_EQ (mixOf (*eqs[0]), 0.5);
     EXPECT_EQ (mixOf (*eqs[2]), 0.5);
+}
+
+TEST_F (ReferenceGUITest, AltClickOnTheCurveSwitchSwitchesTheSelectedScenesTogether)
+{
+    const auto bypassed = [] (EQScenes& eq)
+    { return eq.getScene().getBypassEqParameter().isOn(); };
+    selectRows ({ 1, 2 });
+    mouse->click (rowOf (1)->getCurveSwitch(), altLeft);
+    pumpPendingMessages();
+    EXPECT_TRUE (bypassed (*eqs[1]));
+    EXPECT_TRUE (bypassed (*eqs[2]));
+    EXPECT_FALSE (bypassed (kick()));
+
+    // The power switch too: both are the scene's own parameters, which its bands' list lacks.
+    selectRows ({});
+    mouse->click (rowOf (0)->getBypassSlider(), altLeft);
+    pumpPendingMessages();
+
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (eqs[(size_t) i]->getScene().isPowerOn()) << i;
+
+    EXPECT_TRUE (eqs[3]->getScene().isPowerOn());
 }
 
 TEST_F (ReferenceGUITest, GainSliderNeverLinks)
@@ -122,7 +150,8 @@ TEST_F (ReferenceGUITest, SoftFromTheSaturationMenuSetsEveryTargetWithAltOnlyIts
     MenuRecorder menus;
     menus.choose ("Soft");
     const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
-    const auto typeOf = [] (EQScenes& eq) { return eq.getScene().getOutputSaturation().getTypeParameter().getValue(); };
+    const auto typeOf = [] (EQScenes& eq)
+    { return eq.getScene().getOutputSaturation().getTypeParameter().getValue(); };
 
     for (auto& eq : eqs)
         eq->getScene().getOutputSaturation().getTypeParameter().setValue (3.0, nullptr, {}, true);

@@ -2,6 +2,11 @@
 
 #include "framework/gui/lists/SearchBox.h"
 #include "framework/gui/widgets/IconButton.h"
+#include "framework/gui/widgets/ToolbarSlider.h"
+#include "framework/model/AudioThreadLocks.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -94,5 +99,75 @@ TEST_F (ReferencesPaneTest, ClearMixSkipsAReferenceWhoseInstanceWent)
     mouse->click (pane->getClearButton());
     EXPECT_EQ (kick().getScene().size(), 0);
     EXPECT_EQ (eqs[2]->getScene().size(), 0);
+}
+TEST_F (ReferencesPaneTest, ConcurrentClearMixAndAltLinkedDragsWhileThreeEqsRender)
+{
+    for (auto& eq : eqs)
+        addPeak (*eq, "a");
+
+    openPane();
+    std::vector<std::unique_ptr<AudioThreadLocks::Watch>> watches;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs[(size_t) i]->getLock()));
+        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs[(size_t) i]->getScene().getLock()));
+    }
+
+    juce::StringArray breaches;
+    juce::CriticalSection breachLock;
+    AudioThreadLocks::arm ([&] (const juce::String& work)
+                           {
+                               const juce::ScopedLock sl (breachLock);
+                               breaches.add (work); });
+
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 };
+    std::thread audio ([&]
+                       {
+                           SSE2Buffer block (512);
+
+                           while (running.load())
+                           {
+                               for (int i = 0; i < 512; ++i)
+                                   block[i] = TwoLane (0.25 * std::sin (0.07 * (blocks.load() * 512 + i)));
+
+                               {
+                                   const juce::ScopedLock sl (frame.getLock());
+
+                                   for (int e = 0; e < 3; ++e)
+                                       eqs[(size_t) e]->processOversampled (block);
+                               }
+
+                               ++blocks;
+                               std::this_thread::yield();
+                           } });
+
+    const juce::ModifierKeys altLeft (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::altModifier);
+
+    for (int round = 0; round < 6; ++round)
+    {
+        const int before = blocks.load();
+        auto& slider = round % 2 == 0 ? rowOf (round % 3)->getInputSaturationSlider() : rowOf (round % 3)->getCurveSwitch();
+        const auto c = slider.getLocalBounds().getCentre();
+        mouse->drag (slider, c, c.translated (0, round % 2 == 0 ? -30 : 0), altLeft);
+        mouse->click (pane->getClearButton());
+
+        for (auto& eq : eqs)
+            addPeak (*eq, "again");
+
+        pumpPendingMessages();
+        EXPECT_TRUE (pumpMessagesUntil ([&]
+                                        { return blocks.load() >= before + 2; }));
+    }
+
+    running = false;
+    audio.join();
+    AudioThreadLocks::arm (nullptr);
+    watches.clear();
+
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_NE (kick().getScene().getInputSaturation().getMixParameter().getValue(), 0.0);
+    EXPECT_EQ (eqs[1]->getScene().getInputSaturation().getMixParameter().getValue(), kick().getScene().getInputSaturation().getMixParameter().getValue());
 }
 } // namespace
