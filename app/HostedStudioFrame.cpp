@@ -1,5 +1,7 @@
 #include "HostedStudioFrame.h"
 
+#include <thread>
+
 MessageThreadHold::MessageThreadHold() { hold(); }
 
 MessageThreadHold::~MessageThreadHold() { release(); }
@@ -12,8 +14,23 @@ void MessageThreadHold::hold()
 
     auto fresh = std::make_unique<juce::MessageManager::Lock>();
 
-    if (fresh->tryEnter())
+    // A message thread that waits for this very thread (a host that makes instances while it blocks
+    // its own message loop) would never let the lock be taken: after a while the wait is given up,
+    // and the frame is made or taken apart without the hold.
+    juce::WaitableEvent settled;
+    std::thread limit ([&fresh, &settled]
+                       {
+                           if (! settled.wait (maximumWaitMs))
+                               fresh->abort(); });
+
+    const bool entered = fresh->tryEnter();
+    settled.signal();
+    limit.join();
+
+    if (entered)
         lock = std::move (fresh);
+    else
+        juce::Logger::writeToLog ("the message thread did not pause within " + juce::String (maximumWaitMs) + " ms: going on without it");
 }
 
 void MessageThreadHold::release()

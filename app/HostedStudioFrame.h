@@ -5,6 +5,10 @@
 /** Holds the message lock while it is being built and while it is taken apart. */
 class MessageThreadHold
 {
+public:
+    /** How long the hold waits for the message thread to pause before it goes on without it. */
+    static constexpr int maximumWaitMs = 2000;
+
 protected:
     MessageThreadHold();
     ~MessageThreadHold();

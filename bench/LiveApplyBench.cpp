@@ -1,12 +1,17 @@
 // The audio thread while the message thread edits: the worst 256-frame block at 48 kHz, rendered on
 // a thread of its own at the host's pace, while (Preset) a preset naming a 120 s WAV is applied, (Ratio)
 // the oversampling ratio steps through all its values and back, and (Links) a modulation link is undone
-// and redone 100 times, and (MixPreset) four registered EQs at x4 take two mix presets in turn, ten
-// times, each EQ switching between two and eight bands. The reference is the worst block of the same run without edits, as long again
-// (for Ratio: at each ratio once it has settled); "worst_ratio" is the edited worst over the quiet one
-// (goal: at most 2; for MixPreset at most 1.2).
+// and redone 100 times, (SampleSwitchUndo) a switch to a 120 s WAV is undone and redone as the editor's
+// buttons do it, (EqEdit/n) with eight EQ bands at x4 one kind of EQ edit runs: 0 minimum-phase bands
+// added and removed, 1 linear-phase ones, 2 the linear-phase order 10 / 13 / 16, 3 the oversampling ratio
+// x1 / x4, 4 dynamics on and off, 5 undo and redo of a band add, and (MixPreset) four registered EQs at x4
+// take two mix presets in turn, ten times, each EQ switching between two and eight bands. Ratio alone is
+// the oversampler's ratio with no EQ bands. The reference is the worst block of the same run without
+// edits, as long again (for Ratio and EqEdit/3: at each ratio once it has settled); "worst_ratio" is the
+// edited worst over the quiet one (goal: at most 2; for MixPreset at most 1.2).
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/LoadFileToSound.h"
 #include "framework/audiodata/ResourceManager.h"
 #include "framework/fx/Saturation.h"
 #include "framework/model/ModulationList.h"
@@ -153,6 +158,8 @@ struct Instance
     }
 
     ScratcherModule& getModule() { return *dynamic_cast<TarnvelPro*> (frame.getProduct())->getModule(); }
+    EQScenes& getEq() { return dynamic_cast<TarnvelPro*> (frame.getProduct())->getExtendedModule()->getEq(); }
+    VraktHistory& getHistory() { return *frame.getHistory(); }
 
     /** A needle controller every 64 samples: the sample sounds throughout. */
     void renderBlock (int block)
@@ -248,6 +255,142 @@ void LiveApply_Ratio (benchmark::State& state)
 
                  return worst;
              });
+}
+
+void LiveApply_SampleSwitchUndo (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Instance instance;
+    auto& history = instance.getHistory();
+    LoadFileToSound::loadUndoably (instance.getModule().getScratcher().sample, writeTone ("long.wav", 120), &history);
+    PacedAudioThread audio ([&] (int block)
+                            { instance.renderBlock (block); });
+
+    measure (
+        state, [&]
+        { return audio.takeWorstAfter (quietBlocks); },
+        [&]
+        {
+            double worst = 0.0;
+
+            for (int i = 0; i < 2; ++i)
+            {
+                audio.takeWorstAfter (8);
+                history.undoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (8));
+                ResourceManager::getInstance()->purge();
+                history.redoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (8));
+            }
+
+            return worst;
+        });
+}
+
+void LiveApply_EqEdit (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    Instance instance;
+    auto& eq = instance.getEq();
+    auto& scene = eq.getScene();
+    auto& ratio = instance.getModule().getOverSampler().ratio;
+    auto& history = instance.getHistory();
+    ratio.setValue (2, nullptr, {}, true);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        auto* band = scene.addBand (nullptr, i % 3, 0.1 + 0.1 * i, i % 2 == 0 ? 0.3 : -0.3);
+        band->getLinearPhaseParameter().setValue (i % 3 == 0 ? 1.0 : 0.0, nullptr, {}, true);
+        band->getRatioParameter().setValue (i % 4 == 1 ? 0.5 : 0.0, nullptr, {}, true);
+    }
+
+    PacedAudioThread audio ([&] (int block)
+                            { instance.renderBlock (block); });
+    const int kind = (int) state.range (0);
+
+    auto addAndRemove = [&] (bool linear)
+    {
+        double worst = 0.0;
+
+        for (int i = 0; i < 4; ++i)
+        {
+            auto* band = scene.addBand (nullptr, 0, 0.3 + 0.1 * i, 0.4);
+            band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+            worst = std::max (worst, audio.takeWorstAfter (4));
+            band->removeFromScene (nullptr);
+            worst = std::max (worst, audio.takeWorstAfter (4));
+        }
+
+        return worst;
+    };
+
+    auto quiet = [&]
+    {
+        if (kind != 3)
+            return audio.takeWorstAfter (quietBlocks);
+
+        double worst = 0.0;
+
+        for (const int value : { 0, 2 })
+        {
+            ratio.setValue (value, nullptr, {}, true);
+            audio.takeWorstAfter (8);
+            worst = std::max (worst, audio.takeWorstAfter (quietBlocks / 2));
+        }
+
+        return worst;
+    };
+
+    auto edit = [&]
+    {
+        double worst = 0.0;
+        audio.takeWorstAfter (8);
+
+        switch (kind)
+        {
+            case 0:
+                return addAndRemove (false);
+            case 1:
+                return addAndRemove (true);
+            case 2:
+                for (const int order : { 10, 13, 16, 13 })
+                {
+                    eq.getTransformer().order.setValue (order, nullptr, {}, true);
+                    worst = std::max (worst, audio.takeWorstAfter (4));
+                }
+                return worst;
+            case 3:
+                for (const int value : { 0, 2 })
+                {
+                    audio.takeWorstAfter (8);
+                    ratio.setValue (value, nullptr, {}, true);
+                    worst = std::max (worst, audio.takeWorstAfter (2));
+                }
+                return worst;
+            case 4:
+                for (auto* band : scene.getTypedItems())
+                {
+                    auto& bypass = band->getBypassDynamicsParameter();
+                    band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+                    bypass.setValue (bypass.isOn() ? 0.0 : 1.0, nullptr, {}, true);
+                    worst = std::max (worst, audio.takeWorstAfter (2));
+                }
+                return worst;
+            default:
+                history.startTransaction ("add band");
+                scene.addBand (&history, 0, 0.4, 0.5)->getLinearPhaseParameter().setValue (1.0, &history, {}, true);
+                worst = std::max (worst, audio.takeWorstAfter (4));
+                history.undoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (4));
+                history.redoUnder (instance.frame.getLock());
+                worst = std::max (worst, audio.takeWorstAfter (4));
+                history.undoUnder (instance.frame.getLock());
+                return std::max (worst, audio.takeWorstAfter (4));
+        }
+    };
+
+    measure (state, quiet, edit);
+    audio.stop();
 }
 
 //==============================================================================
@@ -390,4 +533,6 @@ void LiveApply_MixPreset (benchmark::State& state)
 BENCHMARK (LiveApply_Preset)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_Ratio)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_Links)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (LiveApply_SampleSwitchUndo)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (LiveApply_EqEdit)->DenseRange (0, 5)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_MixPreset)->Iterations (3)->Unit (benchmark::kMillisecond);

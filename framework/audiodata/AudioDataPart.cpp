@@ -6,6 +6,7 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/FlacFrameCounter.h"
 #include "framework/audiodata/ResourceManager.h"
+#include "framework/model/AudioThreadLocks.h"
 #include <juce_cryptography/juce_cryptography.h>
 
 AudioDataPart::AudioDataPart (const juce::File& fileToLoad, const juce::String& knownMD5)
@@ -16,6 +17,7 @@ AudioDataPart::AudioDataPart (const juce::File& fileToLoad, const juce::String& 
 
 AudioDataPart::~AudioDataPart()
 {
+    VRAKT_EXPECT_NO_AUDIO_LOCK ("freeing a decoded sample");
     masterReference.clear();
 
     // Clients hold pointers into the samples: they let go before the samples do.

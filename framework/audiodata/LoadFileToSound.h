@@ -2,16 +2,18 @@
 
 #include "framework/audiodata/AudioDataClient.h"
 
-#include <juce_data_structures/juce_data_structures.h>
+#include "framework/model/VraktHistory.h"
 
-class VraktHistory;
+#include <juce_data_structures/juce_data_structures.h>
 
 /** The undoable step that points an audio-data client at another file and loads it. */
 class LoadFileToSound final : public juce::UndoableAction
 {
 public:
-    /** The step returns to the file of the client's current part (none when it has no part). */
-    LoadFileToSound (const juce::File& newFile, AudioDataClient* client);
+    /** The step returns to the file of the client's current part (none when it has no part). With
+        a history, each load reads the file and lets go of the old part outside the render lock that
+        the history's undo and redo hold, and only the switch runs under it. */
+    LoadFileToSound (const juce::File& newFile, AudioDataClient* client, VraktHistory* history = nullptr);
 
     /** Both answer false when the client is gone or its file could not be loaded, so that a failed load
         leaves no step behind. */
@@ -27,6 +29,7 @@ private:
     bool load (const juce::File& f);
 
     juce::WeakReference<AudioDataClient> client;
+    juce::WeakReference<VraktHistory> history;
     const juce::File oldFile, newFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LoadFileToSound)

@@ -181,13 +181,18 @@ struct SpectralTransformer::Frames
     {
         VRAKT_EXPECT_NO_AUDIO_LOCK ("sizing the spectral transformer");
 
+        setUnityGains (*this);
+
+        // Blocks pass a stopped transformer by: it holds its response alone, and no rings, plans or
+        // workers, which at the largest order would cost megabytes for each stopped band.
+        if (! startActive)
+            return;
+
         for (auto* ring : { &inputRing, &outputRing })
         {
             ring->setSize (size);
             ring->clear();
         }
-
-        setUnityGains (*this);
 
         for (int i = 0; i < numRenderers; ++i)
         {
@@ -196,10 +201,16 @@ struct SpectralTransformer::Frames
         }
     }
 
-    ~Frames() { stopWorkers(); }
+    ~Frames()
+    {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("stopping the spectral transformer's workers");
+        stopWorkers();
+    }
 
     void startWorkers()
     {
+        VRAKT_EXPECT_NO_AUDIO_LOCK ("starting the spectral transformer's workers");
+
         for (auto* renderer : renderers)
             renderer->start();
     }

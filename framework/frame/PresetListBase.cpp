@@ -7,6 +7,7 @@
 #include "framework/model/IconProvider.h"
 #include "framework/model/LockSource.h"
 #include "framework/model/MakerFolders.h"
+#include "framework/model/Parameter.h"
 #include "framework/model/PresetListMaker.h"
 #include "framework/model/VraktHistory.h"
 
@@ -362,6 +363,8 @@ bool PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* 
 {
     if (preset == nullptr)
         return false;
+
+    const Parameter::ScopedReadReport report (preset->getFile().isNotEmpty() ? preset->getFile() : juce::String ("preset"));
 
     // A preset whose sample does not load leaves the current one, its sample and the history alone.
     if (! prepareListeners (*preset, flags))

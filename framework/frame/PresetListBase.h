@@ -4,6 +4,8 @@
 #include "framework/model/TaggedItemBase.h"
 #include "framework/model/XmlAble.h"
 
+#include <atomic>
+
 class Product;
 class VraktHistory;
 
@@ -186,7 +188,8 @@ private:
     juce::Array<PresetListListener*> listeners;
     juce::WeakReference<Product> owner;
     bool undoableLoads = true;
-    int stateMatchesCache = -1;
+    // Written by the message thread and by the host's thread that takes and sets states.
+    std::atomic<int> stateMatchesCache { -1 };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (PresetListBase)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetListBase)

@@ -204,6 +204,8 @@ void Product::loadDefault()
 
     if (const auto preset = readOutsideXml (file))
     {
+        const Parameter::ScopedReadReport report (file.getFullPathName());
+
         if (! preparePreset (nullptr, *preset, 0))
             return;
 

@@ -199,6 +199,8 @@ void VraktFrame::addUIStateToCurrentPreset (juce::XmlElement& state, const Prese
 
 void VraktFrame::setStateFromXml (const juce::XmlElement& state)
 {
+    const Parameter::ScopedReadReport report ("host state");
+
     // Sizes come from host projects: keep them to what a screen can show, so a crafted project
     // cannot make the editor buffer a giant image.
     const auto largest = getLargestEditorSize();

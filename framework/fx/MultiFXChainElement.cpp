@@ -173,6 +173,7 @@ void MultiFXChainElement::sizeBuffers()
 void MultiFXChainElement::SamplerFollower::oversampledRateChanged (double rate)
 {
     element.sizeBuffers();
+    element.prepareForOversampledRate (rate);
 
     // What an element derives from the rate is a few values that its blocks read: set between blocks.
     const ScopedSamplerLocks locks (element);

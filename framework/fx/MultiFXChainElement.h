@@ -105,6 +105,9 @@ class MultiFXChainElement : public AudioItem,
     double getSampleRate() const noexcept { return sampleRate; }
 
     void oversampledRateChanged (double) override {}
+    /** Told the same rate just before oversampledRateChanged, outside the samplers' locks: an element
+        whose rate needs designs, plans or workers makes them here, and only swaps under the locks. */
+    virtual void prepareForOversampledRate (double) {}
     void oversamplerChanged() override { notifyOversamplingChanged(); }
 
     /** Tells each dependant's oversamplerChanged. */

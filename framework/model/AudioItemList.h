@@ -30,8 +30,8 @@ class AudioItemList : public SimpleOwnedList,
     void deleteKeyPressed (int) override {}
 
     //==============================================================================
-    /** Under the list's lock: the item takes this list as owner (joins the set and is prepared), then
-        is inserted unless it is already here. Objects that are not AudioItems are ignored. */
+    /** The item takes this list as owner (joins the set and is prepared), then, under the list's
+        lock, is inserted unless it is already here. Objects that are not AudioItems are ignored. */
     void insertItem (ListItem* item, int index) override;
 
     /** The item leaves the storage, the mute/solo set and the selection; it is not deleted. */

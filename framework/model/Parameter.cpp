@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -415,9 +416,45 @@ void Parameter::removeInteractionListener (ParameterInteractionListener* listene
 std::optional<double> Parameter::acceptRead (double v) const
 {
     if (! std::isfinite (v))
-        return std::nullopt;
+    {
+        ScopedReadReport::note (getName());
+        return getDefaultValue();
+    }
 
-    return clampedOnRead ? clampToLimits (v) : v;
+    if (! clampedOnRead)
+        return v;
+
+    const auto clamped = clampToLimits (v);
+
+    if (clamped != v)
+        ScopedReadReport::note (getName());
+
+    return clamped;
+}
+
+namespace
+{
+thread_local Parameter::ScopedReadReport* currentReadReport = nullptr;
+} // namespace
+
+Parameter::ScopedReadReport::ScopedReadReport (const juce::String& sourceName)
+    : source (sourceName)
+    , previous (std::exchange (currentReadReport, this))
+{
+}
+
+Parameter::ScopedReadReport::~ScopedReadReport()
+{
+    currentReadReport = previous;
+
+    if (! names.isEmpty())
+        juce::Logger::writeToLog (source + ": values out of range or not finite were clamped or reset: " + names.joinIntoString (", "));
+}
+
+void Parameter::ScopedReadReport::note (const juce::String& parameterName)
+{
+    if (auto* report = currentReadReport)
+        report->names.addIfNotAlreadyThere (parameterName);
 }
 
 std::unique_ptr<juce::XmlElement> Parameter::createXml (const juce::String& suffix, int flags) const
@@ -460,7 +497,7 @@ void Parameter::readFromXml (const juce::XmlElement& parent, int flags, juce::Un
     if (e == nullptr)
         return;
 
-    // A stored value outside the range is taken as stored (unless this parameter is clamped on read).
+    // The range is only let go of for the read itself: acceptRead decides what a stored value becomes.
     const bool wasClamping = clampToRange;
     clampToRange = false;
 

@@ -212,17 +212,40 @@ class Parameter : public EnableAbleObject,
     double getDisplayOrigin() const { return displayOrigin; }
     void setDisplayOrigin (double origin);
 
-    /** Reads from state, presets and dropped XML clamp this parameter into its range; set it on
-        every parameter whose value sizes a buffer, divides or designs a filter. */
+    /** Reads from state, presets and dropped XML clamp the parameter into its range, which every
+        parameter does unless told otherwise here; only one whose value reaches no buffer index,
+        divisor, filter design or gain may take values outside it. */
     void setClampedOnRead (bool shouldClamp) { clampedOnRead = shouldClamp; }
     bool isClampedOnRead() const { return clampedOnRead; }
+
+    /** While one lives on this thread, every read that clamps a value, or refuses a non-finite one
+        (the parameter takes its default), is noted; it logs them in one line when it goes. Made
+        around the read of one file or state. */
+    class ScopedReadReport final
+    {
+    public:
+        explicit ScopedReadReport (const juce::String& sourceName);
+        ~ScopedReadReport();
+
+        /** The names of the parameters whose stored values were out of range or not finite. */
+        const juce::StringArray& getNames() const noexcept { return names; }
+
+        static void note (const juce::String& parameterName);
+
+    private:
+        juce::String source;
+        juce::StringArray names;
+        ScopedReadReport* const previous;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedReadReport)
+    };
 
     //==============================================================================
     /** List form: a "parameter" element named by the name and the suffix. */
     virtual std::unique_ptr<juce::XmlElement> createXml (const juce::String& suffix, int flags) const;
     virtual void writeToXml (juce::XmlElement& parent, int flags, const juce::String& suffix) const;
-    /** Reads the value unclamped (unless clamped on read) and refuses non-finite values; a locked
-        parameter reads nothing. */
+    /** Reads the value clamped into the range (unless told otherwise); a non-finite value gives the
+        default. A locked parameter reads nothing. */
     virtual void readFromXml (const juce::XmlElement& parent, int flags, juce::UndoManager* undoManager, const juce::String& suffix);
     const juce::XmlElement* findXmlElement (const juce::XmlElement& parent, const juce::String& suffix) const;
 
@@ -245,7 +268,7 @@ private:
     bool optionMatches (const ParameterOption& option) const;
     double normalise (double v) const;
     double clampToLimits (double v) const;
-    /** A value from a document as it may enter: nothing when not finite, clamped when required. */
+    /** A value from a document as it may enter: the default when not finite, clamped when required. */
     std::optional<double> acceptRead (double v) const;
     juce::String formatValue() const;
 
@@ -259,7 +282,7 @@ private:
     bool unbuffered = false;
     bool locked = false;
     bool drawnFromOrigin = false;
-    bool clampedOnRead = false;
+    bool clampedOnRead = true;
     double displayOrigin = 0.0;
     juce::String iconName, helpKey, description, extraText;
     void* selectedOptionData = nullptr;

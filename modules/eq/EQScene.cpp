@@ -57,6 +57,8 @@ EQScene::EQScene (EQScenes* ownerToUse)
 
 EQScene::~EQScene()
 {
+    stopTimer();
+
     for (Parameter* p : { (Parameter*) &bypass, (Parameter*) &scale, (Parameter*) &drive, (Parameter*) &saturation, (Parameter*) &bypassEq })
         p->removeListener (this);
 
@@ -156,6 +158,12 @@ void EQScene::rebuildActiveBands()
         for (int i = bands.size(); --i >= 0;)
             if (bands.getUnchecked (i)->MuteSoloItem::isAudible())
                 fresh.add (bands.getUnchecked (i));
+
+        // Bands that left the list play their tails out. Only this thread writes the active bands,
+        // so it reads them without the lock.
+        for (auto* band : activeBands)
+            if (band->hasLinearPhaseTail() && ! fresh.contains (band))
+                fresh.add (band);
     }
 
     {
@@ -179,11 +187,50 @@ void EQScene::removeActiveBand (EQSceneBand* band)
     activeBands.removeAllInstancesOf (band);
 }
 
+bool EQScene::hasPendingTails() const
+{
+    for (auto* band : activeBands)
+        if (band->hasLinearPhaseTail())
+            return true;
+
+    return false;
+}
+
+void EQScene::watchTails()
+{
+    if (! isTimerRunning())
+        startTimer (50);
+}
+
+bool EQScene::finishPlayedTails()
+{
+    bool finished = false;
+
+    for (auto* band : juce::Array<EQSceneBand*> (activeBands))
+        if (band->hasTailPlayed())
+            finished = band->finishTail() || finished;
+
+    if (finished)
+        if (auto* o = owner)
+            o->notifyElementListeners();
+
+    return finished;
+}
+
+void EQScene::timerCallback()
+{
+    finishPlayedTails();
+
+    if (! hasPendingTails())
+        stopTimer();
+}
+
 //==============================================================================
 EQSceneBand* EQScene::createBand (bool quiet)
 {
-    if (trash.size() > 0)
-        if (auto* spare = dynamic_cast<EQSceneBand*> (trash.getItem (0)))
+    // A band still rendering its tail is no spare yet: reusing it would change it under the audio thread.
+    for (int i = 0; i < trash.size(); ++i)
+        if (auto* spare = dynamic_cast<EQSceneBand*> (trash.getItem (i)); spare != nullptr && ! isActiveBand (spare))
             return spare;
 
     auto band = EQSceneBandFactory::createBand (quiet);
@@ -230,8 +277,22 @@ std::unique_ptr<AudioItem> EQScene::newItem (const juce::XmlElement*)
 void EQScene::attachBand (EQSceneBand* band)
 {
     band->attachToScene (this);
+    band->setInSceneList (true);
     band->reserveFrames (reservedFrames);
     rebuildActiveBands();
+}
+
+void EQScene::itemRemoved (EQSceneBand* band)
+{
+    band->setInSceneList (false);
+
+    if (band->hasLinearPhaseTail())
+        return;
+
+    if (band->isLinearPhase() && band->isTransformerActive())
+        band->beginTail();
+    else
+        removeActiveBand (band);
 }
 
 EQSceneBand* EQScene::addBand (VraktHistory* history, int type, double frequency, double gainValue)
@@ -389,7 +450,9 @@ void EQScene::updateLinearPhaseGroups()
             return;
 
         auto* first = run.getFirst();
-        first->getTransformer().updateResponse (*first);
+        // A response is thousands of bins of every band of the run: never under the render lock.
+        VraktHistory::runOutsideRenderLock ([first]
+                                            { first->getTransformer().updateResponse (*first); });
         first->setTransformerActive (true);
 
         for (int i = 1; i < run.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/fx/Saturation.h"
+#include "framework/model/AudioThreadLocks.h"
 #include "framework/model/ChangeTransporter.h"
 #include "framework/model/DBParameter.h"
 #include "framework/model/OnOffParameter.h"
@@ -21,7 +22,8 @@ class EQScene : public TypedAudioItemList<EQSceneBand>,
                 public ParamaterRecalculator,
                 public ParameterListener,
                 public FreqPane,
-                public virtual ModulationInfo
+                public virtual ModulationInfo,
+                private juce::Timer
 {
 public:
     explicit EQScene (EQScenes* owner);
@@ -43,7 +45,13 @@ public:
     void rebuildActiveBands();
     bool isActiveBand (const EQSceneBand* band) const;
     void removeActiveBand (EQSceneBand* band);
-    /** Read only under the scene lock. */
+    /** Whether some band renders a linear-phase tail that has not yet played out. */
+    bool hasPendingTails() const;
+    /** Starts watching the tails: each one ends, and the latency is told, once it has played. */
+    void watchTails();
+    /** Ends every tail that has played; true when one ended. */
+    bool finishPlayedTails();
+    /** Changed on the message thread under the scene lock: read freely there, elsewhere only under the lock. */
     const juce::Array<EQSceneBand*>& getActiveBands() const noexcept { return activeBands; }
 
     //==============================================================================
@@ -118,6 +126,8 @@ public:
     AudioItem* createItem (VraktHistory* history, const juce::XmlElement* xml, int flags) override { return createItemFromXml (history, xml, flags); }
     void clearWithUndo (VraktHistory* history) override { removeAllBands (history); }
     void itemAdded (EQSceneBand* band) override { attachBand (band); }
+    /** However it leaves (removed, undone, moved), a band stops rendering, or plays its tail out. */
+    void itemRemoved (EQSceneBand* band) override;
 
     juce::String getTypeName() const override { return "eqscene"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScene").toLowerCase(); }
@@ -147,6 +157,7 @@ public:
 
 private:
     void updateEnabledStates();
+    void timerCallback() override;
 
     // The owner holds the scene for its whole life, so a plain pointer never dangles.
     EQScenes* const owner;
@@ -169,6 +180,10 @@ private:
     ChangeTransporter controlChanges;
     double sampleRate = 0.0;
     int reservedFrames = 0;
+
+#if VRAKT_LOCK_CHECKS
+    AudioThreadLocks::Watch sceneLockWatch { getLock() };
+#endif
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQScene)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQScene)

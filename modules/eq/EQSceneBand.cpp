@@ -6,6 +6,7 @@
 #include "framework/model/AudioThreadLocks.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/LockSource.h"
+#include "framework/model/VraktHistory.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
@@ -87,6 +88,10 @@ void EQSceneBand::resetToDefaults (VraktHistory* history)
 //==============================================================================
 void EQSceneBand::attachToScene (EQScene* newScene)
 {
+    // Blocks read the scene while the band renders: a band attached again keeps it untouched.
+    if (newScene == scene.get())
+        return;
+
     auto params = getParameterList().getParameters();
 
     if (auto* old = scene.get())
@@ -115,8 +120,12 @@ juce::CriticalSection& EQSceneBand::getBandLock() const
 
 bool EQSceneBand::isInSceneList() const
 {
-    auto* s = scene.get();
-    return s != nullptr && getParentList() == static_cast<List*> (s);
+    return inSceneList.load (std::memory_order_acquire);
+}
+
+void EQSceneBand::setInSceneList (bool isInList)
+{
+    inSceneList.store (isInList, std::memory_order_release);
 }
 
 int EQSceneBand::getLatencySamples() const
@@ -143,16 +152,53 @@ int EQSceneBand::getTransformerOrderFor (int factor) const
 
 void EQSceneBand::setTransformerActive (bool on)
 {
-    // Under the lock the audio thread holds for a whole block, so that no block sees half a reset.
+    // The workers start and stop, and the frames are made, outside the lock the audio thread holds
+    // for a whole block: the transformer swaps them in under its own. A block meanwhile either
+    // skips the transformer (still off) or finds it passing the block through (already off).
+    const bool changed = transformer.isActive() != on;
+
+    if (changed)
+        VraktHistory::runOutsideRenderLock ([this, on]
+                                            { transformer.setActive (on); });
+
     const juce::ScopedLock sl (getBandLock());
 
-    if (transformer.isActive() != on)
-    {
-        transformer.setActive (on);
+    if (changed)
         fedInHop = 0;
-    }
 
     transformerOn.store (on, std::memory_order_release);
+}
+
+bool EQSceneBand::hasTailPlayed() const noexcept
+{
+    return tail && tailFrames.load (std::memory_order_relaxed) >= transformer.getLatencySamples() + transformer.getSize();
+}
+
+void EQSceneBand::beginTail()
+{
+    tailFrames.store (0, std::memory_order_relaxed);
+    tail = true;
+
+    if (auto* s = scene.get())
+        s->watchTails();
+}
+
+bool EQSceneBand::finishTail()
+{
+    if (! tail)
+        return false;
+
+    tail = false;
+
+    // Back in the list as a linear-phase band, it goes on filtering through the same transformer.
+    if (isInSceneList() && isLinearPhase())
+        return true;
+
+    if (auto* s = scene.get(); s != nullptr && ! isInSceneList())
+        s->removeActiveBand (this);
+
+    setTransformerActive (false);
+    return true;
 }
 
 void EQSceneBand::setShown (bool shouldBeShown)
@@ -299,9 +345,13 @@ void EQSceneBand::recalculateFor (Parameter* changed)
             tail = false;
             setTransformerActive (true);
         }
+        else if (isTransformerActive())
+        {
+            beginTail();
+        }
         else
         {
-            tail = isTransformerActive();
+            tail = false;
         }
 
         if (auto* s = scene.get())
@@ -340,9 +390,8 @@ void EQSceneBand::makeLinearPhaseParts()
         if (! isTransformerActive())
         {
             // A transformer still running its tail keeps its delay line intact: clearing it would
-            // drop the delayed signal. The transformer builds its new frames aside and swaps them
-            // under its own lock, so it is reset outside the band's.
-            transformer.reset();
+            // drop the delayed signal. A stopped one starts silent again when it is switched on, so
+            // a change of a minimum-phase band builds no frames.
             const juce::ScopedLock sl (getBandLock());
             fedInHop = 0;
             dryRing.clear();
@@ -354,8 +403,10 @@ void EQSceneBand::makeLinearPhaseParts()
 
     if (isDynamicActive())
     {
-        VRAKT_EXPECT_NO_AUDIO_LOCK ("making a band's transformer response");
-        transformer.updateResponse (*this);
+        VraktHistory::runOutsideRenderLock ([this]
+                                            {
+                                                VRAKT_EXPECT_NO_AUDIO_LOCK ("making a band's transformer response");
+                                                transformer.updateResponse (*this); });
     }
 
     const int latency = transformer.getLatencySamples();
@@ -380,11 +431,13 @@ void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
     if (ring.getSize() == latency)
         return;
 
-    VRAKT_EXPECT_NO_AUDIO_LOCK ("resizing a band's delay ring");
-
     // Made aside: the audio thread only ever sees a whole ring.
-    SSE2Buffer fresh (latency);
-    fresh.clear();
+    SSE2Buffer fresh;
+    VraktHistory::runOutsideRenderLock ([&fresh, latency]
+                                        {
+                                            VRAKT_EXPECT_NO_AUDIO_LOCK ("resizing a band's delay ring");
+                                            fresh.setSize (latency);
+                                            fresh.clear(); });
 
     const juce::ScopedLock sl (getBandLock());
     ring.swapWith (fresh);
@@ -399,19 +452,23 @@ void EQSceneBand::rebuildDesign()
     if (type > (int) BandType::lowPass6dB || bandRate <= 0.0)
         return;
 
-    VRAKT_EXPECT_NO_AUDIO_LOCK ("designing a band's filter");
-    std::unique_ptr<Dsp::Filter> fresh = makeDesign (type, bandRate);
+    std::unique_ptr<Dsp::Filter> fresh;
 
-    if (fresh != nullptr)
-    {
-        Dsp::FilterParams p;
-        p[0] = bandRate;
-        p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
-        p[2] = getFrequencyParameter().getFrequencyHz();
+    VraktHistory::runOutsideRenderLock ([this, &fresh, type]
+                                        {
+                                            VRAKT_EXPECT_NO_AUDIO_LOCK ("designing a band's filter");
+                                            fresh = makeDesign (type, bandRate);
 
-        if (std::isfinite (p[2]) && p[2] > 0.0)
-            fresh->setParams (p);
-    }
+                                            if (fresh != nullptr)
+                                            {
+                                                Dsp::FilterParams p;
+                                                p[0] = bandRate;
+                                                p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
+                                                p[2] = getFrequencyParameter().getFrequencyHz();
+
+                                                if (std::isfinite (p[2]) && p[2] > 0.0)
+                                                    fresh->setParams (p);
+                                            } });
 
     {
         const juce::ScopedLock sl (getBandLock());
@@ -501,9 +558,11 @@ void EQSceneBand::setBandRate (double rate)
 
     // Fed one frame at every hop boundary (see processLinearPhase), the transformer delays by
     // exactly its latency for a block size of 1, whatever the blocks' lengths.
-    transformer.setBlockSize (1);
-    transformer.order.setValue (order, nullptr, {}, false);
-    transformer.reset();
+    VraktHistory::runOutsideRenderLock ([this, order]
+                                        {
+                                            transformer.setBlockSize (1);
+                                            transformer.order.setValue (juce::jlimit (SpectralTransformer::minOrder, SpectralTransformer::maxOrder, order), nullptr, {}, false);
+                                            transformer.reset(); });
 
     {
         const juce::ScopedLock sl (getBandLock());
@@ -521,7 +580,11 @@ void EQSceneBand::setBandRate (double rate)
 //==============================================================================
 void EQSceneBand::reserveFrames (int numFrames)
 {
-    reservedFrames = juce::jmax (reservedFrames, numFrames);
+    // A band that returns from the trash may still render its tail: what it holds stays untouched.
+    if (numFrames <= reservedFrames)
+        return;
+
+    reservedFrames = numFrames;
 
     for (auto* buffer : { &filtered, &chunk, &detection, &envelope })
     {
@@ -541,7 +604,12 @@ void EQSceneBand::processSceneBlock (SSE2Buffer& block) noexcept
     filtered.setSize (block.getSize());
 
     if ((tail && ! linear) || (linear && ! audible))
+    {
         processLinearPhase (block, filtered);
+
+        if (tail)
+            tailFrames.fetch_add (block.getSize(), std::memory_order_relaxed);
+    }
 
     if (! audible)
         return;
@@ -955,17 +1023,10 @@ void EQSceneBand::removeFromScene (VraktHistory* history)
         return;
     }
 
-    const juce::ScopedLock sl (s->getLock());
+    // The move takes the list's lock for the list edit alone; leaving the list, the band stops
+    // rendering or plays its tail out.
     MultiFXChainElement::aboutToBeTrashed (history);
     moveToList (&s->getTrash(), 0, history);
-
-    if (! tail)
-    {
-        tail = isLinearPhase();
-
-        if (! tail)
-            s->removeActiveBand (this);
-    }
 }
 
 //==============================================================================

@@ -40,6 +40,13 @@ public:
     bool isDynamicActive() const noexcept { return ratio.getValue() != 0.0 && ! bypassDynamics.isOn(); }
     bool runsOwnTransformer() const noexcept { return (isLinearPhase() && isDynamicActive()) || tail; }
     bool hasLinearPhaseTail() const noexcept { return tail; }
+    /** Whether the tail has rendered the transformer's delay and a frame since it began. */
+    bool hasTailPlayed() const noexcept;
+    /** Ends a tail that has played: a band out of the list stops rendering, and a transformer no
+        longer in use stops. True when there was a tail. */
+    bool finishTail();
+    /** The tail starts counting its frames, and the scene watches for its end. */
+    void beginTail();
 
     /** The own transformer's delay while it runs for linear phase or its tail, else 0. */
     int getLatencySamples() const;
@@ -119,6 +126,9 @@ public:
     /** The rate change proper: state, design, transformer sizes, then a recalculation. */
     void setBandRate (double rate);
     double getBandRate() const noexcept { return bandRate; }
+
+    /** Told by the scene as the band joins and leaves its list. */
+    void setInSceneList (bool isInList);
 
     /** Into the front of the scene's trash, where the scene's next new band comes from. */
     void removeFromScene (VraktHistory* history);
@@ -200,8 +210,9 @@ private:
     StripComp strip;
 
     bool shown = true;
-    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false };
-    std::atomic<int> channelChoice { 0 }, processingType { 0 };
+    // Whether the band is in its scene's list, kept by the scene: blocks read it, not the list.
+    std::atomic<bool> auxiliary { false }, tail { false }, transformerOn { false }, inSceneList { false };
+    std::atomic<int> channelChoice { 0 }, processingType { 0 }, tailFrames { 0 };
     int designType = -1;
 
     SpectralTransformer transformer { 13 };

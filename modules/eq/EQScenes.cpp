@@ -62,6 +62,10 @@ EQScenes::EQScenes (bool registerInstance)
     setHelp (chooseOnCreate, "choose filter type on create", "chooseFilterOnCreate");
     transformer.order.addListener (this);
 
+    // Made here, so that the first weak reference taken on the audio thread (a band's side-chain
+    // source appearing) allocates nothing.
+    masterReference.getSharedPointer (this);
+
     setNameIfChanged ("EQ");
     setRandomColour();
 
@@ -129,9 +133,6 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
     }
 
     renderScene (frames);
-
-    if (scene.hasStaticLinearPhaseBands())
-        transformer.processFloatBlock (scratch);
 
     if (owned)
     {
@@ -286,10 +287,9 @@ int EQScenes::getFrameFactor()
     return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
 }
 
-void EQScenes::oversampledRateChanged (double rate)
+void EQScenes::prepareForOversampledRate (double rate)
 {
-    // An owner that hands over frames of its own decides the rate in prepareForFrames, outside the
-    // samplers' locks under which this is told: redesigning the scene is no work for under them.
+    // An owner that hands over frames of its own decides the rate in prepareForFrames instead.
     if (frameFactor > 0)
         return;
 
@@ -312,9 +312,13 @@ void EQScenes::applyRate (double rate)
     holder.setSampleRate (rate);
 
     // In a chain the element's oversampled blocks reach the scene: its bands are sized for them
-    // here, where the samplers' locks keep the chain's block out.
+    // here, under the scene lock that keeps the chain's block out of the scene meanwhile.
     if (frameFactor == 0 && chainBlockSize > 0 && getSampleRate() > 0.0)
-        holder.getScene().reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    {
+        auto& scene = holder.getScene();
+        const juce::ScopedLock sl (scene.getLock());
+        scene.reserveFrames (chainBlockSize * juce::jmax (1, juce::roundToInt (rate / getSampleRate())));
+    }
 
     for (auto& queue : sideChainQueues)
         queue.clear();
@@ -347,7 +351,7 @@ void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sid
         return;
 
     auto& scene = holder.getScene();
-    const juce::ScopedLock sl (scene.getLock());
+    // Only this thread changes the active bands, so the bins are computed without the scene lock.
     const auto& bands = scene.getActiveBands();
     const double rate = getSampleRate() > 0.0 ? getSampleRate() : 44100.0;
     const int d = transformer.getSize();
@@ -389,7 +393,7 @@ void EQScenes::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& sid
 
 void EQScenes::refreshLinearPhaseResponse()
 {
-    const juce::ScopedLock sl (lock);
+    // The transformer swaps what it makes under its own locks: its workers start and stop out of the EQ's.
     transformer.updateResponse (*this);
 
     const bool a = holder.getScene().hasStaticLinearPhaseBands();
@@ -429,7 +433,7 @@ void EQScenes::parameterChanged (Parameter* source, juce::UndoManager* undoManag
 void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoManager* undoManager)
 {
     // The targets' own listeners would only find the values equal: while one copy runs no other
-    // starts, so that one target's lock is held at a time.
+    // starts. No target's lock is taken: a sampler setting redesigns aside and swaps under its own.
     static bool copying = false;
 
     if (copying)
@@ -441,7 +445,6 @@ void EQScenes::copyToRegisteredInstances (int index, double value, juce::UndoMan
     for (int i = targets.size(); --i >= 0;)
     {
         auto* target = targets.getUnchecked (i);
-        const juce::ScopedLock sl (target->getLock());
 
         if (auto* p = target->getSharedSettings()[index])
             p->setValue (value, undoManager, {}, true);

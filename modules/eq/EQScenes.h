@@ -67,7 +67,9 @@ public:
     /** The oversampling factor of the frames the EQ processes. */
     int getFrameFactor();
 
-    void oversampledRateChanged (double oversampledRate) override;
+    /** In a chain the scene is redesigned for the samplers' rate here, before their locks are taken. */
+    void prepareForOversampledRate (double oversampledRate) override;
+    void oversampledRateChanged (double) override {}
     void applyRate (double oversampledRate);
     double getLastOversampledRate() const noexcept { return lastOversampledRate; }
 
@@ -226,6 +228,7 @@ private:
     SpectralTransformer transformer { 13 };
     juce::AudioBuffer<float> scratch;
     juce::CriticalSection lock;
+    VRAKT_WATCH_AUDIO_LOCK (lock)
     juce::ChangeBroadcaster elementChanges;
     const bool registered;
     std::unique_ptr<MuteSoloItem> muteSoloItem;

@@ -244,6 +244,13 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
 
     const auto file = fileFromPath (client->getStringAttribute ("path"));
 
+    if (file != sample.getFile() && sample.getPart() != nullptr)
+    {
+        outgoingSample = std::make_unique<AudioPart>();
+        outgoingSample->takeFileOf (sample);
+        outgoingSample->getResource (true);
+    }
+
     // The empty path clears the sample, and the sample in use needs nothing loaded.
     if (file == juce::File() || (file == sample.getFile() && sample.getPart() != nullptr))
         return true;
@@ -266,6 +273,7 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
 void Scratcher::releasePreparedAttributes()
 {
     preparedSample.reset();
+    outgoingSample.reset();
 
     if (applying.exchange (false) && windowStale.exchange (false))
         grabWindow (true);

@@ -113,6 +113,9 @@ private:
     ScratchWindow window;
     SampleData sampleData;
     std::unique_ptr<AudioPart> preparedSample;
+    // A second holder of the part in use while an apply replaces it, so that the switch under the
+    // render lock frees nothing: the part goes with this holder, after the lock.
+    std::unique_ptr<AudioPart> outgoingSample;
     // Set by the host's thread while it applies a state; read by the message thread as the needle moves.
     std::atomic<bool> applying { false }, windowStale { false };
     std::atomic<int> sampleGeneration { 0 };

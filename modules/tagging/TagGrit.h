@@ -70,7 +70,8 @@ public:
     const SteppedParameter& getRows() const noexcept { return rows; }
 
     int getRowCount() const { return (int) rows.getValue(); }
-    int getColumnCount() const { return (int) cols.getValue(); }
+    /** Bounded by the range whatever a state held: the columns are laid out one by one. */
+    int getColumnCount() const { return (int) juce::jlimit (cols.getMinimum(), cols.getMaximum(), cols.getValue()); }
 
     const juce::OwnedArray<TagList>& getColumns() const noexcept { return columns; }
 

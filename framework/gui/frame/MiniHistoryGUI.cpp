@@ -98,12 +98,12 @@ void MiniHistoryGUI::buttonClicked (juce::Button* button)
     }
 
     // The audio block renders under this lock (the frame lock in the frame editor).
-    const juce::ScopedLock sl (LockSource::findLock (this));
+    auto& renderLock = LockSource::findLock (this);
 
     if (button == undoButton.get())
-        history->undo();
+        history->undoUnder (renderLock);
     else if (button == redoButton.get())
-        history->redo();
+        history->redoUnder (renderLock);
 }
 
 //==============================================================================

@@ -564,12 +564,10 @@ bool VraktFrameGUI::perform (const InvocationInfo& info)
                 return true;
 
             // The audio block renders under the frame lock, as it does for the undo buttons.
-            const juce::ScopedLock sl (getLock());
-
             if (info.commandID == undoCommand)
-                history->undo();
+                history->undoUnder (getLock());
             else
-                history->redo();
+                history->redoUnder (getLock());
 
             return true;
         }

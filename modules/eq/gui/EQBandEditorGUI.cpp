@@ -22,16 +22,42 @@ EQBandEditorGUI::EQBandEditorGUI (EQSceneBand* bandToEdit)
     : AudioItemComp (bandToEdit)
     , band (bandToEdit)
     , scene (bandToEdit != nullptr ? bandToEdit->getScene() : nullptr)
-    , frequency (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getFrequencyParameter(); }), {}, true)
-    , gain (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getGainParameter(); }), {}, true)
-    , width (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getWidthParameter(); }), {}, true)
-    , type (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getTypeParameter(); }))
-    , channel (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getChannelParameter(); }))
-    , linearPhase (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getLinearPhaseParameter(); }))
-    , bypassDynamics (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getBypassDynamicsParameter(); }))
-    , range (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getRangeParameter(); }))
-    , attack (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getStrip().getAttackParameter(); }))
-    , release (0, parameterOf (bandToEdit, [] (EQSceneBand& b) -> auto& { return b.getStrip().getReleaseParameter(); }))
+    , frequency (0, parameterOf (
+                        bandToEdit,
+                        [](EQSceneBand & b) -> auto& { return b.getFrequencyParameter(); }),
+                 {},
+                 true)
+    , gain (0, parameterOf (
+                   bandToEdit,
+                   [](EQSceneBand & b) -> auto& { return b.getGainParameter(); }),
+            {},
+            true)
+    , width (0, parameterOf (
+                    bandToEdit,
+                    [](EQSceneBand & b) -> auto& { return b.getWidthParameter(); }),
+             {},
+             true)
+    , type (0, parameterOf (
+                   bandToEdit,
+                   [](EQSceneBand & b) -> auto& { return b.getTypeParameter(); }))
+    , channel (0, parameterOf (
+                      bandToEdit,
+                      [](EQSceneBand & b) -> auto& { return b.getChannelParameter(); }))
+    , linearPhase (0, parameterOf (
+                          bandToEdit,
+                          [](EQSceneBand & b) -> auto& { return b.getLinearPhaseParameter(); }))
+    , bypassDynamics (0, parameterOf (
+                             bandToEdit,
+                             [](EQSceneBand & b) -> auto& { return b.getBypassDynamicsParameter(); }))
+    , range (0, parameterOf (
+                    bandToEdit,
+                    [](EQSceneBand & b) -> auto& { return b.getRangeParameter(); }))
+    , attack (0, parameterOf (
+                     bandToEdit,
+                     [](EQSceneBand & b) -> auto& { return b.getStrip().getAttackParameter(); }))
+    , release (0, parameterOf (
+                      bandToEdit,
+                      [](EQSceneBand & b) -> auto& { return b.getStrip().getReleaseParameter(); }))
     , threshold (bandToEdit)
     , ratio (bandToEdit)
 {
@@ -200,8 +226,8 @@ void EQBandEditorGUI::deleteBands()
         doomed.add (b);
 
     for (int i = doomed.size(); --i >= 0;)
-        if (auto* item = doomed.getReference (i).get())
-            item->removeWithUndo (history);
+        if (auto* doomedBand = doomed.getReference (i).get())
+            doomedBand->removeWithUndo (history);
 }
 
 void EQBandEditorGUI::copyMuteToSelection()

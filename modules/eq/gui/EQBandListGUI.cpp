@@ -15,45 +15,39 @@ struct SliderSpec
 {
     const char* parameter;
     const char* componentId;
+    Parameter& (*get) (EQSceneBand&);
 };
 
-constexpr SliderSpec rowSliders[] = {
-    { "freq", "BandFrequency" },
-    { "gain", "BandGain" },
-    { "Q", "BandWidth" },
-    { "type", "BandTypeControl" },
-    { "linearPhase", "LinearPhaseSwitch" },
-    { "gainQinteraction", nullptr },
-    { "boostRatio", nullptr },
-    { "chan", "BandChannel" },
-    { "threshold", nullptr },
-    { "ratio", nullptr },
-    { "attack", "Attack" },
-    { "release", "Release" },
-    { "bypassDynamics", "DynamicBypass" },
-    { "range", "MakeupGain" },
+const SliderSpec rowSliders[] = {
+    { "freq", "BandFrequency", [] (EQSceneBand& b) -> Parameter&
+      { return b.getFrequencyParameter(); } },
+    { "gain", "BandGain", [] (EQSceneBand& b) -> Parameter&
+      { return b.getGainParameter(); } },
+    { "Q", "BandWidth", [] (EQSceneBand& b) -> Parameter&
+      { return b.getWidthParameter(); } },
+    { "type", "BandTypeControl", [] (EQSceneBand& b) -> Parameter&
+      { return b.getTypeParameter(); } },
+    { "linearPhase", "LinearPhaseSwitch", [] (EQSceneBand& b) -> Parameter&
+      { return b.getLinearPhaseParameter(); } },
+    { "gainQinteraction", nullptr, [] (EQSceneBand& b) -> Parameter&
+      { return b.getGainQInteractionParameter(); } },
+    { "boostRatio", nullptr, [] (EQSceneBand& b) -> Parameter&
+      { return b.getBoostRatioParameter(); } },
+    { "chan", "BandChannel", [] (EQSceneBand& b) -> Parameter&
+      { return b.getChannelParameter(); } },
+    { "threshold", nullptr, [] (EQSceneBand& b) -> Parameter&
+      { return b.getStrip().getThresholdParameter(); } },
+    { "ratio", nullptr, [] (EQSceneBand& b) -> Parameter&
+      { return b.getRatioParameter(); } },
+    { "attack", "Attack", [] (EQSceneBand& b) -> Parameter&
+      { return b.getStrip().getAttackParameter(); } },
+    { "release", "Release", [] (EQSceneBand& b) -> Parameter&
+      { return b.getStrip().getReleaseParameter(); } },
+    { "bypassDynamics", "DynamicBypass", [] (EQSceneBand& b) -> Parameter&
+      { return b.getBypassDynamicsParameter(); } },
+    { "range", "MakeupGain", [] (EQSceneBand& b) -> Parameter&
+      { return b.getRangeParameter(); } },
 };
-
-Parameter* bandParameter (EQSceneBand& band, const juce::String& name)
-{
-    auto& strip = band.getStrip();
-
-    if (name == "freq") return &band.getFrequencyParameter();
-    if (name == "gain") return &band.getGainParameter();
-    if (name == "Q") return &band.getWidthParameter();
-    if (name == "type") return &band.getTypeParameter();
-    if (name == "linearPhase") return &band.getLinearPhaseParameter();
-    if (name == "gainQinteraction") return &band.getGainQInteractionParameter();
-    if (name == "boostRatio") return &band.getBoostRatioParameter();
-    if (name == "chan") return &band.getChannelParameter();
-    if (name == "threshold") return &strip.getThresholdParameter();
-    if (name == "ratio") return &band.getRatioParameter();
-    if (name == "attack") return &strip.getAttackParameter();
-    if (name == "release") return &strip.getReleaseParameter();
-    if (name == "bypassDynamics") return &band.getBypassDynamicsParameter();
-    if (name == "range") return &band.getRangeParameter();
-    return nullptr;
-}
 } // namespace
 
 EQBandListGUI::EQBandListGUI (EQSceneBand* bandToShow)
@@ -63,7 +57,7 @@ EQBandListGUI::EQBandListGUI (EQSceneBand* bandToShow)
 {
     for (auto& spec : rowSliders)
     {
-        auto* p = bandToShow != nullptr ? bandParameter (*bandToShow, spec.parameter) : nullptr;
+        auto* p = bandToShow != nullptr ? &spec.get (*bandToShow) : nullptr;
         const juce::String name (spec.parameter);
         auto* slider = sliders.add (new ToolbarSlider (0, p, {}, name == "freq" || name == "gain" || name == "Q"));
         slider->setName (name);
@@ -178,7 +172,8 @@ void EQBandListGUI::resized()
         }
     };
 
-    const auto s = [this] (const char* name) -> juce::Component* { return findSlider (name); };
+    const auto s = [this] (const char* name) -> juce::Component*
+    { return findSlider (name); };
 
     movePrevious->setBounds (0, 0, h / 12, u);
     moveNext->setBounds (movePrevious->getRight(), 0, u - h / 12, u);

@@ -68,8 +68,9 @@ TEST (AudioProcessorLight, FixedAnswers)
 
 TEST (AudioProcessorLight, HostParametersComeFromTheList)
 {
-    StatefulProcessor processor;
+    // Made first, so that it outlives the processor whose list refers to it.
     SimpleParameter gain ("gain", 0.0, 10.0, 2.5);
+    StatefulProcessor processor;
     gain.setDescription ("input gain");
     processor.getPluginParameters().addParameter (&gain, {});
 
@@ -85,8 +86,8 @@ TEST (AudioProcessorLight, HostParametersComeFromTheList)
 
 TEST (AudioProcessorLight, AHostIndexOutsideTheListIsRefused)
 {
-    StatefulProcessor processor;
     SimpleParameter gain ("gain", 0.0, 1.0, 0.5);
+    StatefulProcessor processor;
     processor.getPluginParameters().addParameter (&gain, {});
 
     for (int index : { -1, 1, 1000 })

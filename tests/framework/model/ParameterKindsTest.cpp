@@ -185,6 +185,7 @@ TEST (ParameterKinds, RomanNumeralsBothWays)
 TEST (ParameterKinds, ASteppedParameterReadOutOfRangeKeepsTheValueRounded)
 {
     SteppedParameter order ("order", 1, 16, 1, true);
+    order.setClampedOnRead (false);
     juce::XmlElement e ("parameter");
     e.setAttribute ("name", "order");
     e.setAttribute ("value", 20.4);
@@ -197,6 +198,10 @@ TEST (ParameterKinds, ASteppedParameterReadOutOfRangeKeepsTheValueRounded)
     e.setAttribute ("value", 1.0e12);
     order.readFromXml (e, 0, nullptr, {});
     EXPECT_TRUE (order.getText().startsWith ("MMMMMMMMMM")) << "far out of range it is still a numeral, made at once";
+
+    SteppedParameter clamped ("order", 1, 16, 1, true);
+    clamped.readFromXml (e, 0, nullptr, {});
+    EXPECT_EQ (clamped.getValue(), 16.0) << "clamped, as every read is unless let go of";
 }
 
 TEST (ParameterKinds, ValuesThatFeedTheAudioMathAreClampedOnRead)
@@ -213,8 +218,8 @@ TEST (ParameterKinds, ValuesThatFeedTheAudioMathAreClampedOnRead)
         { "dB", make<DBParameter> ("p", -24.0, 24.0, 0.0), 1000, 24 },
         { "tun", make<TunParameter>(), -300, -48 },
         { "ratio", make<RatioParameter> ("p", 0.5), 3, 1 },
-        { "percentage keeps the stored value", make<PercentageParameter> ("p", 1.0, 0.0, 1.0), 1.5, 1.5 },
-        { "pan keeps the stored value", make<PanParameter> ("p"), -1.5, -1.5 },
+        { "percentage", make<PercentageParameter> ("p", 1.0, 0.0, 1.0), 1.5, 1.0 },
+        { "pan", make<PanParameter> ("p"), -1.5, -1.0 },
     };
 
     for (const auto& c : cases)

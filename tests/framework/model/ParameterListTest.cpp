@@ -117,7 +117,7 @@ TEST (ParameterXml, ListFormFindsItsElementBySuffixedName)
     }
 }
 
-TEST (ParameterXml, ReadsRefuseNonFiniteValuesAndClampOnlyWhereRequired)
+TEST (ParameterXml, ReadsClampIntoTheRangeAndGiveTheDefaultForNonFiniteValues)
 {
     struct Case
     {
@@ -128,17 +128,20 @@ TEST (ParameterXml, ReadsRefuseNonFiniteValuesAndClampOnlyWhereRequired)
     };
 
     const Case cases[] = {
-        { "out of range is taken as stored in list form", "25", false, 25, 10 },
-        { "clamped on read", "25", true, 10, 10 },
-        { "below the range, clamped on read", "-4", true, 0, 0 },
-        { "infinity is refused", "1e999", false, 3, 3 },
-        { "minus infinity is refused", "-1e999", false, 3, 3 },
-        { "infinity is refused when clamped on read", "1e999", true, 3, 3 },
+        { "above the range", "25", true, 10, 10 },
+        { "below the range", "-4", true, 0, 0 },
+        { "out of range where clamping is let go of, in list form", "25", false, 25, 10 },
+        { "infinity gives the default", "1e999", true, 3, 3 },
+        { "minus infinity gives the default", "-1e999", true, 3, 3 },
+        { "infinity gives the default unclamped too", "1e999", false, 3, 3 },
+        { "not a number gives the default", "nan", true, 3, 3 },
     };
 
     for (const auto& c : cases)
     {
         SimpleParameter list ("p", 0, 10, 3), object ("p", 0, 10, 3);
+        list.setValue (5, nullptr, {}, true);
+        object.setValue (5, nullptr, {}, true);
         list.setClampedOnRead (c.clampedOnRead);
         object.setClampedOnRead (c.clampedOnRead);
 
@@ -154,9 +157,29 @@ TEST (ParameterXml, ReadsRefuseNonFiniteValuesAndClampOnlyWhereRequired)
     }
 
     SimpleParameter p ("p", 0, 10, 3);
+    p.setClampedOnRead (false);
     p.readFromXml (*parse (R"(<parameter name="p" value="25"/>)"), 0, nullptr, {});
     p.setValue (12, nullptr, {}, true);
     EXPECT_EQ (p.getValue(), 10.0) << "clamping is back after the read";
+}
+
+TEST (ParameterXml, AReadReportNamesEachClampedParameterOnceInOneLine)
+{
+    SimpleParameter a ("a", 0, 10, 3), b ("b", 0, 10, 3), c ("c", 0, 10, 3);
+    juce::StringArray noted;
+
+    {
+        const Parameter::ScopedReadReport report ("state");
+
+        for (const char* value : { "25", "-1", "nan" })
+            a.readFromXml (*parse ((juce::String (R"(<parameter name="a" value=")") + value + R"("/>)").toRawUTF8()), 0, nullptr, {});
+
+        b.readFromXml (*parse (R"(<parameter name="b" value="1e999"/>)"), 0, nullptr, {});
+        c.readFromXml (*parse (R"(<parameter name="c" value="4"/>)"), 0, nullptr, {});
+        noted = report.getNames();
+    }
+
+    EXPECT_EQ (noted, juce::StringArray ({ "a", "b" }));
 }
 
 TEST (ParameterXml, AListFormReadWithAnUndoManagerCanBeUndoneExactly)
@@ -164,8 +187,8 @@ TEST (ParameterXml, AListFormReadWithAnUndoManagerCanBeUndoneExactly)
     juce::UndoManager um;
     SimpleParameter p ("p", 0, 10, 3);
 
-    p.readFromXml (*parse (R"(<parameter name="p" value="12.5"/>)"), 0, &um, {});
-    EXPECT_EQ (p.getValue(), 12.5);
+    p.readFromXml (*parse (R"(<parameter name="p" value="7.5"/>)"), 0, &um, {});
+    EXPECT_EQ (p.getValue(), 7.5);
     um.undo();
     EXPECT_EQ (p.getValue(), 3.0);
 }

@@ -121,19 +121,37 @@ TEST (EQLinearPhase, SwitchingLinearPhaseOffKeepsTheDelayUntilTheNextRateChange)
     EXPECT_EQ (eq->getSceneLatency(), latency);
 }
 
-TEST (EQLinearPhase, ARemovedLinearPhaseBandKeepsDelayingUntilTheSceneRebuilds)
+TEST (EQLinearPhase, ARemovedLinearPhaseBandKeepsDelayingUntilItsTailHasPlayed)
 {
     auto eq = makeEq();
+    auto& scene = eq->getScene();
     auto* band = addLinearBand (*eq, 7, 1000, 0.0);
     const int latency = eq->getSceneLatency();
+    const int tailLength = latency + band->getTransformer().getSize();
 
     band->removeFromScene (nullptr);
-    EXPECT_EQ (&eq->getScene().getTrash(), band->getParentList());
+    EXPECT_EQ (&scene.getTrash(), band->getParentList());
     EXPECT_TRUE (band->hasLinearPhaseTail());
     EXPECT_EQ (eq->getSceneLatency(), latency);
 
-    eq->getScene().rebuildActiveBands();
+    // Another edit keeps the tail, and a new band does not take the band that still renders.
+    scene.rebuildActiveBands();
+    EXPECT_EQ (eq->getSceneLatency(), latency);
+    EXPECT_NE (addBand (*eq, 0, 500, 0.2), band);
+
+    runSilence (*eq, tailLength - 512);
+    EXPECT_FALSE (scene.finishPlayedTails());
+    EXPECT_EQ (eq->getSceneLatency(), latency);
+
+    runSilence (*eq, 1024);
+    EXPECT_TRUE (scene.finishPlayedTails());
+    EXPECT_FALSE (band->hasLinearPhaseTail());
+    EXPECT_FALSE (scene.isActiveBand (band));
     EXPECT_EQ (eq->getSceneLatency(), 0);
+    EXPECT_FALSE (band->getTransformer().areWorkersRunning());
+
+    // Played out, it is a spare again.
+    EXPECT_EQ (scene.createBand (true), band);
 }
 
 TEST (EQLinearPhase, NoAllocationPerBlock)

@@ -720,6 +720,35 @@ TEST (EQSceneDynamics, NoAllocationPerBlockWithANamedSource)
 
     EXPECT_EQ (counter.getCount(), 0u);
 }
+
+TEST (EQSceneDynamics, NoAllocationOnTheFirstBlocksAfterTheNamedSourceAppears)
+{
+    auto eq = makeEq (1024);
+    auto* band = addBand (*eq, 0, bandHz, plus12);
+    band->getRatioParameter().setValue (1.0, nullptr, {}, true);
+    band->setSideChainSourceName ("appears later");
+
+    SSE2Buffer block (512);
+    block.clear();
+    eq->processOversampled (block);
+
+    auto source = makeSourceHolding (300);
+    source->setNameIfChanged ("appears later");
+
+    {
+        const vrakt::test::ScopedAllocationCounter counter;
+
+        for (int i = 0; i < 8; ++i)
+        {
+            block.clear();
+            eq->processOversampled (block);
+        }
+
+        EXPECT_EQ (counter.getCount(), 0u);
+    }
+
+    EXPECT_EQ (band->getSideChainSource(), source.get());
+}
 } // namespace
 
 namespace

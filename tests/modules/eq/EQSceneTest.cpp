@@ -1,8 +1,12 @@
 #include "EQTestSupport.h"
 #include "framework/model/ModifierKeysSource.h"
+#include "framework/model/VraktHistory.h"
 #include "support/ScriptedDialogService.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace eqtest;
 
@@ -221,7 +225,7 @@ TEST (EQScene, ASceneRoundTripsThroughXml)
     auto& scene = eq->getScene();
     auto* peak = addBand (*eq, 0, 1234, 0.4, 3);
     peak->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
-    addBand (*eq, 8, 80, 0.0, 1);
+    auto* butterworth = addBand (*eq, 8, 80, 0.0, 1);
     scene.getScaleParameter().setValue (24.0, nullptr, {}, true);
     scene.getScaleQParameter().setValue (-0.25, nullptr, {}, true);
     scene.getDriveParameter().setValue (0.7, nullptr, {}, true);
@@ -260,9 +264,12 @@ TEST (EQScene, ASceneRoundTripsThroughXml)
     EXPECT_FALSE (read.getSwitches().view.left.isOn());
     EXPECT_EQ (read.getActiveBands().size(), 2);
 
-    // Read back into the scene it came from, the same band objects are used again, in order.
+    // Read back into the scene it came from, the spare bands are used again, in order; the linear-phase
+    // band still plays its tail out of the list, so it is no spare yet.
     eq->readXmlElement (root, 0, nullptr);
-    EXPECT_EQ (scene.getItem (0), peak);
+    EXPECT_EQ (scene.getItem (0), butterworth);
+    EXPECT_NE (scene.getItem (1), peak);
+    EXPECT_TRUE (peak->hasLinearPhaseTail());
 
     // A stored scene without "drive" keeps the current value.
     sceneElement->removeChildElement (sceneElement->getChildByAttribute ("name", "drive"), true);
@@ -289,5 +296,75 @@ TEST (EQScene, OneSaturationElementGivesBothItsSettings)
     EXPECT_DOUBLE_EQ (copy->getScene().getInputSaturation().getMixParameter().getValue(), 0.6);
     EXPECT_DOUBLE_EQ (copy->getScene().getInputSaturation().getTypeParameter().getValue(), 1.0);
     EXPECT_EQ (copy->getScene().getInputSaturation().getXmlName(), "inputSaturation");
+}
+
+// Bands added, removed, switched between minimum and linear phase, and undone while blocks render on
+// another thread: every block comes out finite, and tails play out and stop.
+TEST (EQScene, ConcurrentBandEditsWhileBlocksRender)
+{
+    auto eq = makeEq (512);
+    auto& scene = eq->getScene();
+    VraktHistory history;
+    std::atomic<bool> running { true };
+    std::atomic<int> blocks { 0 }, nonFinite { 0 };
+
+    addBand (*eq, 0, 300, 0.3);
+    addBand (*eq, 2, 6000, -0.2)->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
+
+    std::thread audio ([&]
+                       {
+                           SSE2Buffer block (512);
+
+                           for (int k = 0; running.load(); ++k)
+                           {
+                               block.setSize (64 << (k % 4));
+
+                               for (int i = 0; i < block.getSize(); ++i)
+                                   block[i] = TwoLane (0.25 * std::sin (0.01 * (k * 512 + i)), 0.1);
+
+                               eq->processOversampled (block);
+
+                               for (int i = 0; i < block.getSize(); ++i)
+                                   if (! std::isfinite (block[i].lane0()) || ! std::isfinite (block[i].lane1()))
+                                       ++nonFinite;
+
+                               ++blocks;
+                           } });
+
+    auto awaitBlocks = [&] (int count)
+    {
+        for (const int target = blocks.load() + count; blocks.load() < target;)
+            std::this_thread::yield();
+    };
+
+    for (int round = 0; round < 6; ++round)
+    {
+        const bool linear = round % 2 == 1;
+
+        history.beginNewTransaction();
+        auto* band = scene.addBand (&history, round % 3, 0.2 + 0.1 * round, 0.4);
+        band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, &history, {}, true);
+        awaitBlocks (2);
+
+        band->getLinearPhaseParameter().setValue (linear ? 0.0 : 1.0, nullptr, {}, true);
+        awaitBlocks (2);
+
+        history.undo();
+        awaitBlocks (2);
+        history.redo();
+        awaitBlocks (2);
+
+        if (auto* first = dynamic_cast<EQSceneBand*> (scene.getItem (0)); first != nullptr && round % 3 == 2)
+            first->removeFromScene (&history);
+
+        scene.finishPlayedTails();
+        awaitBlocks (2);
+    }
+
+    running = false;
+    audio.join();
+
+    EXPECT_GT (blocks.load(), 40);
+    EXPECT_EQ (nonFinite.load(), 0);
 }
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
+#include "framework/audiodata/LoadFileToSound.h"
 #include "framework/audiodata/SalvikFileList.h"
 #include "framework/dsp/SpectralTransformer.h"
 #include "framework/frame/PresetListBase.h"
@@ -399,6 +400,173 @@ INSTANTIATE_TEST_SUITE_P (
                               EXPECT_EQ (test.audio->getAllocations(), 0u);
                           } }),
     [] (const auto& info) { return std::string (info.param.name); });
+
+//==============================================================================
+namespace
+{
+/** An edit of the history or of the EQ made while the instance plays, as the editor makes it. */
+struct LiveEdit
+{
+    const char* name;
+    std::function<void (LiveApplyTest&)> setUp;
+    std::function<void (LiveApplyTest&)> edit;
+};
+
+void PrintTo (const LiveEdit& edit, std::ostream* os) { *os << edit.name; }
+
+class ConcurrentLiveEdit : public LiveApplyTest,
+                           public ::testing::WithParamInterface<LiveEdit>
+{
+public:
+    EQScenes& eq() { return productOf (*frame).getExtendedModule()->getEq(); }
+
+    /** Eight bands at x4, every third one linear phase and every fourth one dynamic. */
+    void addEightBands()
+    {
+        overSampler().ratio.setValue (2, nullptr, {}, true);
+
+        for (int i = 0; i < 8; ++i)
+        {
+            auto* band = eq().getScene().addBand (nullptr, i % 3, 0.1 + 0.1 * i, i % 2 == 0 ? 0.3 : -0.3);
+            band->getLinearPhaseParameter().setValue (i % 3 == 0 ? 1.0 : 0.0, nullptr, {}, true);
+            band->getRatioParameter().setValue (i % 4 == 1 ? 0.5 : 0.0, nullptr, {}, true);
+        }
+    }
+
+    EQSceneBand* addBandUndoably (bool linearPhase)
+    {
+        history()->startTransaction ("add band");
+        auto* band = eq().getScene().addBand (history(), 0, 0.4, 0.5);
+        band->getLinearPhaseParameter().setValue (linearPhase ? 1.0 : 0.0, history(), {}, true);
+        return band;
+    }
+
+    void addAndRemove (bool linearPhase)
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* band = eq().getScene().addBand (nullptr, 0, 0.3 + 0.1 * i, 0.4);
+            band->getLinearPhaseParameter().setValue (linearPhase ? 1.0 : 0.0, nullptr, {}, true);
+            audio->awaitBlocks (2);
+            band->removeFromScene (nullptr);
+            audio->awaitBlocks (2);
+        }
+    }
+};
+} // namespace
+
+// Undo and redo as the editor's buttons run them, with the frame lock held for the step: only the
+// switches happen under a lock the audio thread takes; the EQ's and the scene's locks are watched too.
+TEST_P (ConcurrentLiveEdit, HeavyWorkRunsOutsideTheAudioLocksAndBlocksAllocateNothing)
+{
+    const auto& edit = GetParam();
+
+    if (edit.setUp != nullptr)
+        edit.setUp (*this);
+
+    startAudio();
+
+    {
+        const ArmedLockRule armed;
+        edit.edit (*this);
+        audio->awaitBlocks (4);
+    }
+
+    audio->stop();
+    EXPECT_GT (audio->getBlocks(), 8);
+    EXPECT_EQ (audio->getAllocations(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P (
+    Edits,
+    ConcurrentLiveEdit,
+    ::testing::Values (
+        LiveEdit { "UndoAndRedoOfASampleSwitch", [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+                       ASSERT_TRUE (LoadFileToSound::loadUndoably (test.scratcher().sample, test.large, test.history())); },
+                   [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+                       ASSERT_TRUE (test.history()->undoUnder (test.frame->getLock()));
+                       EXPECT_EQ (test.scratcher().sample.getFile(), test.small);
+                       EXPECT_TRUE (test.scratcher().getSampleData().isPlayable());
+                       test.audio->awaitBlocks (2);
+                       ASSERT_TRUE (test.history()->redoUnder (test.frame->getLock()));
+                       EXPECT_EQ (test.scratcher().sample.getFile(), test.large);
+                       EXPECT_TRUE (test.scratcher().getSampleData().isPlayable());
+                   } },
+        LiveEdit { "AddAndRemoveMinimumPhaseBands", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (false); } },
+        LiveEdit { "AddAndRemoveLinearPhaseBands", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addAndRemove (true); } },
+        LiveEdit { "LinearPhaseOrder", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+
+                       for (const int order : { 10, 13, 16, 13 })
+                       {
+                           test.eq().getTransformer().order.setValue (order, nullptr, {}, true);
+                           test.audio->awaitBlocks (2);
+                       }
+                   } },
+        LiveEdit { "OversamplingRatio", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+
+                       for (const int ratio : { 0, 2, 0, 2 })
+                       {
+                           test.overSampler().ratio.setValue (ratio, nullptr, {}, true);
+                           test.audio->awaitBlocks (2);
+                       }
+                   } },
+        LiveEdit { "DynamicsOnAndOff", [] (LiveApplyTest& t)
+                   { static_cast<ConcurrentLiveEdit&> (t).addEightBands(); },
+                   [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+
+                       for (auto* band : test.eq().getScene().getTypedItems())
+                       {
+                           auto& bypass = band->getBypassDynamicsParameter();
+                           band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+                           bypass.setValue (bypass.isOn() ? 0.0 : 1.0, nullptr, {}, true);
+                           test.audio->awaitBlocks (1);
+                       }
+                   } },
+        LiveEdit { "UndoAndRedoOfABandAdd", [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+                       test.addEightBands();
+                       test.addBandUndoably (false);
+                       test.addBandUndoably (true); },
+                   [] (LiveApplyTest& t)
+                   {
+                       auto& test = static_cast<ConcurrentLiveEdit&> (t);
+                       const int bands = test.eq().getScene().size();
+
+                       for (int i = 0; i < 2; ++i)
+                       {
+                           ASSERT_TRUE (test.history()->undoUnder (test.frame->getLock()));
+                           ASSERT_TRUE (test.history()->undoUnder (test.frame->getLock()));
+                           EXPECT_EQ (test.eq().getScene().size(), bands - 2);
+                           test.audio->awaitBlocks (2);
+                           ASSERT_TRUE (test.history()->redoUnder (test.frame->getLock()));
+                           ASSERT_TRUE (test.history()->redoUnder (test.frame->getLock()));
+                           EXPECT_EQ (test.eq().getScene().size(), bands);
+                           test.audio->awaitBlocks (2);
+                       }
+                   } }),
+    [] (const auto& info)
+    { return std::string (info.param.name); });
 
 //==============================================================================
 // The rule itself: the watched locks know their holder, and heavy work under one of them is a breach.

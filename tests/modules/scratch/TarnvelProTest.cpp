@@ -15,6 +15,7 @@
 
 #include <set>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -760,4 +761,142 @@ TEST_F (TarnvelProTest, AnUndoableReadLeavesTheTaggingNodeAsItWas)
     module->readAttributes (element, 0, nullptr);
     EXPECT_EQ (node.getId().toString(), own->getStringAttribute ("id"));
     EXPECT_DOUBLE_EQ (node.getGrid().getRows().getValue(), 9.0);
+}
+
+namespace
+{
+/** The resident set of the process, in bytes. */
+std::size_t residentBytes()
+{
+    const auto statm = juce::File ("/proc/self/statm").loadFileAsString();
+    return (std::size_t) juce::StringArray::fromTokens (statm, " ", {})[1].getLargeIntValue() * (std::size_t) getpagesize();
+}
+
+bool isNumber (const juce::String& text)
+{
+    return text.isNotEmpty() && text.containsAnyOf ("0123456789") && text.containsOnly ("0123456789.-+eE");
+}
+
+/** Every numeric attribute below root (ids, paths and names are no numbers) set to the text. */
+void setEveryNumber (juce::XmlElement& root, const juce::String& text)
+{
+    for (int i = 0; i < root.getNumAttributes(); ++i)
+        if (isNumber (root.getAttributeValue (i)))
+            root.setAttribute (root.getAttributeName (i), text);
+
+    for (auto* child : root.getChildIterator())
+        setEveryNumber (*child, text);
+}
+
+struct RenderedPeak
+{
+    float peak = 0.0f;
+    int nonFinite = 0;
+};
+
+/** Blocks with a note held and the needle swept, as scratchPeak renders them, counting every sample that is not finite. */
+RenderedPeak renderChecked (VraktStudioFrame& frame)
+{
+    constexpr int blockSize = 256;
+    frame.setRateAndBufferSizeDetails (48000.0, blockSize);
+    frame.prepareToPlay (48000.0, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    RenderedPeak result;
+
+    for (int block = 0; block < 200; ++block)
+    {
+        midi.clear();
+
+        if (block == 0)
+            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+        for (int i = 0; i < blockSize; i += 64)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / 64) % 128), i);
+
+        buffer.clear();
+        frame.processBlock (buffer, midi);
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float x = buffer.getSample (c, i);
+
+                if (std::isfinite (x))
+                    result.peak = juce::jmax (result.peak, std::abs (x));
+                else
+                    ++result.nonFinite;
+            }
+    }
+
+    frame.releaseResources();
+    return result;
+}
+} // namespace
+
+// Host states with every number out of range or not finite: the instance plays them bounded and finite,
+// without taking more memory than the state it came from, and a grid asking for two billion columns
+// lays out no more than it can show.
+TEST_F (TarnvelProTest, HostStatesWithEveryNumberOutOfRangePlayBoundedAndFinite)
+{
+    auto source = makeInstance();
+    changeSettings (*source);
+    const auto normal = juce::AudioProcessor::getXmlFromBinary (stateOf (*source).getData(), (int) stateOf (*source).getSize());
+    ASSERT_NE (normal, nullptr);
+
+    // What an instance adds to the resident set, measured while it lives. Freed memory stays with the
+    // process, so each instance is measured from where the last left it.
+    auto residentCost = [] (const juce::MemoryBlock& state, RenderedPeak& rendered)
+    {
+        const auto before = residentBytes();
+        auto frame = makeInstance();
+        frame->setStateInformation (state.getData(), (int) state.getSize());
+        rendered = renderChecked (*frame);
+        const auto after = residentBytes();
+        return after > before ? after - before : std::size_t { 0 };
+    };
+
+    RenderedPeak normalRendered;
+    const auto normalCost = residentCost (stateOf (*source), normalRendered);
+    EXPECT_GT (normalRendered.peak, 0.01f) << "the sample plays";
+
+    for (const char* value : { "-1e308", "-1", "1e9", "1e308", "nan" })
+    {
+        SCOPED_TRACE (value);
+        juce::XmlElement mutated (*normal);
+        setEveryNumber (mutated, value);
+
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (mutated, block);
+        RenderedPeak rendered;
+        const auto cost = residentCost (block, rendered);
+
+        EXPECT_EQ (rendered.nonFinite, 0);
+        EXPECT_LE (rendered.peak, 4.0f);
+#if ! defined(__SANITIZE_ADDRESS__)
+        // Under the address sanitizer freed memory stays resident in its quarantine: no measure there.
+        EXPECT_LE (cost, 2 * normalCost) << "normal " << normalCost;
+#else
+        juce::ignoreUnused (cost, normalCost);
+#endif
+    }
+
+    juce::XmlElement wide (*normal);
+    int colsFound = 0;
+    forEachElement (wide, "parameter", [&] (juce::XmlElement& e)
+                    {
+                        if (e.compareAttribute ("name", "cols"))
+                        {
+                            e.setAttribute ("value", 2147483647);
+                            ++colsFound;
+                        } });
+    ASSERT_GT (colsFound, 0);
+
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary (wide, block);
+    auto frame = makeInstance();
+    frame->setStateInformation (block.getData(), (int) block.getSize());
+    auto& grid = productOf (*frame).getExtendedModule()->getOstrima().getGrid();
+    EXPECT_LE (grid.getColumnCount(), 3);
+    EXPECT_LE (grid.getColumns().size(), 3);
 }

@@ -17,7 +17,10 @@ namespace
 struct EQLockWindow final : public juce::Component,
                             public LockSource
 {
-    explicit EQLockWindow (EQScenes& e) : eq (e) {}
+    explicit EQLockWindow (EQScenes& e)
+        : eq (e)
+    {
+    }
     juce::CriticalSection& getLock() override { return eq.getLock(); }
     EQScenes& eq;
 };
@@ -96,7 +99,8 @@ TEST_F (EQBandEditorGUIRealtimeTest, EditsWhileEightDynamicLinearPhaseBandsRende
     history().undo();
     pumpPendingMessages();
 
-    pumpMessagesUntil ([&] { return blocks.load() > 20; });
+    pumpMessagesUntil ([&]
+                       { return blocks.load() > 20; });
     stop = true;
     audio.join();
     AudioThreadLocks::arm (nullptr);

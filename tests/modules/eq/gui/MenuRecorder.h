@@ -18,7 +18,10 @@ public:
         bool enabled = false, ticked = false;
     };
 
-    MenuRecorder() : previous (DialogService::setCurrent (this)) {}
+    MenuRecorder()
+        : previous (DialogService::setCurrent (this))
+    {
+    }
     ~MenuRecorder() override { DialogService::setCurrent (previous); }
 
     int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
@@ -64,7 +67,8 @@ public:
     /** Chooses the entry of that text. */
     void choose (const juce::String& text)
     {
-        answer = [this, text] { return find (text) != nullptr ? find (text)->id : 0; };
+        answer = [this, text]
+        { return find (text) != nullptr ? find (text)->id : 0; };
     }
 
     std::vector<Entry> entries;
