@@ -2,13 +2,13 @@
 // a thread of its own at the host's pace, while (Preset) a preset naming a 120 s WAV is applied, (Ratio)
 // the oversampling ratio steps through all its values and back, and (Links) a modulation link is undone
 // and redone 100 times, (SampleSwitchUndo) a switch to a 120 s WAV is undone and redone as the editor's
-// buttons do it, (EqEdit/n) with eight EQ bands at x4 one kind of EQ edit runs: 0 minimum-phase bands
+// buttons do it, and (EqEdit/n) with eight EQ bands at x4 one kind of EQ edit runs: 0 minimum-phase bands
 // added and removed, 1 linear-phase ones, 2 the linear-phase order 10 / 13 / 16, 3 the oversampling ratio
-// x1 / x4, 4 dynamics on and off, 5 undo and redo of a band add, and (MixPreset) four registered EQs at x4
-// take two mix presets in turn, ten times, each EQ switching between two and eight bands. Ratio alone is
-// the oversampler's ratio with no EQ bands. The reference is the worst block of the same run without
-// edits, as long again (for Ratio and EqEdit/3: at each ratio once it has settled); "worst_ratio" is the
-// edited worst over the quiet one (goal: at most 2; for MixPreset at most 1.2).
+// x1 / x4, 4 dynamics on and off, 5 undo and redo of a band add; and (MixPreset) four registered EQs
+// at x4 take two mix presets in turn, ten times, each EQ switching between two and eight bands. Ratio
+// alone is the oversampler's ratio with no EQ bands. The reference is the worst block of the same run without edits, as long again (for
+// Ratio and EqEdit/3: at each ratio once it has settled); "worst_ratio" is the edited worst over the quiet
+// one (goal: at most 2; for MixPreset at most 1.2).
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/LoadFileToSound.h"

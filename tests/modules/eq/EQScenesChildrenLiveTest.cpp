@@ -1,5 +1,6 @@
-// Mix presets loaded while four EQs render on an audio thread: with the lock rule armed and the render,
-// EQ and scene locks watched, no heavy work runs under them, and the blocks go on meanwhile.
+// Mix presets loaded while four EQs render on an audio thread: with the lock rule armed and the render
+// lock watched beside the EQ and scene locks (which watch themselves in test builds), no heavy work runs
+// under any of them, and the blocks go on meanwhile.
 
 #include "EQTestSupport.h"
 #include "framework/model/AudioThreadLocks.h"
@@ -26,14 +27,11 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
 {
     vrakt::test::TempMakerFolders folders;
     std::vector<std::unique_ptr<EQScenes>> eqs;
-    std::vector<std::unique_ptr<AudioThreadLocks::Watch>> watches;
 
     for (int i = 0; i < 4; ++i)
     {
         eqs.push_back (std::make_unique<EQScenes> (true));
         eqs.back()->prepareForFrames (hostRate, factor, 512);
-        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs.back()->getLock()));
-        watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs.back()->getScene().getLock()));
     }
 
     pumpPendingMessages();
@@ -41,15 +39,16 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
     list.refresh();
     ASSERT_EQ (list.size(), 4);
 
-    // Two mixes that differ in their bands' number, types and frequencies.
-    const auto writeMix = [&] (const char* name, int bands, double hz)
+    // Two mixes that differ in their bands' number, types, frequencies and phase: taking the linear-phase
+    // one starts the bands' transformers, which is heavy work.
+    const auto writeMix = [&] (const char* name, int bands, double hz, bool linear)
     {
         for (auto& eq : eqs)
         {
             eq->getScene().removeAllBands (nullptr);
 
             for (int b = 0; b < bands; ++b)
-                addBand (*eq, b % 3, hz * (b + 1), 0.7);
+                addBand (*eq, b % 3, hz * (b + 1), 0.7)->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
         }
 
         const auto file = folders.getUser().getChildFile (name);
@@ -57,8 +56,8 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
         return file;
     };
 
-    const auto mixA = writeMix ("a.xml", 2, 500.0);
-    const auto mixB = writeMix ("b.xml", 5, 300.0);
+    const auto mixA = writeMix ("a.xml", 2, 500.0, false);
+    const auto mixB = writeMix ("b.xml", 5, 300.0, true);
 
     juce::StringArray breaches;
     juce::CriticalSection breachLock;
@@ -111,7 +110,5 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
 
     for (auto& eq : eqs)
         EXPECT_EQ (eq->getScene().size(), 5);
-
-    watches.clear();
 }
 } // namespace

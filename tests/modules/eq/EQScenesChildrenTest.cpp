@@ -1,6 +1,6 @@
+#include "modules/eq/EQScenesChildren.h"
 #include "EQTestSupport.h"
 #include "modules/eq/EQInstanceList.h"
-#include "modules/eq/EQScenesChildren.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScriptedDialogService.h"
