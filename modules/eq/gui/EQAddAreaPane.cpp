@@ -1,6 +1,7 @@
 #include "modules/eq/gui/EQAddAreaPane.h"
 
 #include "framework/model/HistorySource.h"
+#include "framework/model/ListItem.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
@@ -87,18 +88,34 @@ void EQAddAreaPane::mouseDoubleClick (const juce::MouseEvent& e)
 
     const int type = getBandTypeAt (e);
     const auto p = e.getEventRelativeTo (this).getPosition();
+
+    // Handles, lasso and band editor share the band reader's selection, not the scene's own list
+    // selection. The reader selects a band added to its lists on its own, so what Shift or Command
+    // keep is taken before the add.
+    auto* i = instance != nullptr ? instance.get() : s->getOwner();
+    auto& selection = i != nullptr && i->getChildren() != nullptr ? i->getChildren()->getBandReader().getSelection() : s->getSelection();
+    juce::Array<juce::WeakReference<ListItem>> earlier;
+
+    for (auto* item : selection)
+        earlier.add (item);
+
     auto* history = HistorySource::beginTransaction ("add band", this);
     auto* band = s->addBand (history, type, (double) p.x / (double) getWidth(), 1.0 - 2.0 * (double) p.y / (double) getHeight());
 
     if (band == nullptr)
         return;
 
-    // Handles, lasso and band editor share the band reader's selection; the scene's own list
-    // selection is not what the editor shows.
-    auto* i = instance != nullptr ? instance.get() : s->getOwner();
+    if (e.mods.isShiftDown() || e.mods.isCommandDown())
+    {
+        for (auto& item : earlier)
+            if (auto* kept = item.get(); kept != nullptr && kept != band)
+                selection.addToSelection (kept);
 
-    if (i != nullptr && i->getChildren() != nullptr)
-        i->getChildren()->getBandReader().getSelection().addToSelectionBasedOnModifiers (band, e.mods);
+        if (! selection.isSelected (band))
+            selection.addToSelection (band);
+    }
     else
-        s->getSelection().addToSelectionBasedOnModifiers (band, e.mods);
+    {
+        selection.selectOnly (band);
+    }
 }

@@ -473,12 +473,13 @@ void EQBandGUIGraphic::mouseUp (const juce::MouseEvent& e)
     {
         b->getGainParameter().setValue (pressGainValue, nullptr, {}, true);
         b->getFrequencyParameter().setValue (pressFrequency, nullptr, {}, true);
-
-        if (e.originalComponent == this)
-            for (auto& h : selectedOthers())
-                if (h != nullptr && coDraggedBands.contains (h->getBand()))
-                    h->mouseUp (e.getEventRelativeTo (h));
     }
+
+    // The other pressed handles end their monitoring too, which may sound another EQ's scene.
+    if (e.originalComponent == this)
+        for (auto& h : selectedOthers())
+            if (h != nullptr && coDraggedBands.contains (h->getBand()))
+                h->mouseUp (e.getEventRelativeTo (h));
 
     if (e.originalComponent != this)
         return;

@@ -149,7 +149,10 @@ void EQBandGraphDotPane::mouseUp (const juce::MouseEvent& e)
         return;
     }
 
-    getLassoSelection().deselectAll();
+    // Shift and Command keep the selection, as they keep the starting selection of a lasso, so a
+    // Shift double click on the add-band area adds its band to what was selected.
+    if (! me.mods.isShiftDown() && ! me.mods.isCommandDown())
+        getLassoSelection().deselectAll();
 
     if (auto* i = instance.get())
         i->getFennoxSettings().getAnalyserSettings().requestCurveReset();

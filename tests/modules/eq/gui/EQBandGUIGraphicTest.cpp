@@ -6,6 +6,9 @@
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/gui/EQBandGraphDotPane.h"
 #include "modules/eq/gui/EQPopup.h"
+#include "support/Watchdog.h"
+
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -281,7 +284,8 @@ TEST_F (EQBandGUIGraphicTest, MoveAndCopyToRegisteredInstances)
     ASSERT_GE (otherIndex, 0);
 
     MenuRecorder menus;
-    menus.answer = [&] { return 2000 + ownIndex; };
+    menus.answer = [&]
+    { return 2000 + ownIndex; };
     gesture ({ centreOf (moved) }, right);
     ASSERT_NE (menus.find ("own"), nullptr);
 
@@ -292,7 +296,8 @@ TEST_F (EQBandGUIGraphicTest, MoveAndCopyToRegisteredInstances)
     EXPECT_EQ (sceneA().size(), 2);
     EXPECT_FALSE (history().canUndo());
 
-    menus.answer = [&] { return 1000 + ownIndex; };
+    menus.answer = [&]
+    { return 1000 + ownIndex; };
     gesture ({ centreOf (moved) }, right);
     EXPECT_EQ (sceneA().size(), 4) << "a copy of each selected band in the same scene";
     history().undo();
@@ -355,4 +360,139 @@ TEST_F (EQBandGUIGraphicTest, PopUpFollowsTheBand)
     EQPopup::showFor (shelf, &handle (shelf));
     EXPECT_EQ (dynamic_cast<EQPopup*> (shared->getContent())->getBand(), shelf);
     EQPopup::hide (0);
+}
+
+namespace
+{
+/** Eight dynamic linear-phase bands on a registered EQ, all selected, and a second registered EQ. */
+class EQBandGUIGraphicLiveTest : public EQBandGUIGraphicTest
+{
+protected:
+    EQBandGUIGraphicLiveTest()
+    {
+        own->setName ("own");
+        other->setName ("other");
+
+        for (auto* eq : { own.get(), other.get() })
+            eq->prepareForFrames (eqtest::hostRate, eqtest::factor, 512);
+
+        eqA.swap (own);
+
+        for (int k = 0; k < 8; ++k)
+        {
+            auto* b = eqtest::addBand (*eqA, (int) BandType::peak, 100.0 * (k + 1), 0.4 - 0.1 * k);
+            b->getRatioParameter().setValue (0.5, nullptr, {}, true);
+            b->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
+            live.add (b);
+        }
+
+        openPane();
+        auto& s = selection();
+
+        for (auto* b : live)
+            s.addToSelection (b);
+
+        pumpPendingMessages();
+    }
+
+    ~EQBandGUIGraphicLiveTest() override
+    {
+        pane.reset();
+        eqA.swap (own);
+    }
+
+    std::unique_ptr<EQScenes> own = std::make_unique<EQScenes> (true), other = std::make_unique<EQScenes> (true);
+    juce::Array<EQSceneBand*> live;
+};
+} // namespace
+
+TEST_F (EQBandGUIGraphicLiveTest, ConcurrentDragWheelMoveAndCopyWhileBlocksRun)
+{
+    std::atomic<bool> stop { false }, finite { true };
+    std::atomic<int> blocks { 0 };
+    auto* mine = eqA.get();
+    auto* theirs = other.get();
+
+    std::thread audio ([&]
+                       {
+                           SSE2Buffer frames (512);
+                           juce::Random noise (5);
+
+                           while (! stop.load())
+                           {
+                               for (auto* eq : { mine, theirs })
+                               {
+                                   for (int i = 0; i < 512; ++i)
+                                       frames[i] = TwoLane (noise.nextDouble() - 0.5);
+
+                                   const juce::ScopedLock sl (eq->getLock());
+                                   eq->processOversampled (frames);
+
+                                   if (! std::isfinite (frames[511].lane0()))
+                                       finite = false;
+                               }
+
+                               ++blocks;
+                           } });
+
+    const auto instances = EQInstanceList::getInstance()->getInstances();
+    MenuRecorder menus;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        dragBy (live[round], { 15, -10 });
+        wheel (live[round], 0.3f);
+        wheel (live[round], 0.3f);
+        pumpPendingMessages();
+    }
+
+    menus.answer = [&]
+    { return 1000 + instances.indexOf (mine); };
+    gesture ({ centreOf (live[0]) }, right);
+    EXPECT_EQ (mine->getScene().size(), 16);
+    pumpPendingMessages();
+
+    menus.answer = [&]
+    { return 2000 + instances.indexOf (theirs); };
+    selection().deselectAll();
+
+    for (auto* b : live)
+        selection().addToSelection (b);
+
+    pumpPendingMessages();
+    gesture ({ centreOf (live[0]) }, right);
+    EXPECT_EQ (mine->getScene().size(), 8);
+    EXPECT_EQ (theirs->getScene().size(), 8);
+
+    const int seen = blocks.load();
+    while (blocks.load() < seen + 4)
+        juce::Thread::yield();
+
+    stop = true;
+    audio.join();
+    EXPECT_TRUE (finite.load());
+}
+
+TEST_F (EQBandGUIGraphicLiveTest, DragAndWheelGoThroughWhileTheEqLockIsHeld)
+{
+    // As an audio block holds it: a drag or wheel that waited for the EQ lock would hang here.
+    juce::WaitableEvent held, release;
+    std::thread block ([&]
+                       {
+                           const juce::ScopedLock sl (eqA->getLock());
+                           held.signal();
+                           release.wait(); });
+    held.wait();
+
+    const double q = live[2]->getWidthParameter().getValue();
+    {
+        Watchdog watch ("a drag and a wheel while the EQ lock is held", 20000);
+        dragBy (live[2], { 10, 10 });
+        wheel (live[2], 0.3f);
+    }
+
+    release.signal();
+    block.join();
+    EXPECT_EQ (history().getUndoDescription(), "changeQ");
+    EXPECT_NE (live[2]->getWidthParameter().getValue(), q);
 }
