@@ -230,6 +230,45 @@ TEST_F (ReferenceGUITest, APressInFollowSelectionModesFocusesItsInstanceAndTheGr
         EXPECT_EQ (graph.getCurve (0), before);
 }
 
+TEST_F (ReferenceGUITest, CurveSwitchAndMonitorOfferTheirChannelMenusOnTheRightButton)
+{
+    MenuRecorder menus;
+    const juce::ModifierKeys right (juce::ModifierKeys::rightButtonModifier);
+    const auto before = kick().getScene().getBypassEqParameter().isOn();
+
+    const std::pair<juce::Component*, const char*> cases[] = {
+        { &rowOf (0)->getCurveSwitch(), "audible curves||ok" },
+        { &rowOf (0)->getMonitorSlider(), "listen to channel|" },
+    };
+
+    for (auto& [slider, expected] : cases)
+    {
+        juce::StringArray seen;
+        menus.answer = [&]
+        { seen.add (menus.texts().joinIntoString ("|")); return 0; };
+        mouse->click (*slider, right);
+        // The slider's own menu comes first; the row's follows on the release.
+        ASSERT_FALSE (seen.isEmpty());
+        EXPECT_EQ (seen[seen.size() - 1], expected);
+    }
+
+    EXPECT_EQ (kick().getScene().getBypassEqParameter().isOn(), before);
+}
+
+TEST_F (ReferenceGUITest, AnEmptiedListSelectionTakesFollowingReferencesOutOfBothSets)
+{
+    list().getSelectionSet().selectOnly (ref (1));
+    list().getSelectionSet().addToSelection (ref (2));
+    list().getFocusSet().selectOnly (ref (1));
+    ref (2)->setAnalyserMode (0);
+    selectRows ({ 1 });
+    selectRows ({});
+
+    EXPECT_FALSE (list().getSelectionSet().isSelected (ref (1)));
+    EXPECT_FALSE (list().getFocusSet().isSelected (ref (1)));
+    EXPECT_TRUE (list().getSelectionSet().isSelected (ref (2))) << "a reference that does not follow the selection stays";
+}
+
 TEST_F (ReferenceGUITest, MeterRepaintsAtTheAnalyserRefreshRate)
 {
     auto& meter = rowOf (0)->getMeter();
