@@ -102,7 +102,7 @@ protected:
 
 int brightness (juce::Colour c) { return c.getRed() + c.getGreen() + c.getBlue(); }
 
-TEST_F (EQMasterGUITest, GridAnalyserCurveResponseAndDotsStackWhileAudioRuns)
+TEST_F (EQMasterGUITest, ConcurrentGridAnalyserCurveResponseAndDotsStackWhileAudioRuns)
 {
     // Bottom to top: grid, analysers, graph; in the graph curves, fills, dots.
     ASSERT_EQ (master->getNumChildComponents(), 3);
