@@ -7,6 +7,7 @@
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/PercentageParameter.h"
 #include "framework/model/TypedAudioItemList.h"
+#include "modules/analyser/FreqPane.h"
 #include "modules/eq/EQSceneBand.h"
 #include "modules/eq/EQSceneSwitches.h"
 
@@ -14,12 +15,13 @@ class EQScenes;
 
 /** The band set of one EQ: its bands in list order, rendered last first, with the scene-wide power,
     gain range, Q scaling, saturation before and after the bands, the channel switches and a hidden
-    monitor band. */
+    monitor band. It is also the frequency axis that the grid behind its curves is drawn on. */
 class EQScene : public TypedAudioItemList<EQSceneBand>,
                 public AudioItem,
                 public EQSceneBandFactory,
                 public ParamaterRecalculator,
                 public ParameterListener,
+                public FreqPane,
                 public virtual ModulationInfo,
                 private juce::Timer
 {
@@ -68,10 +70,10 @@ public:
     void stopMonitoring();
 
     //==============================================================================
-    double getTopFrequency() const { return 22000.0; }
+    double getTopFrequency() const override { return 22000.0; }
     double getBottomFrequency() const { return 10.0; }
-    double getGainRange() const { return scale.getValue(); }
-    double getFrequencySpan() const;
+    double getGainRange() const override { return scale.getValue(); }
+    double getFrequencySpan() const override;
     double positionToFrequency (double x) const;
     double gainToPosition (double gainDb) const;
     double positionToFrequencyAndGain (double x, double y, double& frequency, double& gain) const;

@@ -7,9 +7,11 @@
 #include "modules/eq/gui/EQBandEditorGUI.h"
 #include "modules/eq/gui/EQBandListGUI.h"
 #include "modules/eq/gui/EQSceneComp.h"
+#include "modules/eq/gui/EQSceneReferenceGUI.h"
 #include "modules/eq/gui/EQScenesGUI.h"
 #include "modules/eq/gui/EQToolbar.h"
 #include "modules/eq/gui/FennoxIOUI.h"
+#include "modules/eq/gui/ReferenceGUI.h"
 
 namespace
 {
@@ -50,6 +52,16 @@ struct EQEditors final : public EQEditorServices
     std::unique_ptr<juce::Component> createSceneComponent (EQScene& scene) override
     {
         return std::make_unique<EQSceneComp> (&scene);
+    }
+
+    std::unique_ptr<juce::Component> createReferenceRow (EQScenesInstanceReference& reference) override
+    {
+        return std::make_unique<ReferenceGUI> (&reference);
+    }
+
+    std::unique_ptr<juce::Component> createSceneReferenceGUI (GraphClientSource& source, AnalyserSettings* settings) override
+    {
+        return std::make_unique<EQSceneReferenceGUI> (&source, settings);
     }
 };
 } // namespace
