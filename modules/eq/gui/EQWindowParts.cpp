@@ -2,6 +2,8 @@
 
 #include "framework/gui/look/DrommelLook.h"
 #include "modules/eq/EQScenesInstanceReference.h"
+#include "modules/eq/gui/EQMasterGUI.h"
+#include "modules/eq/gui/ReferencesPane.h"
 
 namespace
 {
@@ -27,12 +29,12 @@ std::unique_ptr<juce::Component> EQWindowParts::createOwnerRow (EQScenesInstance
     return std::make_unique<StandIn>();
 }
 
-std::unique_ptr<juce::Component> EQWindowParts::createMasterSection (EQScenes&)
+std::unique_ptr<juce::Component> EQWindowParts::createMasterSection (EQScenes& eq)
 {
-    return std::make_unique<StandIn>();
+    return std::make_unique<EQMasterGUI> (&eq);
 }
 
-std::unique_ptr<juce::Component> EQWindowParts::createReferencesPane (EQScenes&)
+std::unique_ptr<juce::Component> EQWindowParts::createReferencesPane (EQScenes& eq)
 {
-    return std::make_unique<StandIn>();
+    return std::make_unique<ReferencesPane> (&eq);
 }

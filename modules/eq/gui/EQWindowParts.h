@@ -7,7 +7,7 @@ class EQScenesInstanceReference;
 
 /** Where the EQ window gets its owner row, master section and references pane. The window lays
     out whatever these answer and gives each its component ID, so a row can be replaced here
-    without touching the layout. Until the real views exist each answers a plain stand-in. */
+    without touching the layout. An owner row whose reference makes no row gets a plain stand-in. */
 class EQWindowParts final
 {
 public:
