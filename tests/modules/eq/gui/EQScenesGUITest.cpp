@@ -181,8 +181,22 @@ TEST_F (EQScenesGUITest, PurgeOnlyFromTheFreeAreaInOneUndoStep)
     const auto withStale = children.size();
     history().clearHistory();
 
+    // A point of the pane that none of its own children covers: the real pane's rows and controls
+    // fill it, so they step aside here and leave the stand-in row.
+    for (auto* child : pane->getChildren())
+        if (child != &rowInPane)
+            child->setVisible (false);
+
+    std::optional<juce::Point<int>> freePoint;
+
+    for (int y = pane->getHeight() - 2; y > 0 && ! freePoint; y -= 4)
+        for (int x = 2; x < pane->getWidth() && ! freePoint; x += 4)
+            if (pane->getComponentAt (x, y) == pane)
+                freePoint = juce::Point<int> (x, y);
+
+    ASSERT_TRUE (freePoint.has_value());
     dialogs.menuAnswers = { 0, 1 };
-    mouse->drag (*pane, { 10, pane->getHeight() - 10 }, { 10, pane->getHeight() - 10 }, Mouse::right);
+    mouse->drag (*pane, *freePoint, *freePoint, Mouse::right);
     ASSERT_EQ (dialogs.questions.size(), 1u);
     EXPECT_EQ (dialogs.questions[0].menuItems, juce::StringArray ("purge stored references"));
     EXPECT_EQ (children.size(), withStale);
