@@ -9,7 +9,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 4)
 PACKAGES := build-essential cmake pkg-config ccache git \
 	juce-modules-source juce-tools \
 	libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev \
-	libxinerama-dev libxrandr-dev libxcursor-dev libxcomposite-dev libgl-dev libgl1-mesa-dev \
+	libxinerama-dev libxrandr-dev libxtst-dev libxcursor-dev libxcomposite-dev libgl-dev libgl1-mesa-dev \
 	libgtk-3-dev libcurl4-gnutls-dev libwebkit2gtk-4.0-dev \
 	libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev \
 	libsqlite3-dev sqlite3 libgtest-dev libgmock-dev googletest libbenchmark-dev libfftw3-dev \

@@ -4,16 +4,21 @@
 // and redone 100 times, (SampleSwitchUndo) a switch to a 120 s WAV is undone and redone as the editor's
 // buttons do it, and (EqEdit/n) with eight EQ bands at x4 one kind of EQ edit runs: 0 minimum-phase bands
 // added and removed, 1 linear-phase ones, 2 the linear-phase order 10 / 13 / 16, 3 the oversampling ratio
-// x1 / x4, 4 dynamics on and off, 5 undo and redo of a band add. Ratio alone is the oversampler's ratio
-// with no EQ bands. The reference is the worst block of the same run without edits, as long again (for
+// x1 / x4, 4 dynamics on and off, 5 undo and redo of a band add; and (MixPreset) four registered EQs
+// at x4 take two mix presets in turn, ten times, each EQ switching between two and eight bands. Ratio
+// alone is the oversampler's ratio with no EQ bands. The reference is the worst block of the same run without edits, as long again (for
 // Ratio and EqEdit/3: at each ratio once it has settled); "worst_ratio" is the edited worst over the quiet
-// one (goal: at most 2).
+// one (goal: at most 2; for MixPreset at most 1.2). (BandDrag) eight selected dynamic linear-phase bands
+// of an EQ are dragged together by their dots, 100 steps a gesture (goal: at most 1.2).
 
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/LoadFileToSound.h"
 #include "framework/audiodata/ResourceManager.h"
 #include "framework/fx/Saturation.h"
 #include "framework/model/ModulationList.h"
+#include "modules/eq/EQScenes.h"
+#include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/EQBandGraphDotPane.h"
 #include "modules/scratch/TarnvelPro.h"
 
 #include <benchmark/benchmark.h>
@@ -463,6 +468,132 @@ void LiveApply_Links (benchmark::State& state)
 
     audio.stop();
 }
+void LiveApply_MixPreset (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int factor = 4;
+    std::vector<std::unique_ptr<EQScenes>> eqs;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        eqs.push_back (std::make_unique<EQScenes> (true));
+        eqs.back()->prepareForFrames (hostRate, factor, blockSize * factor);
+    }
+
+    auto& list = *eqs.front()->getChildren();
+    list.refresh();
+
+    const auto writeMix = [&] (const juce::String& name, int bands, double hz)
+    {
+        for (auto& eq : eqs)
+        {
+            auto& scene = eq->getScene();
+            scene.removeAllBands (nullptr);
+
+            for (int b = 0; b < bands; ++b)
+            {
+                auto* band = scene.addBand (nullptr, b % 3, 0.5, 0.7);
+                band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (hz * (b + 1)), nullptr, {}, true);
+            }
+        }
+
+        const auto file = tempFile (name);
+        file.getParentDirectory().createDirectory();
+        list.createPreset (&list.getMixPresets(), 1)->writeToFile (file, false);
+        return file;
+    };
+
+    const auto few = writeMix ("mix-few.xml", 2, 400.0);
+    const auto many = writeMix ("mix-many.xml", 8, 150.0);
+
+    SSE2Buffer frames (blockSize * factor);
+    PacedAudioThread audio ([&] (int block)
+                            {
+                                for (auto& eq : eqs)
+                                {
+                                    for (int i = 0; i < frames.getSize(); ++i)
+                                        frames[i] = TwoLane (0.25 * std::sin (0.005 * (block * frames.getSize() + i)));
+
+                                    eq->processOversampled (frames);
+                                } });
+
+    VraktHistory history;
+    measure (state, [&] { return audio.takeWorstAfter (quietBlocks); }, [&]
+             {
+                 audio.takeWorstAfter (8);
+                 const int start = audio.getBlocks();
+
+                 for (int i = 0; i < 10; ++i)
+                     list.getMixPresets().applyPresetFile (i % 2 == 0 ? few : many, &history, 1);
+
+                 return audio.takeWorstAfter (std::max (8, quietBlocks - (audio.getBlocks() - start)));
+             });
+
+    audio.stop();
+}
+} // namespace
+
+/** A mouse event for a dot, as the window would deliver it: positions in the dot's coordinates. */
+juce::MouseEvent dotEvent (juce::Component& dot, juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods)
+{
+    const auto now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), at, mods, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &dot, &dot, now, downAt, now, 1, at != downAt);
+}
+
+void LiveApply_BandDrag (benchmark::State& state)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    EQScenes eq (false);
+    eq.prepareForFrames (hostRate, 1, blockSize);
+    juce::Array<EQSceneBand*> bands;
+
+    for (int k = 0; k < 8; ++k)
+    {
+        auto* band = eq.getScene().addBand (nullptr, 0, 0.2 + 0.07 * k, 0.3);
+        band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+        band->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
+        bands.add (band);
+    }
+
+    EQBandGraphDotPane pane (&eq.getScene(), &eq);
+    pane.setSize (1200, 400);
+    auto& selection = eq.getChildren()->getBandReader().getSelection();
+
+    for (auto* band : bands)
+        selection.addToSelection (band);
+
+    SSE2Buffer frames (blockSize);
+    PacedAudioThread audio ([&] (int block)
+                            {
+                                for (int i = 0; i < blockSize; ++i)
+                                    frames[i] = TwoLane (0.5 * std::sin (0.02 * (block * blockSize + i)));
+
+                                const juce::ScopedLock sl (eq.getLock());
+                                eq.processOversampled (frames);
+                            });
+
+    const juce::ModifierKeys left (juce::ModifierKeys::leftButtonModifier);
+
+    measure (state, [&] { return audio.takeWorstAfter (quietBlocks); }, [&]
+             {
+                 audio.takeWorstAfter (8);
+                 const int start = audio.getBlocks();
+                 auto* dot = pane.findHandle (bands[0]);
+                 const juce::Point<float> down (15.0f, 15.0f);
+                 dot->mouseDown (dotEvent (*dot, down, down, left));
+
+                 for (int step = 1; step <= 100; ++step)
+                 {
+                     dot->mouseDrag (dotEvent (*dot, down + juce::Point<float> ((float) (step % 40), (float) (step % 25)), down, left));
+                     std::this_thread::sleep_for (std::chrono::microseconds (500));
+                 }
+
+                 dot->mouseUp (dotEvent (*dot, down + juce::Point<float> (1.0f, 1.0f), down, {}));
+                 return audio.takeWorstAfter (std::max (8, quietBlocks - (audio.getBlocks() - start)));
+             });
+
+    audio.stop();
+}
 } // namespace
 
 BENCHMARK (LiveApply_Preset)->Iterations (3)->Unit (benchmark::kMillisecond);
@@ -470,3 +601,5 @@ BENCHMARK (LiveApply_Ratio)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_Links)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_SampleSwitchUndo)->Iterations (3)->Unit (benchmark::kMillisecond);
 BENCHMARK (LiveApply_EqEdit)->DenseRange (0, 5)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (LiveApply_MixPreset)->Iterations (3)->Unit (benchmark::kMillisecond);
+BENCHMARK (LiveApply_BandDrag)->Iterations (3)->Unit (benchmark::kMillisecond);

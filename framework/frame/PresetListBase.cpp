@@ -398,17 +398,23 @@ bool PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* 
 
 bool PresetListBase::applyPresetFile (const juce::File& file, VraktHistory* history, int flags)
 {
-    if (! fileMatchesType (file))
+    const auto refuse = [&file] (const juce::String& why)
     {
-        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon,
-                                                 "open preset",
-                                                 "\"" + file.getFileName() + "\" is not a " + type + " preset.",
-                                                 nullptr);
+        juce::Logger::writeToLog ("open preset: " + file.getFullPathName() + ": " + why);
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "open preset", "\"" + file.getFileName() + "\" " + why, nullptr);
         return false;
-    }
+    };
 
-    applyPreset (createPresetFromFile (file), history, flags);
-    return true;
+    if (! fileMatchesType (file))
+        return refuse ("is not a " + type + " preset.");
+
+    // The root alone may look right in a file that is cut short or nested beyond what is read.
+    auto preset = createPresetFromFile (file);
+
+    if (preset == nullptr || ! matchesType (*preset))
+        return refuse ("could not be read as a " + type + " preset.");
+
+    return applyPreset (std::move (preset), history, flags);
 }
 
 juce::CriticalSection& PresetListBase::getRenderLock (VraktHistory* history) const

@@ -111,7 +111,8 @@ class PresetListBase : public virtual XmlAble,
         when one of them cannot, nothing changes and false is answered. */
     bool applyPreset (std::unique_ptr<Preset> preset, VraktHistory* history, int flags);
 
-    /** Applies a preset file when it is of the list's type; otherwise tells the user and answers false. */
+    /** Applies a preset file that is of the list's type and reads whole; otherwise tells the user
+        and the log and answers false. False too when a listener refuses the apply. */
     bool applyPresetFile (const juce::File& file, VraktHistory* history, int flags);
 
     /** The lock the audio block renders the served objects under: the owning product's frame lock,

@@ -2,7 +2,12 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class EQScene;
+class EQSceneBand;
+class AnalyserSettings;
 class EQScenes;
+class EQScenesInstanceReference;
+class GraphClientSource;
 class Fennox;
 class FennoxIO;
 
@@ -25,4 +30,18 @@ public:
 
     /** The editor of an EQ's pair of analyser views. */
     virtual std::unique_ptr<juce::Component> createFennoxIOEditor (FennoxIO&) { return nullptr; }
+
+    /** A band's row in the EQ window's band list. */
+    virtual std::unique_ptr<juce::Component> createBandListComponent (EQSceneBand&) { return nullptr; }
+
+    /** The one-line editor of a band and of the bands selected with it. */
+    virtual std::unique_ptr<juce::Component> createBandEditor (EQSceneBand&) { return nullptr; }
+
+    /** A scene's row in a list of scenes. */
+    virtual std::unique_ptr<juce::Component> createSceneComponent (EQScene&) { return nullptr; }
+    /** The row of one entry of an EQ's reference list. */
+    virtual std::unique_ptr<juce::Component> createReferenceRow (EQScenesInstanceReference&) { return nullptr; }
+
+    /** The view that draws a source's curves with those analyser settings. */
+    virtual std::unique_ptr<juce::Component> createSceneReferenceGUI (GraphClientSource&, AnalyserSettings*) { return nullptr; }
 };

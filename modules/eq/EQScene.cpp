@@ -1,15 +1,17 @@
 #include "modules/eq/EQScene.h"
 
+#include "framework/model/EditorServices.h"
 #include "framework/model/ModifierKeysSource.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
 #include "framework/model/XmlAbleUndoableAction.h"
+#include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQScenes.h"
 
 #include <cmath>
 
 EQScene::EQScene (EQScenes* ownerToUse)
-    : owner (ownerToUse)
+    : AudioItem ("scene"), owner (ownerToUse)
 {
     auto* translations = Translate::getInstance();
 
@@ -235,6 +237,14 @@ EQSceneBand* EQScene::createBand (bool quiet)
     band->setFactory (this);
     band->attachToScene (this);
     band->getParameterList().addParameter (&band->getChannelParameter(), band->getChannelParameter().getDisplayName());
+
+    // The threshold and ratio menus offer the sources of the scene's context.
+    auto& parameters = band->getParameterList();
+
+    for (int k = 0; k < parameters.size(); ++k)
+        if (auto* p = parameters.getParameter (k))
+            p->mergeModulationInfo (*this);
+
     band->reserveFrames (reservedFrames);
 
     auto* created = band.release();
@@ -594,4 +604,26 @@ void EQScene::readAttributes (const juce::XmlElement& element, int flags, VraktH
     // "drive" was once left out of the scene's element: a scene without it keeps the current value.
     for (Parameter* p : { (Parameter*) &gain, (Parameter*) &bypass, (Parameter*) &gaining, (Parameter*) &drive })
         p->readFromXml (element, flags, history, {});
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> EQScene::createComponent()
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createSceneComponent (*this);
+
+    return nullptr;
+}
+
+void EQScene::modulationInfoChanged()
+{
+    for (auto* list : { (List*) this, (List*) &trash })
+        for (int i = 0; i < list->size(); ++i)
+            if (auto* band = dynamic_cast<EQSceneBand*> (list->getItem (i)))
+            {
+                auto& parameters = band->getParameterList();
+
+                for (int k = 0; k < parameters.size(); ++k)
+                    parameters.getParameter (k)->setModulationInfo (*this);
+            }
 }

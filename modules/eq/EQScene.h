@@ -7,6 +7,7 @@
 #include "framework/model/OnOffParameter.h"
 #include "framework/model/PercentageParameter.h"
 #include "framework/model/TypedAudioItemList.h"
+#include "modules/analyser/FreqPane.h"
 #include "modules/eq/EQSceneBand.h"
 #include "modules/eq/EQSceneSwitches.h"
 
@@ -14,11 +15,14 @@ class EQScenes;
 
 /** The band set of one EQ: its bands in list order, rendered last first, with the scene-wide power,
     gain range, Q scaling, saturation before and after the bands, the channel switches and a hidden
-    monitor band. */
+    monitor band. It is also the frequency axis that the grid behind its curves is drawn on. */
 class EQScene : public TypedAudioItemList<EQSceneBand>,
+                public AudioItem,
                 public EQSceneBandFactory,
                 public ParamaterRecalculator,
                 public ParameterListener,
+                public FreqPane,
+                public virtual ModulationInfo,
                 private juce::Timer
 {
 public:
@@ -31,8 +35,8 @@ public:
     /** One oversampled block in place, on the audio thread inside the EQ's lock. */
     void renderBlock (SSE2Buffer& block) noexcept;
 
-    void prepareToPlay (double sampleRate, int blockSize);
-    void releaseResources();
+    void prepareToPlay (double sampleRate, int blockSize) override;
+    void releaseResources() override;
 
     /** Sizes every band's work buffer for blocks of up to numFrames, bands made later included. */
     void reserveFrames (int numFrames);
@@ -51,7 +55,8 @@ public:
     const juce::Array<EQSceneBand*>& getActiveBands() const noexcept { return activeBands; }
 
     //==============================================================================
-    /** A spare band from the trash, or a new one, attached and at the end of the trash. */
+    /** A spare band from the trash, or a new one, attached and at the end of the trash; every
+        parameter of a new band takes the scene's modulation context. */
     EQSceneBand* createBand (bool quiet);
     EQSceneBand* createItemFromXml (VraktHistory* history, const juce::XmlElement* element, int flags);
     void attachBand (EQSceneBand* band);
@@ -65,10 +70,10 @@ public:
     void stopMonitoring();
 
     //==============================================================================
-    double getTopFrequency() const { return 22000.0; }
+    double getTopFrequency() const override { return 22000.0; }
     double getBottomFrequency() const { return 10.0; }
-    double getGainRange() const { return scale.getValue(); }
-    double getFrequencySpan() const;
+    double getGainRange() const override { return scale.getValue(); }
+    double getFrequencySpan() const override;
     double positionToFrequency (double x) const;
     double gainToPosition (double gainDb) const;
     double positionToFrequencyAndGain (double x, double y, double& frequency, double& gain) const;
@@ -127,6 +132,7 @@ public:
     juce::String getTypeName() const override { return "eqscene"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScene").toLowerCase(); }
     std::unique_ptr<juce::XmlElement> createXmlElement() const override;
+    const juce::XmlElement* findXmlChild (const juce::XmlElement& parent) const override { return parent.getChildByName (getTagName()); }
     void writeXmlElement (juce::XmlElement& parent, int flags) const override;
     void readXmlElement (const juce::XmlElement& parent, int flags, VraktHistory* history) override;
     void writeAttributes (juce::XmlElement& element, int flags) const override;
@@ -134,6 +140,20 @@ public:
 
     bool isInterestedInDrag (HalvornTreeItemDragAndDropComponent*) override { return false; }
     void itemsDropped (int, int, HalvornTreeItemDragAndDropComponent*) override {}
+
+    //==============================================================================
+    /** The scene's row in a list of scenes, made by the EQ's editor; null until it is installed. */
+    std::unique_ptr<juce::Component> createComponent() override;
+    std::unique_ptr<juce::Component> createListComponent() override { return createComponent(); }
+
+    /** The item's own name is "scene"; as a named object the scene reads as the bands it makes. */
+    juce::String getName() const override { return getProductTypeName(); }
+
+    bool acceptsTaggedItem (TaggedItemBase*) override { return false; }
+    void handleTaggedItem (TaggedItemBase*) override {}
+    void changeListenerCallback (juce::ChangeBroadcaster*) override {}
+    /** The bands' parameters follow a new context. */
+    void modulationInfoChanged() override;
 
 private:
     void updateEnabledStates();

@@ -3,7 +3,11 @@
 #include "framework/dsp/filters/Butterworth.h"
 #include "framework/dsp/filters/FilterDesign.h"
 #include "framework/fx/DeZipper.h"
+#include "framework/model/AudioThreadLocks.h"
+#include "framework/model/EditorServices.h"
+#include "framework/model/LockSource.h"
 #include "framework/model/VraktHistory.h"
+#include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
@@ -307,9 +311,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
 
     // The recalculation must not reach the scene while the band itself is being built.
     if (typeChanged)
-    {
-        rebuildDesign();
-    }
+        rebuildDesignAfterEdit();
 
     const bool dynamic = isDynamicActive();
 
@@ -328,26 +330,13 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (isInSceneList())
         sendChangeMessage();
 
-    if (isLinearPhase())
-    {
-        if (isDynamicActive())
-            VraktHistory::runOutsideRenderLock ([this]
-                                                { transformer.updateResponse (*this); });
-
-        const int latency = transformer.getLatencySamples();
-        resizeRing (dryRing, dryIndex, latency);
-        resizeRing (sideChainRing, sideChainIndex, latency);
-    }
-    else if (! isTransformerActive())
-    {
-        // A transformer still running its tail keeps its delay line intact: clearing it would
-        // drop the delayed signal. A stopped one starts silent again when it is switched on, so
-        // a change of a minimum-phase band builds no frames.
-        const juce::ScopedLock sl (getBandLock());
-        fedInHop = 0;
-        dryRing.clear();
-        dryIndex = 0;
-    }
+    // Under a control's lock (the one blocks take) the band is only marked: the response, the rings
+    // or a fresh transformer are made once the lock is let go, and swapped in.
+    LockSource::runAfterEdit (&transformer, [weak = juce::WeakReference<EQSceneBand> (this)]
+                              {
+                                  if (auto* b = weak.get())
+                                      b->makeLinearPhaseParts();
+                              });
 
     if (changed == &linearPhase)
     {
@@ -379,7 +368,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (bandRate > 0.0)
     {
         if (design == nullptr && isDesignType (getCurrentType()))
-            rebuildDesign();
+            rebuildDesignAfterEdit();
         else
             setDesignParameters();
     }
@@ -394,6 +383,49 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     }
 }
 
+void EQSceneBand::makeLinearPhaseParts()
+{
+    if (! isLinearPhase())
+    {
+        if (! isTransformerActive())
+        {
+            // A transformer still running its tail keeps its delay line intact: clearing it would
+            // drop the delayed signal. A stopped one starts silent again when it is switched on, so
+            // a change of a minimum-phase band builds no frames.
+            const juce::ScopedLock sl (getBandLock());
+            fedInHop = 0;
+            dryRing.clear();
+            dryIndex = 0;
+        }
+
+        return;
+    }
+
+    if (isDynamicActive())
+    {
+        VraktHistory::runOutsideRenderLock ([this]
+                                            {
+                                                VRAKT_EXPECT_NO_AUDIO_LOCK ("making a band's transformer response");
+                                                transformer.updateResponse (*this); });
+    }
+
+    const int latency = transformer.getLatencySamples();
+    resizeRing (dryRing, dryIndex, latency);
+    resizeRing (sideChainRing, sideChainIndex, latency);
+}
+
+void EQSceneBand::rebuildDesignAfterEdit()
+{
+    LockSource::runAfterEdit (&design, [weak = juce::WeakReference<EQSceneBand> (this)]
+                              {
+                                  if (auto* b = weak.get())
+                                  {
+                                      b->rebuildDesign();
+                                      b->setDesignParameters();
+                                  }
+                              });
+}
+
 void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
 {
     if (ring.getSize() == latency)
@@ -403,6 +435,7 @@ void EQSceneBand::resizeRing (SSE2Buffer& ring, int& index, int latency)
     SSE2Buffer fresh;
     VraktHistory::runOutsideRenderLock ([&fresh, latency]
                                         {
+                                            VRAKT_EXPECT_NO_AUDIO_LOCK ("resizing a band's delay ring");
                                             fresh.setSize (latency);
                                             fresh.clear(); });
 
@@ -419,18 +452,23 @@ void EQSceneBand::rebuildDesign()
     if (type > (int) BandType::lowPass6dB || bandRate <= 0.0)
         return;
 
-    std::unique_ptr<Dsp::Filter> fresh = makeDesign (type, bandRate);
+    std::unique_ptr<Dsp::Filter> fresh;
 
-    if (fresh != nullptr)
-    {
-        Dsp::FilterParams p;
-        p[0] = bandRate;
-        p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
-        p[2] = getFrequencyParameter().getFrequencyHz();
+    VraktHistory::runOutsideRenderLock ([this, &fresh, type]
+                                        {
+                                            VRAKT_EXPECT_NO_AUDIO_LOCK ("designing a band's filter");
+                                            fresh = makeDesign (type, bandRate);
 
-        if (std::isfinite (p[2]) && p[2] > 0.0)
-            fresh->setParams (p);
-    }
+                                            if (fresh != nullptr)
+                                            {
+                                                Dsp::FilterParams p;
+                                                p[0] = bandRate;
+                                                p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
+                                                p[2] = getFrequencyParameter().getFrequencyHz();
+
+                                                if (std::isfinite (p[2]) && p[2] > 0.0)
+                                                    fresh->setParams (p);
+                                            } });
 
     {
         const juce::ScopedLock sl (getBandLock());
@@ -969,7 +1007,9 @@ double EQSceneBand::getValueFromText (const Parameter& p, const juce::String& te
     if (trimmed.isEmpty() || ! (trimmed.containsOnly ("0123456789.-+eE dB")))
         return p.getValue();
 
-    return trimmed.getDoubleValue() / s->getGainRange();
+    // A number too large for a double reads as infinite: it changes nothing, as other text does.
+    const double db = trimmed.getDoubleValue();
+    return std::isfinite (db) ? db / s->getGainRange() : p.getValue();
 }
 
 //==============================================================================
@@ -998,10 +1038,15 @@ void EQSceneBand::setBandPassDetector (bool on)
     {
         auto fresh = std::make_unique<EQSceneBand> (false);
         fresh->setAuxiliary (true);
-        fresh->attachToScene (scene.get());
         fresh->setType ((int) BandType::bandPass, nullptr);
         // Made after the band was prepared (a state read later), it must not grow in a block.
         fresh->reserveFrames (reservedFrames);
+
+        // Sized while no block can see it and its lock is still its own, not the scene's.
+        if (bandRate > 0.0)
+            fresh->setBandRate (bandRate);
+
+        fresh->attachToScene (scene.get());
 
         const juce::ScopedLock sl (getBandLock());
         detector = std::move (fresh);
@@ -1011,9 +1056,6 @@ void EQSceneBand::setBandPassDetector (bool on)
         const juce::ScopedLock sl (getBandLock());
         old = std::move (detector);
     }
-
-    if (on && bandRate > 0.0 && detector != nullptr)
-        detector->setBandRate (bandRate);
 
     // A detector made while the dynamics run follows the band at once, not at its next change.
     if (on && detector != nullptr && isDynamicActive())
@@ -1142,4 +1184,21 @@ std::unique_ptr<EQSceneBand> EQSceneBandFactory::createBand (bool quiet)
         band->getTypeParameter().showOptionsMenu (nullptr);
 
     return band;
+}
+
+//==============================================================================
+std::unique_ptr<juce::Component> EQSceneBand::createListComponent()
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createBandListComponent (*this);
+
+    return nullptr;
+}
+
+std::unique_ptr<juce::Component> EQSceneBand::createEditor (juce::Component*)
+{
+    if (auto* services = EditorServices::find<EQEditorServices>())
+        return services->createBandEditor (*this);
+
+    return nullptr;
 }

@@ -134,6 +134,11 @@ public:
     void removeFromScene (VraktHistory* history);
     void removeWithUndo (VraktHistory* history) override { removeFromScene (history); }
 
+    /** The band's row and editor come from the EQ's editor; null until it is installed. */
+    std::unique_ptr<juce::Component> createListComponent() override;
+    std::unique_ptr<juce::Component> createEditor (juce::Component* current) override;
+    using EQBand::createEditor;
+
     //==============================================================================
     void setBandPassDetector (bool on);
     bool hasBandPassDetector() const noexcept { return detector != nullptr; }
@@ -180,6 +185,11 @@ private:
     int getTransformerOrderFor (int factor) const;
     /** Builds the design for the current type aside and swaps it in under the lock. */
     void rebuildDesign();
+    /** rebuildDesign, after the lock of a control's edit when there is one. */
+    void rebuildDesignAfterEdit();
+    /** A linear-phase band's transformer response (with active dynamics) and its delay rings; a
+        stopped transformer of any other band starts afresh. */
+    void makeLinearPhaseParts();
     void setDesignParameters();
     /** The scene's lock, or the band's own without a scene. */
     juce::CriticalSection& getBandLock() const;

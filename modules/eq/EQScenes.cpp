@@ -9,6 +9,7 @@
 #include "modules/analyser/ChannelSwitches.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
+#include "modules/eq/EQScenesChildren.h"
 
 #include <cmath>
 
@@ -84,6 +85,7 @@ EQScenes::EQScenes (bool registerInstance)
     }
 
     addModulationTarget (&scene.getBypassParameter());
+    children = std::make_unique<EQScenesChildren> (this);
 
     for (auto* p : sharedSettings)
         p->addListener (this);
@@ -100,6 +102,8 @@ EQScenes::~EQScenes()
         muteSoloItem.reset();
     }
 
+    // Out of the registry first, so that no other EQ's references follow this one any longer.
+    children.reset();
     cancelPendingUpdate();
 
     for (auto* p : sharedSettings)
@@ -280,7 +284,8 @@ void EQScenes::prepareForFrames (double hostRate, int factor, int maximumFrames)
 
 int EQScenes::getFrameFactor()
 {
-    return frameFactor > 0 ? frameFactor : juce::jmax (1, getActiveOverSampler().getFactor());
+    const int factor = frameFactor.load (std::memory_order_relaxed);
+    return factor > 0 ? factor : juce::jmax (1, getActiveOverSampler().getFactor());
 }
 
 void EQScenes::prepareForOversampledRate (double rate)
@@ -459,14 +464,23 @@ void EQScenes::setRandomColour()
 
 juce::Colour EQScenes::getBandColour (int channel, EQScenes* owner) const
 {
-    // Other instances' bands join the graph with the reference list; until then every band is
-    // drawn in its channel's colour.
-    juce::ignoreUnused (owner);
-    return ChannelSwitches::getChannelColour (channel < 0 ? 4 : channel);
+    if (children == nullptr || (children->getSelection().getNumSelected() == 0 && children->getSelectionSet().getNumSelected() == 0 && children->getFocusSet().getNumSelected() == 0))
+        return ChannelSwitches::getChannelColour (channel < 0 ? 4 : juce::jmin (channel, 4));
+
+    return owner != nullptr ? owner->getColour() : getColour();
 }
 
 //==============================================================================
 juce::Array<juce::PropertyComponent*> EQScenes::getPropertyComponents()
+{
+    if (children != nullptr)
+        if (auto* focused = children->getFocusedInstance(); focused != nullptr && focused != this)
+            return focused->getOwnPropertyComponents();
+
+    return getOwnPropertyComponents();
+}
+
+juce::Array<juce::PropertyComponent*> EQScenes::getOwnPropertyComponents()
 {
     auto rows = MultiFXChainElement::getPropertyComponents();
 
@@ -545,6 +559,9 @@ void EQScenes::readXmlElement (const juce::XmlElement& parent, int flags, VraktH
 
 void EQScenes::writeAttributes (juce::XmlElement& element, int flags) const
 {
+    if (children != nullptr)
+        children->writeXmlElement (element, flags);
+
     MultiFXChainElement::writeAttributes (element, flags);
     holder.getScene().writeXmlElement (element, flags);
 
@@ -609,6 +626,10 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
             FennoxIO::readAttributes (*views, flags, history);
 
         setParentId (juce::Uuid (element.getStringAttribute ("parent", parentId.toString())));
+
+        if (children != nullptr)
+            children->readXmlElement (element, 0, history);
+
         setColour (juce::Colour::fromString (element.getStringAttribute ("color", getColour().toString())));
 
         // A host's state sounds from its first block as it did when saved, whether or not the
@@ -713,4 +734,10 @@ void EQScenes::setNameIfChanged (const juce::String& newName)
     // Under the registry's lock, so that a search by name never reads a name while it changes.
     const juce::ScopedLock sl (registry->getLock());
     SimpleNamableObject::setName (candidate, false);
+}
+
+void EQScenes::shareModulationInfo()
+{
+    MultiFXChainElement::shareModulationInfo();
+    getScene().setModulationInfo (*this);
 }

@@ -12,6 +12,9 @@
 #include "modules/eq/FennoxIO.h"
 
 #include <array>
+#include <atomic>
+
+class EQScenesChildren;
 
 /** The EQ effect: one scene of bands run on oversampled stereo frames under the EQ's lock, the
     EQ's settings for new bands, and a spectral transformer that holds the combined response of
@@ -110,12 +113,14 @@ public:
     /** A random hue at brightness 0.8, opaque. */
     void setRandomColour();
     /** The colour editors draw a band of that channel in (0 left, 1 right, 2 mid, 3 side, 4 or -1
-        all): the channel's own while no other instance is shown, else the owner's. */
+        all): the channel's own while the reference list's item selection, selection set and focus
+        set are all empty; else the colour of the band's own instance (owner, or this one). */
     juce::Colour getBandColour (int channel, EQScenes* owner) const;
     Meter& getMeter() noexcept { return meter; }
 
     //==============================================================================
-    /** The element's rows, then the EQ's settings, through the parameters' property-row hook. */
+    /** The reference list's focused instance's rows (this EQ's unless another has the focus): the
+        element's rows, then its settings, through the parameters' property-row hook. */
     juce::Array<juce::PropertyComponent*> getPropertyComponents() override;
 
     /** The EQ's window from the EQ editor's hook; null until it is installed. */
@@ -161,6 +166,11 @@ public:
 
     //==============================================================================
     EQScene& getScene() noexcept { return holder.getScene(); }
+
+    /** The scene, and through it every band, takes the EQ's modulation context as well. */
+    void shareModulationInfo() override;
+    /** The references to the EQs of this one's group; null only while the EQ is made or goes. */
+    EQScenesChildren* getChildren() const noexcept { return children.get(); }
     EQSceneHolder& getSceneHolder() noexcept { return holder; }
     SpectralTransformer& getTransformer() noexcept { return transformer; }
     using FennoxIO::getFennoxSettings;
@@ -180,6 +190,10 @@ public:
     OnOffParameter& getMonitorLegacyModeParameter() noexcept { return monitorLegacyMode; }
     OnOffParameter& getBandListParameter() noexcept { return bandlist; }
 
+    /** Whether the EQ window's key handling has the scene's monitor band sounding. */
+    bool isMonitoring() const noexcept { return monitoring; }
+    void setMonitoring (bool shouldMonitor) noexcept { monitoring = shouldMonitor; }
+
     //==============================================================================
     juce::String getTypeName() const override { return "eqscenes"; }
     juce::String getTagName() const override { return (getXmlName() + "EQScenes").toLowerCase(); }
@@ -194,6 +208,7 @@ private:
     void handleAsyncUpdate() override { refreshLinearPhaseResponse(); }
 
     bool hasActiveBands();
+    juce::Array<juce::PropertyComponent*> getOwnPropertyComponents();
     /** The scene, then the frames that round its delay up to whole host samples. */
     void renderScene (SSE2Buffer& frames) noexcept;
     void applyBlockGain (juce::AudioBuffer<float>& buffer) noexcept;
@@ -230,7 +245,9 @@ private:
     int chainBlockSize = 0;
     // Set only under the EQ lock, while processBlock runs the element's own block.
     bool inChainBlock = false;
-    int frameFactor = 0;
+    // Written while a state is prepared aside, read by the blocks that still run meanwhile.
+    std::atomic<int> frameFactor { 0 };
+    bool monitoring = false;
     double lastOversampledRate = 0.0;
     // At most factor - 1 frames; the largest factor is 64.
     std::array<TwoLane, 64> padRing {};
@@ -238,6 +255,7 @@ private:
 
     // Last: the scene's bands ask the EQ for its transformer while they are built and prepared.
     EQSceneHolder holder { this };
+    std::unique_ptr<EQScenesChildren> children;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQScenes)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQScenes)

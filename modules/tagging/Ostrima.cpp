@@ -93,6 +93,7 @@ Ostrima::Ostrima (const juce::String& databasePath, AudioFilePlayer* givenPlayer
 {
     database = std::make_unique<SQLLiteDB>();
     database->addClient (this);
+    listen.setHelpKey ("AutoListen");
 
     juce::File file (databasePath);
 

@@ -48,6 +48,8 @@ juce::Component* TagList::createRowComponent (int row, juce::Component* existing
 TagGrit::TagGrit (Ostrima& m)
     : model (m)
 {
+    // The result rating shares the name; the filter has help of its own.
+    quality.setHelpKey ("QualityFilter");
     unrated.addOption (new ParameterOption ("off", juce::String(), 0.0));
     unrated.addOption (new ParameterOption ("on", juce::String(), 1.0));
 

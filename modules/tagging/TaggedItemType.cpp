@@ -9,6 +9,8 @@ TaggedItemType::TaggedItemType (TaggedItemTypeDescriptor* d, TaggedItemHandler* 
 {
     jassert (d != nullptr);
     setUndoable (false);
+    // Every type is "enabled"; its help row tells which type it switches.
+    setHelpKey ("ItemType" + d->getKey().toUpperCase());
 }
 
 TaggedItemType::~TaggedItemType() = default;

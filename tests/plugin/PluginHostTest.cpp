@@ -1,6 +1,9 @@
 // Loads the built plug-in the way hosts do, through JUCE's own VST3 and LV2 hosting, headless.
 
+#include "tests/modules/tagging/TaggingTestSupport.h"
+
 #include "modules/eq/EQScenes.h"
+#include "modules/tagging/Ostrima.h"
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
 #include "support/MessageLoopFixture.h"
@@ -986,6 +989,55 @@ TEST_P (TarnvelProHost, TheEqsAnalyserViewsComeBackAndAStateWithoutThemStillLoad
     EXPECT_EQ (old->getChildByName ("prefennox")->getStringAttribute ("bgimage"), "");
 }
 
+TEST_P (TarnvelProHost, TheEqsReferenceListComesBackThroughTheHostsState)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    auto state = pluginXmlOf (saved);
+    ASSERT_NE (state, nullptr);
+    auto* eq = findElement (*state, "eqscenes");
+    ASSERT_NE (eq, nullptr);
+    auto* list = eq->getChildByName ("audioitemlist");
+    ASSERT_NE (list, nullptr);
+
+    // The product's EQ refers only to itself: a reference of any id stands for it.
+    const juce::Uuid id;
+    auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+    reference->setAttribute ("type", "eqscenesinstancereference");
+    reference->setAttribute ("id", id.toString());
+    reference->setAttribute ("curve", 0);
+    auto* side = reference->createNewChildElement ("parameter");
+    side->setAttribute ("name", "enabledsidepost");
+    side->setAttribute ("value", 1.0);
+
+    juce::MemoryBlock own;
+    juce::AudioProcessor::copyXmlToBinary (*state, own);
+    auto instance = createAnother();
+    const auto crafted = withPluginState (saved, own);
+    instance->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock back;
+    instance->getStateInformation (back);
+    auto xml = pluginXmlOf (back);
+    auto* backEq = xml != nullptr ? findElement (*xml, "eqscenes") : nullptr;
+    ASSERT_NE (backEq, nullptr);
+    auto* backList = backEq->getChildByName ("audioitemlist");
+    ASSERT_NE (backList, nullptr);
+    auto* backReference = backList->getChildByName ("eqscenesinstancereference");
+    ASSERT_NE (backReference, nullptr);
+    EXPECT_EQ (backReference->getStringAttribute ("id"), id.toString());
+    EXPECT_EQ (backReference->getIntAttribute ("curve", -1), 0);
+    EXPECT_EQ (backReference->getIntAttribute ("analyser", -1), 1);
+
+    bool sideOn = false;
+
+    for (auto* p : backReference->getChildWithTagNameIterator ("parameter"))
+        if (p->compareAttribute ("name", "enabledsidepost"))
+            sideOn = p->getDoubleAttribute ("value") != 0.0;
+
+    EXPECT_TRUE (sideOn);
+}
+
 namespace
 {
 /** The element of an EQ holding one band of the given type, or none. */
@@ -1421,6 +1473,9 @@ bool screenShows (juce::Point<int> point, juce::Colour colour)
 }
 
 const juce::Colour darkEditor (41, 40, 40);
+
+// The browser's width at the left of the instrument's editor: five file-type switches of 48, and 100.
+constexpr int browserWidth = 340;
 } // namespace
 
 TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClosing)
@@ -1456,11 +1511,9 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
         editor->setVisible (true);
         editor->addToDesktop (0);
 
-        // Away from the needle's line and the wave's bands, which lie across the middle.
-        const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
-        shown = vrakt::test::pumpMessagesUntil ([&]
-                                                { return screenShows (inside, darkEditor); },
-                                                8000);
+        // Right of the browser, below the scratch panel and its sample's bands: the EQ's dark ground.
+        const auto inside = editor->getScreenPosition() + juce::Point<int> (browserWidth + 100, editor->getHeight() - 100);
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
     }
 
     EXPECT_TRUE (shown) << "the dark editor is on the screen";
@@ -1469,7 +1522,7 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     shotFile.deleteFile();
     if (auto stream = shotFile.createOutputStream())
         juce::PNGImageFormat().writeImageToStream (shot, *stream);
-    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (editor->getWidth() - 100, 100), darkEditor));
+    EXPECT_TRUE (screenShows (editor->getScreenPosition() + juce::Point<int> (editor->getWidth() - 100, editor->getHeight() - 100), darkEditor));
 
     // Blocks rendered while the editor is open allocate no more than the wrapper does by itself.
     const auto wrapperOnly = scratch (*plugin, 50, true);
@@ -1485,6 +1538,46 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     ASSERT_NE (closed.frame, nullptr);
     EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1000);
     EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 700);
+}
+
+// The browser's search of a large catalogue streams its rows while the editor opens and closes
+// again and again, as a user clicks the host's window open and shut.
+TEST_P (TarnvelProHost, ItsEditorOpensAndClosesAgainAndAgainWhileALargeCatalogueStreamsItsRows)
+{
+    vrakt::test::ignoreXErrors();
+    vrakt::test::ScriptedDialogService dialogs;
+    juce::File catalogue;
+    {
+        Ostrima made;
+        vrakt::test::settle (made);
+        catalogue = made.getDatabase()->getFile();
+    }
+    vrakt::test::sqliteTool (catalogue, "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 10000) "
+                                        "INSERT INTO data (name, path, type, date) SELECT 'take' || x || '.wav', '/nowhere/take' || x || '.wav', 'WAV file', current_timestamp FROM n;");
+    ASSERT_EQ (vrakt::test::sqliteTool (catalogue, "SELECT count(*) FROM data;").trim(), "10000");
+
+    auto large = createAnother();
+    ASSERT_NE (large, nullptr);
+
+    for (int round = 0; round < 5; ++round)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (large->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr) << round;
+        editor->setTopLeftPosition (20, 20);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+
+        // Closed after a different number of messages each time: early in the search and later.
+        for (int i = 0; i < 1 + 3 * round; ++i)
+            vrakt::test::pumpPendingMessages();
+
+        EXPECT_TRUE (scratch (*large, 10).finite) << round;
+        closeEditor (editor);
+    }
+
+    large.reset();
+    EXPECT_EQ (vrakt::test::sqliteTool (catalogue, "PRAGMA integrity_check;").trim(), "ok");
+    EXPECT_EQ (vrakt::test::sqliteTool (catalogue, "SELECT count(*) FROM data;").trim(), "10000");
 }
 
 // No help or translation text lies in the common maker folder: a fresh instance's empty wave still
@@ -1509,10 +1602,8 @@ TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundl
         editor->setTopLeftPosition (20, 20);
         editor->setVisible (true);
         editor->addToDesktop (0);
-        const auto inside = editor->getScreenPosition() + juce::Point<int> (100, 100);
-        shown = vrakt::test::pumpMessagesUntil ([&]
-                                                { return screenShows (inside, darkEditor); },
-                                                8000);
+        const auto inside = editor->getScreenPosition() + juce::Point<int> (browserWidth + 100, 100);
+        shown = vrakt::test::pumpMessagesUntil ([&] { return screenShows (inside, darkEditor); }, 8000);
     }
 
     ASSERT_TRUE (shown) << "the dark editor is on the screen";
@@ -1523,12 +1614,13 @@ TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundl
     if (auto stream = shotFile.createOutputStream())
         juce::PNGImageFormat().writeImageToStream (shot, *stream);
 
-    // The white text across the middle of the wave.
+    // The white text across the middle of the wave, in the upper half of the column right of the
+    // browser.
     int left = shot.getWidth(), right = -1;
 
-    for (int y = shot.getHeight() * 35 / 100; y < shot.getHeight() * 65 / 100; ++y)
+    for (int y = shot.getHeight() * 10 / 100; y < shot.getHeight() * 45 / 100; ++y)
     {
-        for (int x = 0; x < shot.getWidth(); ++x)
+        for (int x = browserWidth + 4; x < shot.getWidth(); ++x)
         {
             const auto pixel = shot.getPixelAt (x, y);
 

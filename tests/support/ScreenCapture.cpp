@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 namespace
 {
@@ -110,5 +111,20 @@ juce::Rectangle<int> findMappedWindow (const juce::String& name)
     XSync (connection.display, False);
     XSetErrorHandler (previous);
     return found;
+}
+
+bool clickScreen (juce::Point<int> point)
+{
+    Connection connection;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+
+    if (connection.display == nullptr || ! XTestQueryExtension (connection.display, &eventBase, &errorBase, &major, &minor))
+        return false;
+
+    XTestFakeMotionEvent (connection.display, -1, point.x, point.y, CurrentTime);
+    XTestFakeButtonEvent (connection.display, 1, True, CurrentTime);
+    XTestFakeButtonEvent (connection.display, 1, False, CurrentTime);
+    XSync (connection.display, False);
+    return true;
 }
 } // namespace vrakt::test

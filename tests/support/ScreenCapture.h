@@ -13,4 +13,8 @@ juce::Image captureScreen (juce::Rectangle<int> area);
 
 /** Whether a window of that name is mapped on the screen, and where. */
 juce::Rectangle<int> findMappedWindow (const juce::String& name);
+
+/** A left click of the server's own pointer at the point of the screen, as a user's would reach
+    any program's window there; false without a display or its test extension. */
+bool clickScreen (juce::Point<int> point);
 } // namespace vrakt::test

@@ -106,11 +106,17 @@ void AudioPartGUI::itemDropped (const SourceDetails& details)
     repaint();
 }
 
+bool AudioPartGUI::acceptsDrag (HalvornTreeItemDragAndDropComponent* drag)
+{
+    return drag != nullptr && ! AudioFormatManagerEx::getInstance()->filterAudioFiles (drag->getAllDragDescriptions()).isEmpty();
+}
+
 void AudioPartGUI::dropped (int x, int y, HalvornTreeItemDragAndDropComponent* drag)
 {
     if (drag != nullptr)
     {
-        const auto audioFiles = AudioFormatManagerEx::getInstance()->filterAudioFiles (drag->getDraggedFiles());
+        // A browser row travels as a copy of its item, whose content is the file's path.
+        const auto audioFiles = AudioFormatManagerEx::getInstance()->filterAudioFiles (drag->getAllDragDescriptions());
 
         if (! audioFiles.isEmpty())
             loadFile (juce::File (audioFiles[0]), "load sample");

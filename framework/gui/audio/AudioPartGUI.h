@@ -33,6 +33,9 @@ public:
     bool isInterestedInDragSource (const SourceDetails& details) override;
     void itemDropped (const SourceDetails& details) override;
 
+    /** The program's own drags that hold an audio file: dragged files, or browser rows. */
+    bool acceptsDrag (HalvornTreeItemDragAndDropComponent* drag) override;
+
     /** Loads the first audio file of the drop as "load sample", then tells the drop listeners. */
     void dropped (int x, int y, HalvornTreeItemDragAndDropComponent* drag) override;
 

@@ -138,7 +138,11 @@ void SimpleStrecher::restoreState()
                 if (row == nullptr || row->fill)
                     continue;
 
-                row->size = element->getDoubleAttribute ("size", row->size);
+                // A stored size is outside input: a non-finite one is refused, a fixed row keeps its size.
+                const auto stored = element->getDoubleAttribute ("size", row->size);
+
+                if (std::isfinite (stored))
+                    row->size = row->minimum == row->maximum ? row->maximum : stored;
 
                 if (row->hideable)
                     row->component->setVisible (element->getBoolAttribute ("visible", row->component->isVisible()));
@@ -177,9 +181,18 @@ void SimpleStrecher::layoutRows()
     const auto length = (double) getLength();
     double fixedLength = 0.0;
 
+    // Sizes in the layout's convention (negative: a share of the length), held within the row's limits.
+    const auto toPixels = [length] (double v)
+    { return v < 0.0 ? -v * length : v; };
+    const auto sizeOf = [&toPixels] (const LayoutRow& row)
+    {
+        const auto low = toPixels (row.minimum);
+        return juce::jlimit (low, juce::jmax (low, toPixels (row.maximum)), toPixels (row.size));
+    };
+
     for (auto* row : visibleRows)
         if (! row->fill)
-            fixedLength += margin + row->size;
+            fixedLength += margin + sizeOf (*row);
 
     int j = 0;
     double total = 0.0;
@@ -207,7 +220,7 @@ void SimpleStrecher::layoutRows()
 
         row->layoutIndex = j;
         components.add (row->component.get());
-        const auto d = row->fill ? length - fixedLength : row->size;
+        const auto d = row->fill ? length - fixedLength : sizeOf (*row);
         layout.setItemLayout (j++, row->minimum, row->maximum, d);
         total += d;
         previous = row;

@@ -129,7 +129,7 @@ void ParameterSlider::setValueOfLinkedParameters (double value)
     {
         if (auto* p = linkedParameters.getReference (i).get())
         {
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             p->setValue (value, history, {}, true);
         }
     }
@@ -252,7 +252,7 @@ void ParameterSlider::mouseDown (const juce::MouseEvent& e)
     {
         if (auto* p = parameter.get())
         {
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             p->setNormalisedValue ((double) e.x / getWidth(), nullptr, true);
         }
     }
@@ -282,7 +282,7 @@ void ParameterSlider::mouseDrag (const juce::MouseEvent& e)
             continue;
 
         const double step = p->getDragStepSize (keys, false);
-        const juce::ScopedLock sl (LockSource::findLock (this));
+        const LockSource::ScopedEdit edit (LockSource::findLock (this));
         p->setFromDrag (-dy, step);
     }
 }
@@ -300,7 +300,7 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
     {
         beginChangeOfLinkedParameters();
         {
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             main->setValue (main->getDefaultValue(), nullptr, {}, true);
         }
         recordAll();
@@ -318,7 +318,7 @@ void ParameterSlider::mouseUp (const juce::MouseEvent& e)
 
             const double first = p->getOptions().getFirst()->getValue();
             const double last = p->getOptions().getLast()->getValue();
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             p->setValue (p->getValue() == first ? last : first, nullptr, {}, true);
         }
 
@@ -389,7 +389,7 @@ void ParameterSlider::mouseWheelMove (const juce::MouseEvent& e, const juce::Mou
         if (auto* p = linkedParameters[i].get())
         {
             const double step = p->getDragStepSize (keys, true);
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             p->setFromDrag (direction, step);
         }
     }
@@ -416,7 +416,7 @@ void ParameterSlider::textEditorReturnKeyPressed (juce::TextEditor& editor)
             continue;
 
         const double value = reader->getValueFromText (*p, text);
-        const juce::ScopedLock sl (LockSource::findLock (this));
+        const LockSource::ScopedEdit edit (LockSource::findLock (this));
         p->setValue (value, nullptr, {}, true);
     }
 

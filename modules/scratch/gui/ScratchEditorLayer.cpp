@@ -2,8 +2,9 @@
 
 #include "framework/model/EditorServices.h"
 #include "modules/eq/gui/EQEditorLayer.h"
-#include "modules/scratch/ScratcherModule.h"
+#include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/gui/ScratcherGUI.h"
+#include "modules/scratch/gui/TarnvelProUI.h"
 #include "modules/tagging/gui/TaggingViews.h"
 
 namespace
@@ -12,6 +13,9 @@ struct ScratchPanels final : public ScratcherModule::GUIFactory
 {
     std::unique_ptr<juce::Component> createGUI (ScratcherModule& node) override
     {
+        if (auto* extended = dynamic_cast<ScratcherModuleExtended*> (&node))
+            return std::make_unique<TarnvelProUI> (*extended);
+
         return std::make_unique<ScratcherGUI> (&node.getScratcher());
     }
 };

@@ -3,6 +3,10 @@
 #include "framework/gui/layout/UIStateSource.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
+#include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+#include "framework/model/VraktHistory.h"
+#include "modules/tagging/Ostrima.h"
+#include "modules/tagging/TaggedItem.h"
 
 ScratcherGUI::ScratcherGUI (Scratcher* e)
     : engine (e)
@@ -118,8 +122,23 @@ void ScratcherGUI::parentHierarchyChanged()
     zoomRestored = true;
 }
 
-void ScratcherGUI::dropReceived (int, int, HalvornTreeItemDragAndDropComponent*)
+void ScratcherGUI::dropReceived (int, int, HalvornTreeItemDragAndDropComponent* drag)
 {
-    // The sample slot has loaded the drop; the tune of a file auditioned in the browser follows
-    // with the browser's tagged files.
+    auto* e = engine.get();
+
+    if (drag == nullptr || e == nullptr)
+        return;
+
+    // The sample slot has loaded the drop; a file auditioned in the browser brings the tune it was
+    // heard at. A copy whose catalogue has closed since has no player left to ask.
+    for (auto* item : drag->getTaggedItemsFor (nullptr))
+    {
+        if (auto* tagged = dynamic_cast<TaggedItem*> (item))
+        {
+            if (auto* database = tagged->getDatabase())
+                e->tune.setValue (database->getPlayer().getTune().getValue(), drag->getSourceHistory(), e->tune.getName(), true);
+
+            return;
+        }
+    }
 }

@@ -875,7 +875,9 @@ TEST_F (TarnvelProTest, HostStatesWithEveryNumberOutOfRangePlayBoundedAndFinite)
         EXPECT_LE (rendered.peak, 4.0f);
 #if ! defined(__SANITIZE_ADDRESS__)
         // Under the address sanitizer freed memory stays resident in its quarantine: no measure there.
-        EXPECT_LE (cost, 2 * normalCost) << "normal " << normalCost;
+        // An instance may live in memory an earlier test freed, so its own cost can read near zero: the
+        // floor keeps that noise from failing a check meant for sizes that run away.
+        EXPECT_LE (cost, 2 * juce::jmax (normalCost, std::size_t { 16 << 20 })) << "normal " << normalCost;
 #else
         juce::ignoreUnused (cost, normalCost);
 #endif

@@ -112,6 +112,41 @@ TEST_F (SimpleStrecherTest, RowsComeBackWithTheirSizesAndVisibility)
     EXPECT_EQ (fresh->getNumChildElements(), 3);
 }
 
+TEST_F (SimpleStrecherTest, StoredSizesOutsideTheRowsLimitsAreHeldWithinThem)
+{
+    // A fixed row, a row of 20 px to half the length, and the fill row.
+    const std::vector<RowSpec> specs { { 40, 40, 40, false, true }, { 20, -0.5, 100, false, true }, { -0.1, -1.0, -0.9, true, true } };
+
+    struct Case
+    {
+        double stored;
+        int fixed, bounded;
+    };
+
+    for (const Case c : { Case { std::numeric_limits<double>::quiet_NaN(), 40, 100 }, Case { -5.0, 40, 200 }, Case { 1.0e9, 40, 200 }, Case { 3.0, 40, 20 } })
+    {
+        SCOPED_TRACE (c.stored);
+        root.element = std::make_unique<juce::XmlElement> ("uistate");
+        auto* state = root.element->createNewChildElement ("state");
+        state->setAttribute ("id", "Held");
+
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* row = state->createNewChildElement ("row");
+            row->setAttribute ("index", i);
+            row->setAttribute ("size", c.stored);
+            row->setAttribute ("visible", 1);
+        }
+
+        auto stack = makeStack (specs, "Held");
+        ASSERT_TRUE (stack->isRestored());
+        EXPECT_EQ (rowHeight (*stack, 0), c.fixed);
+        EXPECT_EQ (rowHeight (*stack, 1), c.bounded);
+        EXPECT_EQ (rowHeight (*stack, 2), 400 - c.fixed - c.bounded - 12);
+        EXPECT_TRUE (stack->getRow (0)->isFixed());
+    }
+}
+
 TEST_F (SimpleStrecherTest, SelfSizingStackFollowsItsRows)
 {
     const std::vector<RowSpec> specs { { 10, 500, 50 }, { 10, 500, 120 }, { 10, 500, 80 } };

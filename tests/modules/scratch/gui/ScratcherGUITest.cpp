@@ -9,8 +9,9 @@
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "modules/scratch/ScratcherModule.h"
 #include "modules/scratch/TarnvelPro.h"
-#include "modules/scratch/gui/ScratchEditorLayer.h"
 #include "modules/scratch/gui/LearnableControllerUI.h"
+#include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "modules/scratch/gui/TarnvelProUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/PaintedText.h"
 #include "support/ScreenCapture.h"
@@ -95,6 +96,15 @@ protected:
     static std::unique_ptr<VraktFrameGUI> openEditor (VraktFrame& frame)
     {
         return std::unique_ptr<VraktFrameGUI> (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
+    }
+
+    /** The instrument's panel stands in the product editor's column; a plain node's is the editor. */
+    static ScratcherGUI* scratchPanelOf (VraktFrameGUI& editor)
+    {
+        if (auto* product = dynamic_cast<TarnvelProUI*> (editor.getProductEditor()))
+            return &product->getScratchPanel();
+
+        return dynamic_cast<ScratcherGUI*> (editor.getProductEditor());
     }
 
     std::unique_ptr<vrakt::test::TempMakerFolders> folders;
@@ -248,10 +258,11 @@ TEST_F (ScratcherGUITest, TheNavigatorStripPicturesTheWaveAtNormalZoom)
     ASSERT_TRUE (engine.sample.setFile (writeSample (30 * 44100), true, true));
     auto editor = openEditor (frame);
     editor->setSize (1000, 600);
-    auto* panel = dynamic_cast<ScratcherGUI*> (editor->getProductEditor());
+    auto* panel = scratchPanelOf (*editor);
     ASSERT_NE (panel, nullptr);
     auto* overview = engine.sample.getPart()->getOverviewImage();
-    ASSERT_TRUE (pumpMessagesUntil ([&] { return overview->isComplete() && ! panel->getWaveView().isRenewingStrip(); }));
+    ASSERT_TRUE (pumpMessagesUntil ([&]
+                                    { return overview->isComplete() && ! panel->getWaveView().isRenewingStrip(); }));
     pumpPendingMessages();
 
     auto& strip = panel->getViewPort().getNavigator();
@@ -321,20 +332,21 @@ TEST_F (ScratcherGUITest, TheZoomSurvivesReopeningAndTheProductsStateAndIsLeftAl
     EXPECT_DOUBLE_EQ (product->getUIState().getChildByAttribute ("id", "scratcher")->getChildByName ("zoom")->getDoubleAttribute ("xzoom"), 3.0);
 }
 
-TEST_F (ScratcherGUITest, TheInstrumentsEditorIsTheScratchPanel)
+TEST_F (ScratcherGUITest, TheInstrumentsEditorHoldsTheScratchPanelOnItsEngine)
 {
     VraktStudioFrame frame;
     new TarnvelPro (&frame);
     auto editor = openEditor (frame);
     ASSERT_NE (editor, nullptr);
-    auto* panel = dynamic_cast<ScratcherGUI*> (editor->getProductEditor());
+    ASSERT_NE (dynamic_cast<TarnvelProUI*> (editor->getProductEditor()), nullptr);
+    auto* panel = scratchPanelOf (*editor);
     ASSERT_NE (panel, nullptr);
     EXPECT_EQ (panel->getWaveView().getPartView().getSlot(), &dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher().sample);
 
     editor->setSize (1000, 400);
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     saveCapture (image, "instrument-editor");
-    const auto middle = panel->getBounds().getCentre();
+    const auto middle = editor->getLocalArea (panel, panel->getLocalBounds()).getCentre();
     EXPECT_TRUE (near (image.getPixelAt (middle.x, middle.y), look.darkColour)) << "an empty wave";
 }
 

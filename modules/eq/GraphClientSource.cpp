@@ -1,0 +1,6 @@
+#include "modules/eq/GraphClientSource.h"
+
+GraphClientSource::~GraphClientSource()
+{
+    masterReference.clear();
+}

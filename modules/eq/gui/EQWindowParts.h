@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+class EQScenes;
+class EQScenesInstanceReference;
+
+/** Where the EQ window gets its owner row, master section and references pane. The window lays
+    out whatever these answer and gives each its component ID, so a row can be replaced here
+    without touching the layout. An owner row whose reference makes no row gets a plain stand-in. */
+class EQWindowParts final
+{
+public:
+    /** The row of the reference that stands for the EQ itself. */
+    static std::unique_ptr<juce::Component> createOwnerRow (EQScenesInstanceReference& ownerReference);
+
+    /** The response graph with its layers and the analysers. */
+    static std::unique_ptr<juce::Component> createMasterSection (EQScenes& eq);
+
+    /** The list of references to the EQs of the group. */
+    static std::unique_ptr<juce::Component> createReferencesPane (EQScenes& eq);
+
+    EQWindowParts() = delete;
+};

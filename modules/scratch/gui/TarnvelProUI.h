@@ -1,0 +1,34 @@
+#pragma once
+
+#include "framework/gui/layout/SimpleStrecher.h"
+
+class OstrimaGUI;
+class ScratcherGUI;
+class ScratcherModuleExtended;
+
+/** The product's editor: the sample browser at the left, at the width its row of file-type switches
+    needs plus 100, beside a column of the scratch panel over the EQ's window. The column's divider is
+    kept in the editor's UI state. */
+class TarnvelProUI final : public SimpleStrecher
+{
+public:
+    explicit TarnvelProUI (ScratcherModuleExtended& module);
+    ~TarnvelProUI() override;
+
+    OstrimaGUI& getBrowser() const noexcept { return *browser; }
+
+    /** The scratch panel over the EQ's window. */
+    SimpleStrecher& getColumn() const noexcept { return *column; }
+    ScratcherGUI& getScratchPanel() const noexcept { return *scratchPanel; }
+
+    /** The EQ's window from its editor hook, or an empty stand-in while no EQ editor is installed. */
+    juce::Component& getEqPanel() const noexcept { return *eqPanel; }
+
+private:
+    OstrimaGUI* browser = nullptr;
+    SimpleStrecher* column = nullptr;
+    ScratcherGUI* scratchPanel = nullptr;
+    juce::Component* eqPanel = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TarnvelProUI)
+};
