@@ -955,6 +955,31 @@ void Ostrima::openFailed (const juce::String& path, bool userAsked)
     // A switch the user asked for was shown by the database itself.
     if (! userAsked)
         showOnce (openProblem);
+
+    if (database->wasLastOpenLocked())
+        scheduleLockedRetry();
+}
+
+void Ostrima::scheduleLockedRetry()
+{
+    if (lockedRetryPending)
+        return;
+
+    // Another instrument's write holds the file only for a moment, but longer than the message thread
+    // may wait; the catalogue is tried again quietly, less often the longer the lock is held.
+    lockedRetryPending = true;
+    lockedRetryDelayMs = juce::jlimit (100, 5000, lockedRetryDelayMs * 2);
+    juce::WeakReference<Ostrima> self (this);
+
+    juce::Timer::callAfterDelay (lockedRetryDelayMs, [self]
+                                 {
+                                     if (auto* model = self.get())
+                                     {
+                                         model->lockedRetryPending = false;
+
+                                         if (model->retryOpen (false))
+                                             model->lockedRetryDelayMs = 0;
+                                     } });
 }
 
 bool Ostrima::retryOpen (bool userAsked)

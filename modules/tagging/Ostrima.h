@@ -185,6 +185,8 @@ private:
     bool seedTags (sqlite3* connection) const;
     void filterChanged();
     void openFailed (const juce::String& path, bool userAsked);
+    /** Tries a catalogue that another connection held at its opening again a little later. */
+    void scheduleLockedRetry();
     void showOnce (const juce::String& message);
     void startIntegrityCheck();
     void integrityChecked (const juce::String& path, const juce::String& verdict);
@@ -201,7 +203,8 @@ private:
     juce::HashMap<juce::String, TaggedItemType*> typesByName;
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
-    bool showingRating = false, cleanupAllowed = false;
+    bool showingRating = false, cleanupAllowed = false, lockedRetryPending = false;
+    int lockedRetryDelayMs = 0;
     juce::String wantedPath, openProblem, lastShown;
     CatalogueReader checker { "ostrimacheckthread" };
     std::atomic<int> importDone { 0 }, importTotal { 0 };

@@ -214,7 +214,20 @@ std::unique_ptr<SQLLiteTransaction> SQLLiteDB::beginTransaction (const juce::Str
 
 int SQLLiteDB::readSchemaVersion()
 {
-    return queryInt ("PRAGMA user_version");
+    // On the shared connection, so that a refusal leaves its cause (a lock, damage ...) readable.
+    const juce::ScopedLock sl (lock);
+
+    if (! open())
+        return -1;
+
+    const int version = sqliteUserVersion (connection);
+
+    if (version < 0)
+        remember (connection, sqlite3_extended_errcode (connection));
+
+    close();
+    SQLLiteStatement::clearFailure();
+    return version;
 }
 
 bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work)
@@ -417,6 +430,7 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     const juce::File file (newPath);
     const auto refuse = [&] (const juce::String& reason)
     {
+        lastOpenLocked = reason.contains (describeCause (SQLITE_BUSY, {}));
         lastOpenProblem = "The tag catalogue " + newPath + " could not be opened: " + reason + ".";
         report (lastOpenProblem, userCaused);
         return false;
@@ -468,6 +482,7 @@ bool SQLLiteDB::setFile (const juce::String& newPath, bool userCaused)
     readOnlyReason = newReadOnlyReason;
     writtenBefore = false;
     lastOpenProblem.clear();
+    lastOpenLocked = false;
 
     // From the last registered to the first; a refusal tells the ones that took it to go back.
     for (int i = clients.size(); --i >= 0;)

@@ -151,6 +151,8 @@ public:
 
     /** Why the last setFile refused its file, in words; empty after a switch that worked. */
     juce::String getLastOpenProblem() const { return lastOpenProblem; }
+    /** Whether that refusal was only another connection's lock, which ends by itself. */
+    bool wasLastOpenLocked() const noexcept { return lastOpenLocked; }
 
     bool isFileAcceptable (const juce::File& file) override { return canOpen (file.getFullPathName()); }
     /** The file rows and their undo steps: a switch the user asked for. */
@@ -209,6 +211,7 @@ private:
     mutable juce::String lastReported;
     mutable juce::uint32 lastReportTime = 0;
     juce::String lastOpenProblem, lastWriteFailure;
+    bool lastOpenLocked = false;
     juce::StringArray firstWriteStatements;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (SQLLiteDB)

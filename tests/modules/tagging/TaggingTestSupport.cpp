@@ -79,6 +79,10 @@ bool CapturingLogger::mentions (const juce::String& text) const
 OtherConnection::OtherConnection (const juce::File& database)
 {
     EXPECT_EQ (sqlite3_open_v2 (database.getFullPathName().toRawUTF8(), &connection, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+
+    // Another program waits out a model worker's moment on the file (the last reader's checkpoint as
+    // it closes, say) as any program with a busy timeout does, rather than failing the lock it takes.
+    sqlite3_busy_timeout (connection, 5000);
 }
 
 OtherConnection::~OtherConnection()

@@ -55,6 +55,12 @@ int main (int argc, char* argv[])
     {
         Ostrima model (path);
 
+        // Started beside the other writer, the catalogue may be held at this moment: the model tries
+        // it again by itself, as an instrument's would.
+        for (const auto giveUp = juce::Time::getMillisecondCounterHiRes() + 30000.0;
+             model.getDatabase()->getFilePath() != path && juce::Time::getMillisecondCounterHiRes() < giveUp;)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
         if (model.getDatabase()->getFilePath() != path)
         {
             std::cerr << "the catalogue did not open: " << model.getCatalogueProblem() << "\n";
