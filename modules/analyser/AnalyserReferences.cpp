@@ -1,5 +1,6 @@
 #include "modules/analyser/AnalyserReferences.h"
 
+#include "framework/model/MessageThreadPause.h"
 #include "modules/analyser/Analyser.h"
 
 AnalyserReferences::AnalyserReferences (Analyser* ownerAnalyser, AnalyzerList* analysers)
@@ -108,6 +109,8 @@ void AnalyserReferences::changeListenerCallback (juce::ChangeBroadcaster* source
 
 void AnalyserReferences::writeReferences (juce::XmlElement& element) const
 {
+    // Hosts save on a thread of their own, while registry messages may add entries.
+    const MessageThreadPause pause;
     juce::StringArray written;
 
     for (int i = 0; i < size(); ++i)
@@ -137,6 +140,9 @@ void AnalyserReferences::writeReferences (juce::XmlElement& element) const
 
 void AnalyserReferences::readReferences (const juce::XmlElement& element)
 {
+    // Hosts restore on a thread of their own: a registry message synced on the message thread meanwhile
+    // would read states into the very entries this deletes.
+    const MessageThreadPause pause;
     clearWithUndo (nullptr);
     idMap.clear();
 

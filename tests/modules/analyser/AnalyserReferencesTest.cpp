@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 StereoAnalyzerReference& stereo (AnalyserReference* r)
@@ -96,6 +99,40 @@ TEST_F (AnalyserReferencesTest, AFreshListHoldsItsMasterEntryWithNothingChosen)
     // Renaming the entry renames the analyser.
     master->setName ("renamed");
     EXPECT_EQ (a1.getName(), "renamed");
+}
+
+TEST_F (AnalyserReferencesTest, AStateReadOnAHostThreadWaitsForTheMessageThreadAndKeepsEveryChoice)
+{
+    // A host restores on a thread of its own while a registry message is pending: synced beside the
+    // read, that message would read states into entries the read deletes.
+    AnalyserReferences refs (&a1, &registry);
+    choose (refs.getMasterReference(), "mid");
+    choose (addReferenceTo (refs, a2), "side");
+    juce::XmlElement state ("state");
+    refs.writeReferences (state);
+    registry.addAnalyser (&late);
+
+    std::atomic<bool> read { false };
+    std::thread host ([&]
+                      {
+                          refs.readReferences (state);
+                          read = true; });
+
+    juce::Thread::sleep (200);
+    EXPECT_FALSE (read.load()) << "the read ran while the message thread was busy";
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
+                                                 { return read.load(); }));
+    host.join();
+    vrakt::test::pumpPendingMessages();
+
+    ASSERT_EQ (refs.getNumReferences(), 2);
+    EXPECT_EQ (chosen (refs.getMasterReference()), "00100");
+    EXPECT_EQ (refs.getReference (1)->getAnalyser(), &a2);
+    EXPECT_EQ (chosen (refs.getReference (1)), "00010");
+
+    juce::XmlElement again ("state");
+    refs.writeReferences (again);
+    EXPECT_TRUE (again.isEquivalentTo (&state, false));
 }
 
 TEST_F (AnalyserReferencesTest, SavedEntriesComeBackWithTheirChoices)
