@@ -3,6 +3,7 @@
 #include "framework/fx/MultiFXChain.h"
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/model/EditorServices.h"
+#include "framework/model/MessageThreadPause.h"
 #include "framework/model/ModifierKeysSource.h"
 #include "framework/model/ParameterEditorServices.h"
 #include "framework/model/Translate.h"
@@ -583,6 +584,10 @@ void EQScenes::readAttributes (const juce::XmlElement& given, int flags, VraktHi
     // their designs aside and swap them in under their own locks.
     juce::XmlElement element (given);
     auto* registry = EQInstanceList::getInstance();
+
+    // Hosts restore on a thread of their own, while the message thread's updates walk the active bands
+    // this read replaces.
+    const MessageThreadPause pause;
 
     if (flags == 0)
     {
