@@ -48,8 +48,8 @@ AudioItemComp::AudioItemComp (AudioItem* itemToShow)
     // Placed under an editor, the item binds itself to the context-editor manager found above.
     if (itemToShow != nullptr)
     {
-        contextSource = itemToShow;
-        addComponentListener (contextSource);
+        contextListener = static_cast<ContextEditorSource*> (itemToShow);
+        addComponentListener (contextListener);
     }
 }
 
@@ -58,16 +58,16 @@ AudioItemComp::~AudioItemComp()
     muteButton->removeListener (this);
     soloButton->removeListener (this);
 
-    if (contextSource != nullptr)
-        removeComponentListener (contextSource);
+    if (contextListener != nullptr)
+        removeComponentListener (contextListener);
 }
 
 void AudioItemComp::forgetSourceOfDeletedItem()
 {
-    if (contextSource != nullptr && audioItem.get() == nullptr)
+    if (contextListener != nullptr && audioItem.get() == nullptr)
     {
-        removeComponentListener (contextSource);
-        contextSource = nullptr;
+        removeComponentListener (contextListener);
+        contextListener = nullptr;
     }
 }
 

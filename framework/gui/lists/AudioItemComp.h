@@ -77,7 +77,9 @@ private:
     juce::WeakReference<AudioItemList> ownerList;
     std::unique_ptr<MuteButton> muteButton;
     std::unique_ptr<SoloButton> soloButton;
-    ContextEditorSource* contextSource = nullptr;
+    // Kept as the listener pointer itself: reaching a virtual base goes through the object, which
+    // may be gone by the time the row takes it out of the list.
+    juce::ComponentListener* contextListener = nullptr;
     bool dragStarted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioItemComp)

@@ -20,6 +20,7 @@ juce::SelectedItemSet<EQScenesInstanceReference*>* focusSetOf (EQScenesInstanceR
 CurveButton::CurveButton (EQScenesInstanceReference* r)
     : IconButton ("viewCurve", {})
     , reference (r)
+    , owner (r != nullptr ? r->getOwner() : nullptr)
 {
     if (r != nullptr)
         r->addChangeListener (this);
@@ -32,13 +33,12 @@ CurveButton::CurveButton (EQScenesInstanceReference* r)
 
 CurveButton::~CurveButton()
 {
-    if (auto* r = reference.get())
-    {
-        if (auto* set = focusSetOf (r))
-            set->removeChangeListener (this);
+    if (auto* o = owner.get())
+        if (auto* children = o->getChildren())
+            children->getFocusSet().removeChangeListener (this);
 
+    if (auto* r = reference.get())
         r->removeChangeListener (this);
-    }
 }
 
 void CurveButton::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -2,6 +2,7 @@
 
 #include "framework/gui/widgets/IconButton.h"
 
+class EQScenes;
 class EQScenesInstanceReference;
 
 /** A reference row's curve button: accent blue while the reference is in the focus set, else by its
@@ -22,6 +23,9 @@ public:
 
 private:
     juce::WeakReference<EQScenesInstanceReference> reference;
+    // Held apart from the reference: the reference can go before the button, and the set it was
+    // listening to stays with the owner.
+    juce::WeakReference<EQScenes> owner;
     juce::Colour normalColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CurveButton)

@@ -40,6 +40,7 @@ std::unique_ptr<ContentSizedComponent> channelRow (EQScenesInstanceReference& r,
 GraphButton::GraphButton (EQScenesInstanceReference* r)
     : IconButton ("graph", {})
     , reference (r)
+    , owner (r != nullptr ? r->getOwner() : nullptr)
 {
     if (r != nullptr)
         r->addChangeListener (this);
@@ -52,13 +53,12 @@ GraphButton::GraphButton (EQScenesInstanceReference* r)
 
 GraphButton::~GraphButton()
 {
-    if (auto* r = reference.get())
-    {
-        if (auto* set = analyserSetOf (r))
-            set->removeChangeListener (this);
+    if (auto* o = owner.get())
+        if (auto* children = o->getChildren())
+            children->getSelectionSet().removeChangeListener (this);
 
+    if (auto* r = reference.get())
         r->removeChangeListener (this);
-    }
 }
 
 void GraphButton::changeListenerCallback (juce::ChangeBroadcaster*)

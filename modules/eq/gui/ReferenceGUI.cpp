@@ -48,6 +48,7 @@ ReferenceGUI::ReferenceGUI (EQScenesInstanceReference* r)
     : AudioItemComp (r)
     , reference (r)
     , referenced (r != nullptr ? r->getReferencedInstance() : nullptr)
+    , owner (r != nullptr ? r->getOwner() : nullptr)
 {
     auto* eq = referenced.get();
     auto* scene = eq != nullptr ? &eq->getScene() : nullptr;
@@ -120,8 +121,8 @@ ReferenceGUI::ReferenceGUI (EQScenesInstanceReference* r)
 
 ReferenceGUI::~ReferenceGUI()
 {
-    if (auto* settings = ownerSettingsOf (reference.get()))
-        settings->refreshRate.removeChangeListener (this);
+    if (auto* o = owner.get())
+        o->getFennoxSettings().getAnalyserSettings().refreshRate.removeChangeListener (this);
 }
 
 bool ReferenceGUI::isInList() const

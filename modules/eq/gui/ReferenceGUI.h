@@ -59,6 +59,8 @@ private:
 
     juce::WeakReference<EQScenesInstanceReference> reference;
     juce::WeakReference<EQScenes> referenced;
+    // The EQ whose refresh rate the row listens to, kept apart as the reference may go first.
+    juce::WeakReference<EQScenes> owner;
 
     std::unique_ptr<ToolbarSlider> saturationSwitch, curveSwitch, inputSaturation, outputSaturation;
     std::unique_ptr<ColorPickerButton> colourPicker;

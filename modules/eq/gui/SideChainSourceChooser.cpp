@@ -95,9 +95,13 @@ void SideChainSourceChooser::mouseUp (const juce::MouseEvent&)
     juce::Component::SafePointer<SideChainSourceChooser> self (this);
     const int result = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (this));
 
+    // The chooser's own members are gone with it: look at the band only through a living chooser.
+    if (self == nullptr || result == 0)
+        return;
+
     b = band.get();
 
-    if (self == nullptr || b == nullptr || result == 0)
+    if (b == nullptr)
         return;
 
     if (result == externalId)

@@ -182,16 +182,18 @@ TEST_F (EQScenesGUITest, PurgeOnlyFromTheFreeAreaInOneUndoStep)
     history().clearHistory();
 
     // A point of the pane that none of its own children covers: the real pane's rows and controls
-    // fill it, so they step aside here and leave the stand-in row.
+    // fill it, so they step aside here and leave the stand-in row. The point must reach the pane
+    // through the whole window too, not fall on the window's resize border along its edges.
     for (auto* child : pane->getChildren())
         if (child != &rowInPane)
             child->setVisible (false);
 
+    auto* top = pane->getTopLevelComponent();
     std::optional<juce::Point<int>> freePoint;
 
     for (int y = pane->getHeight() - 2; y > 0 && ! freePoint; y -= 4)
         for (int x = 2; x < pane->getWidth() && ! freePoint; x += 4)
-            if (pane->getComponentAt (x, y) == pane)
+            if (top->getComponentAt (top->getLocalPoint (pane, juce::Point<int> (x, y))) == pane)
                 freePoint = juce::Point<int> (x, y);
 
     ASSERT_TRUE (freePoint.has_value());
