@@ -1,5 +1,6 @@
 #include "framework/model/MessageThreadPause.h"
 
+#include <atomic>
 #include <thread>
 
 MessageThreadPause::MessageThreadPause (int maximumWaitMs)
@@ -23,7 +24,7 @@ MessageThreadPause::MessageThreadPause (int maximumWaitMs)
 
     if (entered)
         lock = std::move (fresh);
-    else
+    else if (static std::atomic<bool> told { false }; ! told.exchange (true))
         juce::Logger::writeToLog ("the message thread did not pause within " + juce::String (maximumWaitMs) + " ms: going on without it");
 }
 

@@ -5,11 +5,12 @@
 /** Keeps JUCE's message thread waiting between two messages while it lives, so that a host's own
     thread may change objects whose async updates the message thread delivers. On the message thread
     it does nothing. A message thread that does not pause within the limit (one waiting for this very
-    thread) is not waited for longer: the work then goes on without the pause. */
+    thread, or busy with long work, when it delivers nothing meanwhile either) is not waited for
+    longer: the work then goes on without the pause. */
 class MessageThreadPause
 {
 public:
-    explicit MessageThreadPause (int maximumWaitMs = 2000);
+    explicit MessageThreadPause (int maximumWaitMs = 150);
     ~MessageThreadPause();
 
     /** Whether the message thread is held now (false on the message thread itself). */

@@ -109,8 +109,6 @@ void AnalyserReferences::changeListenerCallback (juce::ChangeBroadcaster* source
 
 void AnalyserReferences::writeReferences (juce::XmlElement& element) const
 {
-    // Hosts save on a thread of their own, while registry messages may add entries.
-    const MessageThreadPause pause;
     juce::StringArray written;
 
     for (int i = 0; i < size(); ++i)

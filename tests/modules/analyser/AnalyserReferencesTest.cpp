@@ -118,7 +118,7 @@ TEST_F (AnalyserReferencesTest, AStateReadOnAHostThreadWaitsForTheMessageThreadA
                           refs.readReferences (state);
                           read = true; });
 
-    juce::Thread::sleep (200);
+    juce::Thread::sleep (30);
     EXPECT_FALSE (read.load()) << "the read ran while the message thread was busy";
     EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
                                                  { return read.load(); }));
