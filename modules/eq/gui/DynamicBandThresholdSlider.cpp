@@ -52,7 +52,13 @@ void DynamicBandThresholdSlider::mouseUp (const juce::MouseEvent& e)
 
     menu.addItem (bandPassDetectorId, "bandpass detector", true, b->hasBandPassDetector());
 
+    const juce::Component::SafePointer<DynamicBandThresholdSlider> self (this);
     const int result = showMenuFor (*this, menu);
+
+    // The menu ran modally: this slider may have gone with its row meanwhile.
+    if (self == nullptr)
+        return;
+
     b = band.get();
 
     if (result == 0 || b == nullptr || threshold == nullptr)
