@@ -60,7 +60,9 @@ private:
     std::unique_ptr<IconButton> moveUpButton;
     juce::WeakReference<MultiFXChainElement> element;
     std::unique_ptr<ContextModulationConnectionsListGUI> modulationList;
-    ContextEditorSource* nameListener = nullptr;
+    // Kept as the listener the label was given: turning a deleted element into its listener base would
+    // read the element.
+    juce::MouseListener* nameListener = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MultiFXChainElemtGUI)
 };
