@@ -531,7 +531,6 @@ void LiveApply_MixPreset (benchmark::State& state)
 
     audio.stop();
 }
-} // namespace
 
 /** A mouse event for a dot, as the window would deliver it: positions in the dot's coordinates. */
 juce::MouseEvent dotEvent (juce::Component& dot, juce::Point<float> at, juce::Point<float> downAt, juce::ModifierKeys mods)
