@@ -2,12 +2,12 @@
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/ModifierKeysSource.h"
-#include "framework/model/ParameterEditorServices.h"
 #include "modules/analyser/ChannelSwitches.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -309,35 +309,12 @@ TEST_F (EQScenesState, RandomAndBandColours)
     EXPECT_EQ (eq.getBandColour (-1, &eq), ChannelSwitches::getChannelColour (4));
 }
 
-struct RowNames final : public ParameterEditorServices
-{
-    RowNames() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
-    {
-        struct Row final : public juce::PropertyComponent
-        {
-            explicit Row (const juce::String& n)
-                : juce::PropertyComponent (n, 20)
-            {
-            }
-            void refresh() override {}
-        };
-
-        return std::make_unique<Row> (p.getName());
-    }
-
-    EditorServices::ScopedOverride scope;
-};
-
 TEST_F (EQScenesState, PropertyRowsComeThroughTheParameterHookInTheirOrder)
 {
     EQScenes eq (false);
     EXPECT_TRUE (eq.getPropertyComponents().isEmpty()) << "no editor layer, no rows";
 
-    const RowNames hook;
+    const vrakt::test::NamedPropertyRows hook { vrakt::test::NamedPropertyRows::Start::empty };
     juce::OwnedArray<juce::PropertyComponent> rows;
     rows.addArray (eq.getPropertyComponents());
 
