@@ -1,8 +1,11 @@
 #pragma once
 
 #include "framework/frame/VraktStudioFrame.h"
+#include "framework/model/MessageThreadPause.h"
 
-/** Holds the message lock while it is being built and while it is taken apart. */
+#include <optional>
+
+/** Holds the message thread paused while it is being built and while it is taken apart. */
 class MessageThreadHold
 {
 public:
@@ -17,7 +20,7 @@ protected:
     void release();
 
 private:
-    std::unique_ptr<juce::MessageManager::Lock> lock;
+    std::optional<MessageThreadPause> pause;
 };
 
 /** The frame a host makes. Hosts make and delete instances on a thread of their own while JUCE's message

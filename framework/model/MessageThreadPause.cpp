@@ -3,7 +3,7 @@
 #include <atomic>
 #include <thread>
 
-MessageThreadPause::MessageThreadPause (int maximumWaitMs)
+MessageThreadPause::MessageThreadPause (int maximumWaitMs, Telling telling)
 {
     auto* messageManager = juce::MessageManager::getInstanceWithoutCreating();
 
@@ -24,7 +24,7 @@ MessageThreadPause::MessageThreadPause (int maximumWaitMs)
 
     if (entered)
         lock = std::move (fresh);
-    else if (static std::atomic<bool> told { false }; ! told.exchange (true))
+    else if (static std::atomic<bool> told { false }; telling == Telling::everyTime || ! told.exchange (true))
         juce::Logger::writeToLog ("the message thread did not pause within " + juce::String (maximumWaitMs) + " ms: going on without it");
 }
 

@@ -10,7 +10,15 @@
 class MessageThreadPause
 {
 public:
-    explicit MessageThreadPause (int maximumWaitMs = 150);
+    /** Whether a message thread that does not pause is logged each time, or once for the process
+        (pauses taken at every save would otherwise fill the log). */
+    enum class Telling
+    {
+        once,
+        everyTime
+    };
+
+    explicit MessageThreadPause (int maximumWaitMs = 150, Telling telling = Telling::once);
     ~MessageThreadPause();
 
     /** Whether the message thread is held now (false on the message thread itself). */

@@ -216,6 +216,45 @@ void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
     editor.reset();
 }
 
+/** The events of one block of the scratch gesture: the gate at the start of the block that starts
+    it, and the needle swept by its controller every 64 samples. */
+void addScratchGesture (juce::MidiBuffer& midi, int block, int blockSize, bool starts)
+{
+    if (starts)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+    for (int i = 0; i < blockSize; i += 64)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+}
+
+/** The scratch gesture block after block from the preparation on, the first numChannels channels of
+    each block in turn. The latency, when asked for, is read after the first block, with no message
+    dispatched. */
+std::vector<float> renderScratch (juce::AudioPluginInstance& instance, int numBlocks, int blockSize, double rate, int numChannels, int* latency = nullptr)
+{
+    instance.prepareToPlay (rate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    std::vector<float> heard;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        midi.clear();
+        addScratchGesture (midi, block, blockSize, block == 0);
+        buffer.clear();
+        instance.processBlock (buffer, midi);
+
+        for (int c = 0; c < numChannels; ++c)
+            heard.insert (heard.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + blockSize);
+
+        if (block == 0 && latency != nullptr)
+            *latency = instance.getLatencySamples();
+    }
+
+    instance.releaseResources();
+    return heard;
+}
+
 /** The instrument as a user leaves it: a default state with a sample, the needle on controller 16 and
     four times oversampling with the linear-phase filter, which every new instance starts from. */
 class TarnvelProHost : public PluginHost
@@ -292,12 +331,8 @@ protected:
 
             if (block < brokenBlocks)
                 midi.addEvents (*brokenEvents, 0, blockSize, 0);
-            else if (block == brokenBlocks)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-            if (block >= brokenBlocks)
-                for (int i = 0; i < blockSize; i += 64)
-                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
+            else
+                addScratchGesture (midi, block, blockSize, block == brokenBlocks);
 
             buffer.clear();
             {
@@ -440,30 +475,7 @@ protected:
     /** What the scratch gesture of scratch () sounds like, block after block, both channels. */
     static std::vector<float> render (juce::AudioPluginInstance& instance, int numBlocks)
     {
-        instance.prepareToPlay (sampleRate, blockSize);
-        juce::AudioBuffer<float> buffer (2, blockSize);
-        juce::MidiBuffer midi;
-        std::vector<float> heard;
-
-        for (int block = 0; block < numBlocks; ++block)
-        {
-            midi.clear();
-
-            if (block == 0)
-                midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-            for (int i = 0; i < blockSize; i += 64)
-                midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
-
-            buffer.clear();
-            instance.processBlock (buffer, midi);
-
-            for (int c = 0; c < 2; ++c)
-                heard.insert (heard.end(), buffer.getReadPointer (c), buffer.getReadPointer (c) + blockSize);
-        }
-
-        instance.releaseResources();
-        return heard;
+        return renderScratch (instance, numBlocks, blockSize, sampleRate, 2);
     }
 
     /** The largest difference between two renderings of the same length. */
@@ -1057,37 +1069,6 @@ std::unique_ptr<juce::XmlElement> eqElementWith (int type, double hz, double gai
     eq.writeXmlElement (holder, 0);
     return std::make_unique<juce::XmlElement> (*holder.getChildByName ("eqscenes"));
 }
-
-/** The left channel of a scratch, from the first block after the preparation; the latency is read
-    after the first block, with no message dispatched. */
-std::vector<float> renderFromPreparation (juce::AudioPluginInstance& instance, int numBlocks, int blockSize, double rate, int& latency)
-{
-    instance.prepareToPlay (rate, blockSize);
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    std::vector<float> heard;
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
-        midi.clear();
-
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-        for (int i = 0; i < blockSize; i += 64)
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 8 + i / 64) % 128), i);
-
-        buffer.clear();
-        instance.processBlock (buffer, midi);
-        heard.insert (heard.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + blockSize);
-
-        if (block == 0)
-            latency = instance.getLatencySamples();
-    }
-
-    instance.releaseResources();
-    return heard;
-}
 } // namespace
 
 TEST_P (TarnvelProHost, ARestoredLinearPhaseBandIsReportedFromTheFirstBlockWithoutAMessageLoop)
@@ -1118,8 +1099,8 @@ TEST_P (TarnvelProHost, ARestoredLinearPhaseBandIsReportedFromTheFirstBlockWitho
 
         int plainLatency = -1, delayedLatency = -1;
         const int numBlocks = 40 + (1 << (13 + ratio)) * 3 / 2 / blockSize;
-        const auto a = renderFromPreparation (*plain, numBlocks, blockSize, sampleRate, plainLatency);
-        const auto b = renderFromPreparation (*delayed, numBlocks, blockSize, sampleRate, delayedLatency);
+        const auto a = renderScratch (*plain, numBlocks, blockSize, sampleRate, 1, &plainLatency);
+        const auto b = renderScratch (*delayed, numBlocks, blockSize, sampleRate, 1, &delayedLatency);
         EXPECT_EQ (plainLatency, ratio == 0 ? 0 : 48) << "the oversampler's round trip";
 
         // The band at 0 dB: the output is the plain one delayed by the added latency, the lag at which

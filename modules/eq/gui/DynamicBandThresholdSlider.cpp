@@ -7,32 +7,19 @@ namespace
 {
 // The connection index the modulation entries are built and handled for.
 constexpr int anyConnection = -1;
-
-bool isPopupClick (const juce::MouseEvent& e)
-{
-    return e.mods.isRightButtonDown() || e.mods.isCtrlDown();
-}
-
-/** Shows the menu; the answer only while the slider still lives, else 0. */
-int showMenuFor (juce::Component& slider, juce::PopupMenu& menu)
-{
-    juce::Component::SafePointer<juce::Component> alive (&slider);
-    const int result = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
-    return alive != nullptr ? result : 0;
-}
 } // namespace
 
-DynamicBandThresholdSlider::DynamicBandThresholdSlider (EQSceneBand* bandToEdit)
-    : ToolbarSlider (0, bandToEdit != nullptr ? &bandToEdit->getStrip().getThresholdParameter() : nullptr)
+DynamicBandSlider::DynamicBandSlider (EQSceneBand* bandToEdit, Parameter* sliderParameter)
+    : ToolbarSlider (0, sliderParameter)
     , band (bandToEdit)
 {
 }
 
-DynamicBandThresholdSlider::~DynamicBandThresholdSlider() = default;
+DynamicBandSlider::~DynamicBandSlider() = default;
 
-void DynamicBandThresholdSlider::mouseUp (const juce::MouseEvent& e)
+void DynamicBandSlider::mouseUp (const juce::MouseEvent& e)
 {
-    if (! isPopupClick (e))
+    if (! (e.mods.isRightButtonDown() || e.mods.isCtrlDown()))
     {
         ParameterSlider::mouseUp (e);
         return;
@@ -43,17 +30,16 @@ void DynamicBandThresholdSlider::mouseUp (const juce::MouseEvent& e)
     if (b == nullptr)
         return;
 
-    juce::WeakReference<Parameter> threshold (&b->getStrip().getThresholdParameter());
+    juce::WeakReference<Parameter> menuParameter (&getMenuParameter (*b));
     juce::PopupMenu menu;
-    threshold->addModulationMenu (menu, anyConnection);
+    menuParameter->addModulationMenu (menu, anyConnection);
+    addBandItems (menu, *b);
 
-    if (menu.getNumItems() > 0)
-        menu.addSeparator();
+    if (menu.getNumItems() == 0)
+        return;
 
-    menu.addItem (bandPassDetectorId, "bandpass detector", true, b->hasBandPassDetector());
-
-    const juce::Component::SafePointer<DynamicBandThresholdSlider> self (this);
-    const int result = showMenuFor (*this, menu);
+    const juce::Component::SafePointer<DynamicBandSlider> self (this);
+    const int result = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
 
     // The menu ran modally: this slider may have gone with its row meanwhile.
     if (self == nullptr)
@@ -61,46 +47,46 @@ void DynamicBandThresholdSlider::mouseUp (const juce::MouseEvent& e)
 
     b = band.get();
 
-    if (result == 0 || b == nullptr || threshold == nullptr)
+    if (result == 0 || b == nullptr || menuParameter == nullptr)
         return;
 
-    if (result == bandPassDetectorId)
-        b->setBandPassDetector (! b->hasBandPassDetector());
-    else
-        threshold->handleModulationMenuResult (result, e.eventComponent, anyConnection);
+    if (! handleBandItem (result, *b))
+        menuParameter->handleModulationMenuResult (result, e.eventComponent, anyConnection);
+}
+
+//==============================================================================
+DynamicBandThresholdSlider::DynamicBandThresholdSlider (EQSceneBand* bandToEdit)
+    : DynamicBandSlider (bandToEdit, bandToEdit != nullptr ? &bandToEdit->getStrip().getThresholdParameter() : nullptr)
+{
+}
+
+DynamicBandThresholdSlider::~DynamicBandThresholdSlider() = default;
+
+Parameter& DynamicBandThresholdSlider::getMenuParameter (EQSceneBand& b) const { return b.getStrip().getThresholdParameter(); }
+
+void DynamicBandThresholdSlider::addBandItems (juce::PopupMenu& menu, EQSceneBand& b)
+{
+    if (menu.getNumItems() > 0)
+        menu.addSeparator();
+
+    menu.addItem (bandPassDetectorId, "bandpass detector", true, b.hasBandPassDetector());
+}
+
+bool DynamicBandThresholdSlider::handleBandItem (int result, EQSceneBand& b)
+{
+    if (result != bandPassDetectorId)
+        return false;
+
+    b.setBandPassDetector (! b.hasBandPassDetector());
+    return true;
 }
 
 //==============================================================================
 DynamicBandRatioSlider::DynamicBandRatioSlider (EQSceneBand* bandToEdit)
-    : ToolbarSlider (0, bandToEdit != nullptr ? &bandToEdit->getRatioParameter() : nullptr)
-    , band (bandToEdit)
+    : DynamicBandSlider (bandToEdit, bandToEdit != nullptr ? &bandToEdit->getRatioParameter() : nullptr)
 {
 }
 
 DynamicBandRatioSlider::~DynamicBandRatioSlider() = default;
 
-void DynamicBandRatioSlider::mouseUp (const juce::MouseEvent& e)
-{
-    if (! isPopupClick (e))
-    {
-        ParameterSlider::mouseUp (e);
-        return;
-    }
-
-    auto* b = band.get();
-
-    if (b == nullptr)
-        return;
-
-    juce::WeakReference<Parameter> ratio (&b->getRatioParameter());
-    juce::PopupMenu menu;
-    ratio->addModulationMenu (menu, anyConnection);
-
-    if (menu.getNumItems() == 0)
-        return;
-
-    const int result = showMenuFor (*this, menu);
-
-    if (result != 0 && band.get() != nullptr && ratio != nullptr)
-        ratio->handleModulationMenuResult (result, e.eventComponent, anyConnection);
-}
+Parameter& DynamicBandRatioSlider::getMenuParameter (EQSceneBand& b) const { return b.getRatioParameter(); }

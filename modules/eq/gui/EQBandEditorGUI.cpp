@@ -321,22 +321,23 @@ void EQBandEditorGUI::resized()
 
 void EQBandEditorGUI::paintOverChildren (juce::Graphics& g)
 {
-    auto* b = band.get();
+    if (auto* b = band.get())
+        paintBandState (g, getLocalBounds().toFloat(), *b, scene.get(), 10.0f);
+}
 
-    if (b == nullptr)
-        return;
-
+void EQBandEditorGUI::paintBandState (juce::Graphics& g, juce::Rectangle<float> row, EQSceneBand& b, EQScene* s, float rimThickness)
+{
     auto& look = *DrommelLook::getInstance();
 
-    if (b->isHighlighted())
+    if (b.isHighlighted())
         g.fillAll (look.accentDownColour);
 
-    if (b->isMuted())
+    if (b.isMuted())
         g.fillAll (look.veilColour);
 
-    if (auto* s = scene.get(); s != nullptr && s->getOwner() != nullptr)
+    if (s != nullptr && s->getOwner() != nullptr)
     {
         g.setColour (s->getOwner()->getColour().withAlpha (0.2f));
-        g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 10.0f);
+        g.drawRoundedRectangle (row, 10.0f, rimThickness);
     }
 }

@@ -30,6 +30,10 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void parentHierarchyChanged() override;
 
+    /** Over a band's row: a veil while the band is highlighted and another while it is muted, and a
+        rim in its scene owner's colour. */
+    static void paintBandState (juce::Graphics& g, juce::Rectangle<float> row, EQSceneBand& b, EQScene* s, float rimThickness);
+
 private:
     bool isMonitoringSlider (juce::Component* c) const;
     void relinkSliders();

@@ -3,7 +3,7 @@
 #include "modules/analyser/StereoAnalyzerClientChannel.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
-#include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/EQBandGraph.h"
 
 EQBandFill::EQBandFill (EQSceneBand* b, EQScenes* graphInstance)
     : band (b)
@@ -31,26 +31,7 @@ EQSceneBand* EQBandFill::getBand() const
 
 juce::Array<juce::ChangeBroadcaster*> EQBandFill::sources() const
 {
-    juce::Array<juce::ChangeBroadcaster*> list;
-
-    if (auto* s = scene.get())
-    {
-        for (auto* set : { &s->getSwitches().proc, &s->getSwitches().view })
-            for (auto* p : set->getSwitches())
-                list.add (p);
-
-        list.add (&s->getBypassParameter());
-
-        if (auto* owner = s->getOwner())
-            list.add (owner);
-
-        list.add (&s->getControlChanges());
-        list.add (s);
-    }
-
-    if (auto* i = instance.get())
-        if (auto* children = i->getChildren())
-            list.add (&children->getFocusSet());
+    auto list = EQBandGraph::responseSources (scene.get(), instance.get());
 
     if (auto* b = band.get())
         list.add (b);

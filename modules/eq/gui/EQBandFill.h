@@ -31,7 +31,6 @@ private:
     juce::WeakReference<EQSceneBand> band;
     juce::WeakReference<EQScene> scene;
     juce::WeakReference<EQScenes> instance;
-    juce::Array<juce::ChangeBroadcaster*> registered;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBandFill)
 };

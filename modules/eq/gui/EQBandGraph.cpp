@@ -24,11 +24,11 @@ EQBandGraph::~EQBandGraph()
         b->removeChangeListener (this);
 }
 
-juce::Array<juce::ChangeBroadcaster*> EQBandGraph::sources() const
+juce::Array<juce::ChangeBroadcaster*> EQBandGraph::responseSources (EQScene* s, EQScenes* i)
 {
     juce::Array<juce::ChangeBroadcaster*> list;
 
-    if (auto* s = scene.get())
+    if (s != nullptr)
     {
         for (auto* set : { &s->getSwitches().view, &s->getSwitches().proc })
             for (auto* p : set->getSwitches())
@@ -43,11 +43,16 @@ juce::Array<juce::ChangeBroadcaster*> EQBandGraph::sources() const
         list.add (s);
     }
 
-    if (auto* i = instance.get())
+    if (i != nullptr)
         if (auto* children = i->getChildren())
             list.add (&children->getFocusSet());
 
     return list;
+}
+
+juce::Array<juce::ChangeBroadcaster*> EQBandGraph::sources() const
+{
+    return responseSources (scene.get(), instance.get());
 }
 
 void EQBandGraph::changeListenerCallback (juce::ChangeBroadcaster*)

@@ -17,13 +17,16 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;
 
+    /** What a scene's drawn response follows: its channel switches, bypass, owner, control changes
+        and bands, and the focus set of the instance it is drawn in. */
+    static juce::Array<juce::ChangeBroadcaster*> responseSources (EQScene* scene, EQScenes* instance);
+
 private:
     void drawChannelCurve (juce::Graphics& g, std::vector<float>& sum, int channel, bool dynamicPass);
     juce::Array<juce::ChangeBroadcaster*> sources() const;
 
     juce::WeakReference<EQScene> scene;
     juce::WeakReference<EQScenes> instance;
-    juce::Array<juce::ChangeBroadcaster*> registered;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBandGraph)
 };

@@ -5,6 +5,7 @@
 #include "framework/model/Translate.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
+#include "modules/eq/gui/EQBandEditorGUI.h"
 #include "modules/eq/gui/SideChainSourceChooser.h"
 
 namespace
@@ -194,24 +195,8 @@ void EQBandListGUI::resized()
 
 void EQBandListGUI::paintOverChildren (juce::Graphics& g)
 {
-    auto* b = band.get();
-
     AudioItemComp::paintOverChildren (g);
 
-    if (b == nullptr)
-        return;
-
-    auto& look = *DrommelLook::getInstance();
-
-    if (b->isHighlighted())
-        g.fillAll (look.accentDownColour);
-
-    if (b->isMuted())
-        g.fillAll (look.veilColour);
-
-    if (auto* s = scene.get(); s != nullptr && s->getOwner() != nullptr)
-    {
-        g.setColour (s->getOwner()->getColour().withAlpha (0.2f));
-        g.drawRoundedRectangle (getLocalBounds().toFloat(), 10.0f, 5.0f);
-    }
+    if (auto* b = band.get())
+        EQBandEditorGUI::paintBandState (g, getLocalBounds().toFloat(), *b, scene.get(), 5.0f);
 }

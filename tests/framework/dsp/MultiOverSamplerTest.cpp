@@ -1,9 +1,9 @@
 #include "framework/dsp/MultiOverSamplerRenderer.h"
 
 #include "framework/model/EditorServices.h"
-#include "framework/model/ParameterEditorServices.h"
 
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -186,36 +186,9 @@ TEST_F (MultiOverSamplerTest, FollowerTellsTheFollowedSettingsWhileSyncIsOn)
 
 namespace
 {
-/** Stands in for the editor framework: one row per parameter, named after it. */
-struct RowMaker final : public ParameterEditorServices
-{
-    struct Row final : public juce::PropertyComponent
-    {
-        explicit Row (Parameter& p)
-            : juce::PropertyComponent (p.getName(), 20)
-        {
-        }
-        void refresh() override {}
-    };
-
-    RowMaker() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override { return std::make_unique<Row> (p); }
-
-    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
-};
-
 juce::StringArray namesOfRows (MultiOverSampler& sampler)
 {
-    juce::OwnedArray<juce::PropertyComponent> rows;
-    rows.addArray (sampler.getPropertyComponents());
-    juce::StringArray names;
-
-    for (auto* row : rows)
-        names.add (row->getName());
-
-    return names;
+    return vrakt::test::NamedPropertyRows::namesOf (sampler.getPropertyComponents());
 }
 } // namespace
 
@@ -223,7 +196,7 @@ TEST_F (MultiOverSamplerTest, PropertyRowsShowSyncOnlyWhileFollowing)
 {
     EXPECT_TRUE (namesOfRows (sampler).isEmpty()); // no editor framework, no rows
 
-    const RowMaker rowMaker;
+    const vrakt::test::NamedPropertyRows rowMaker;
     EXPECT_EQ (namesOfRows (sampler), (juce::StringArray { "ratio", "type", "minRate" }));
 
     auto leader = std::make_unique<MultiOverSampler>();

@@ -3,9 +3,9 @@
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/IconProvider.h"
-#include "framework/model/ParameterEditorServices.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 #include "support/XmlAttributes.h"
 
 #include <gtest/gtest.h>
@@ -328,29 +328,6 @@ struct RecordingEditors final : public MultiFXEditorServices
     EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
 };
 
-struct RowServices final : public ParameterEditorServices
-{
-    RowServices() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
-    {
-        struct Row final : public juce::PropertyComponent
-        {
-            explicit Row (const juce::String& n)
-                : juce::PropertyComponent (n, 20)
-            {
-            }
-            void refresh() override {}
-        };
-
-        return std::make_unique<Row> (p.getName());
-    }
-
-    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
-};
-
 /** An element whose own editor is a named component. */
 struct EditedElement final : public ScalingElement
 {
@@ -386,7 +363,7 @@ TEST (MultiFXChainElementEditing, ComponentsComeFromTheEditorFrameworkOnceItIsIn
 
 TEST (MultiFXChainElementEditing, ThePropertyPanelHoldsTheElementsSectionThenBothSamplers)
 {
-    RowServices rows;
+    vrakt::test::NamedPropertyRows rows;
     ScalingElement element;
     element.setName ("band");
 

@@ -22,13 +22,6 @@ struct ListEvents final : public ListListener
     juce::Array<ListItem*> added, removed;
 };
 
-std::unique_ptr<EQScenes> makeRegistered()
-{
-    auto eq = std::make_unique<EQScenes> (true);
-    eq->prepareForFrames (hostRate, factor, 512);
-    return eq;
-}
-
 class EQInstanceListTest : public MessageLoopTest
 {
 protected:
@@ -47,9 +40,9 @@ TEST_F (EQInstanceListTest, RegisteredEqsGetUniqueNamesAndAreFoundFromTheLastReg
     EXPECT_EQ (unregistered.getMuteSoloItem(), nullptr);
     EXPECT_EQ (registry().size(), 0);
 
-    auto a = makeRegistered();
-    auto b = makeRegistered();
-    auto c = makeRegistered();
+    auto a = makeRegisteredEq();
+    auto b = makeRegisteredEq();
+    auto c = makeRegisteredEq();
     EXPECT_EQ (a->getName(), "EQ");
     EXPECT_EQ (b->getName(), "EQ1");
     EXPECT_EQ (c->getName(), "EQ2");
@@ -111,7 +104,7 @@ TEST_F (EQInstanceListTest, InsertAndRemoveAlwaysNotifyButHoldAnEqOnce)
 
 TEST_F (EQInstanceListTest, ARegistryThatGoesLetsItsInstancesGoWithoutDeletingThem)
 {
-    auto eq = makeRegistered();
+    auto eq = makeRegisteredEq();
     juce::WeakReference<EQScenes> alive (eq.get());
 
     // The shutdown order: the registry goes first, its instance with its owner afterwards.
@@ -126,8 +119,8 @@ TEST_F (EQInstanceListTest, ARegistryThatGoesLetsItsInstancesGoWithoutDeletingTh
 
 TEST_F (EQInstanceListTest, ParentLinks)
 {
-    auto a = makeRegistered();
-    auto b = makeRegistered();
+    auto a = makeRegisteredEq();
+    auto b = makeRegisteredEq();
     ChangeCounter changes (registry());
 
     EXPECT_EQ (b->getParent(), nullptr) << "a new EQ's random parent id matches nothing";
@@ -155,10 +148,10 @@ TEST_F (EQInstanceListTest, ParentLinks)
 
 TEST_F (EQInstanceListTest, DependenciesAreTheBandsAndTheDescendants)
 {
-    auto root = makeRegistered();
-    auto child = makeRegistered();
-    auto grandChild = makeRegistered();
-    auto other = makeRegistered();
+    auto root = makeRegisteredEq();
+    auto child = makeRegisteredEq();
+    auto grandChild = makeRegisteredEq();
+    auto other = makeRegisteredEq();
     auto* band = addBand (*root, 0, 1000, 0.5);
     auto* childBand = addBand (*child, 0, 1000, 0.5);
 
@@ -187,10 +180,10 @@ TEST_F (EQInstanceListTest, DependenciesAreTheBandsAndTheDescendants)
 
 TEST_F (EQInstanceListTest, EqsLoadedAsEachOthersParentsEndTheWalk)
 {
-    auto a = makeRegistered();
-    auto b = makeRegistered();
-    auto c = makeRegistered();
-    auto outsider = makeRegistered();
+    auto a = makeRegisteredEq();
+    auto b = makeRegisteredEq();
+    auto c = makeRegisteredEq();
+    auto outsider = makeRegisteredEq();
 
     // A state can say so, though the parent chooser never makes such a loop.
     a->setParent (b.get());
@@ -212,7 +205,7 @@ TEST_F (EQInstanceListTest, EqsLoadedAsEachOthersParentsEndTheWalk)
 
 TEST_F (EQInstanceListTest, SideChainQueuesAreClearedAtEveryRateChange)
 {
-    auto eq = makeRegistered();
+    auto eq = makeRegisteredEq();
     EXPECT_FALSE (eq->hasSideChainBuffer());
     EXPECT_EQ (eq->getSideChainBuffer(), nullptr);
 
@@ -235,7 +228,7 @@ TEST_F (EQInstanceListTest, SideChainQueuesAreClearedAtEveryRateChange)
 
 TEST_F (EQInstanceListTest, ConcurrentLookupsWhileEqsComeGoAndRename)
 {
-    auto source = makeRegistered();
+    auto source = makeRegisteredEq();
     std::atomic<bool> done { false };
     std::atomic<int> lookups { 0 };
 

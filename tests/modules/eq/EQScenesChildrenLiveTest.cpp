@@ -6,6 +6,7 @@
 #include "framework/model/AudioThreadLocks.h"
 #include "modules/eq/EQInstanceList.h"
 #include "modules/eq/EQScenesChildren.h"
+#include "support/LockBreaches.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 
@@ -59,12 +60,7 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
     const auto mixA = writeMix ("a.xml", 2, 500.0, false);
     const auto mixB = writeMix ("b.xml", 5, 300.0, true);
 
-    juce::StringArray breaches;
-    juce::CriticalSection breachLock;
-    AudioThreadLocks::arm ([&] (const juce::String& work)
-                           {
-                               const juce::ScopedLock sl (breachLock);
-                               breaches.add (work); });
+    vrakt::test::LockBreaches breaches;
 
     // The mix-preset list renders under its history's lock, as the frame's history does.
     juce::CriticalSection renderLock;
@@ -103,9 +99,9 @@ TEST_F (EQScenesChildrenLive, ConcurrentMixPresetsAndPurgesWhileFourEqsRender)
 
     running = false;
     audio.join();
-    AudioThreadLocks::arm (nullptr);
+    breaches.disarm();
 
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
     EXPECT_EQ (list.size(), 4);
 
     for (auto& eq : eqs)

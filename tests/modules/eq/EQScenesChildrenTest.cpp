@@ -13,13 +13,6 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
-std::unique_ptr<EQScenes> makeRegistered (int group = 1)
-{
-    auto eq = std::make_unique<EQScenes> (true);
-    eq->getReferenceGroupParameter().setValue (group, nullptr, {}, true);
-    return eq;
-}
-
 bool refersTo (EQScenesChildren& list, EQScenes& eq)
 {
     auto* r = list.findReferenceById (eq.getId());
@@ -37,7 +30,7 @@ protected:
 
     EQScenes& add (int group)
     {
-        eqs.push_back (makeRegistered (group));
+        eqs.push_back (makeInGroup (group));
         pumpPendingMessages();
         return *eqs.back();
     }

@@ -13,13 +13,6 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
-std::unique_ptr<EQScenes> makeRegistered (int group = 1)
-{
-    auto eq = std::make_unique<EQScenes> (true);
-    eq->getReferenceGroupParameter().setValue (group, nullptr, {}, true);
-    return eq;
-}
-
 juce::Array<bool> switchesOf (EQScenesInstanceReference& r)
 {
     juce::Array<bool> on;
@@ -94,8 +87,8 @@ TEST_F (EQScenesInstanceReferenceTest, AnUnregisteredOwnerRefersToItselfAndItsCu
 
 TEST_F (EQScenesInstanceReferenceTest, ResolutionFollowsTheRegistryWithinTheOwnersGroup)
 {
-    auto owner = makeRegistered (1);
-    auto other = makeRegistered (1);
+    auto owner = makeInGroup (1);
+    auto other = makeInGroup (1);
     EQScenesInstanceReference r (other->getId(), owner.get());
 
     EXPECT_EQ (r.getReferencedInstance(), other.get());
@@ -129,8 +122,8 @@ TEST_F (EQScenesInstanceReferenceTest, ResolutionFollowsTheRegistryWithinTheOwne
 
 TEST_F (EQScenesInstanceReferenceTest, ColoursPassBothWays)
 {
-    auto owner = makeRegistered();
-    auto other = makeRegistered();
+    auto owner = makeInGroup();
+    auto other = makeInGroup();
     EQScenesInstanceReference r (other->getId(), owner.get());
 
     r.setColour (juce::Colours::red);
@@ -159,8 +152,8 @@ TEST_F (EQScenesInstanceReferenceTest, ColoursPassBothWays)
 
 TEST_F (EQScenesInstanceReferenceTest, StatesGoToUnlockedInstancesAndAreKeptWhileUnresolved)
 {
-    auto owner = makeRegistered();
-    auto other = makeRegistered();
+    auto owner = makeInGroup();
+    auto other = makeInGroup();
     EQScenesInstanceReference r (other->getId(), owner.get());
     const auto otherName = other->getName();
     const auto otherId = other->getId();

@@ -2,12 +2,12 @@
 #include "framework/fx/MultiFXEditorServices.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/ModifierKeysSource.h"
-#include "framework/model/ParameterEditorServices.h"
 #include "modules/analyser/ChannelSwitches.h"
 #include "modules/eq/EQEditorServices.h"
 #include "modules/eq/EQInstanceList.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -17,13 +17,6 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
-std::unique_ptr<EQScenes> makeRegistered()
-{
-    auto eq = std::make_unique<EQScenes> (true);
-    eq->prepareForFrames (hostRate, factor, 512);
-    return eq;
-}
-
 /** A setting of the EQ, what a changed state gives it, and whether a flags-1 read takes it. */
 struct Setting
 {
@@ -95,7 +88,7 @@ const Setting settings[] = {
 /** An EQ with two band kinds, every setting changed, a scene gain and its own name, colour and parent. */
 std::unique_ptr<EQScenes> makeChangedSource (EQScenes* parent)
 {
-    auto eq = makeRegistered();
+    auto eq = makeRegisteredEq();
     addBand (*eq, 1, 200, 0.4);
     addBand (*eq, 0, 2000, -0.3, 3)->getLinearPhaseParameter().setValue (1.0, nullptr, {}, true);
     eq->getScene().getGainParameter().setValue (-4.0, nullptr, {}, true);
@@ -116,7 +109,7 @@ class EQScenesState : public vrakt::test::MessageLoopTest
 
 TEST_F (EQScenesState, AFlagsOneReadTakesTheSceneAndFiveSettingsAndAFullReadTheRest)
 {
-    auto parent = makeRegistered();
+    auto parent = makeRegisteredEq();
     auto source = makeChangedSource (parent.get());
 
     juce::XmlElement root ("root");
@@ -137,7 +130,7 @@ TEST_F (EQScenesState, AFlagsOneReadTakesTheSceneAndFiveSettingsAndAFullReadTheR
 
     for (const int flags : { 1, 0 })
     {
-        auto target = makeRegistered();
+        auto target = makeRegisteredEq();
         const auto id = target->getId();
         const auto name = target->getName();
         const auto colour = target->getColour();
@@ -210,8 +203,8 @@ TEST_F (EQScenesState, AStateSoundsTheSameWhetherReadBeforeOrAfterPreparation)
 
 TEST_F (EQScenesState, AFullReadOfAnIdHeldByALaterEqGivesAFreshIdAndARandomColour)
 {
-    auto earlier = makeRegistered();
-    auto later = makeRegistered();
+    auto earlier = makeRegisteredEq();
+    auto later = makeRegisteredEq();
     later->setColour (juce::Colours::green);
 
     juce::XmlElement root ("root");
@@ -240,9 +233,9 @@ TEST_F (EQScenesState, AFullReadOfAnIdHeldByALaterEqGivesAFreshIdAndARandomColou
 
 TEST_F (EQScenesState, AltCopiesASharedSettingToEveryRegisteredEqUnderOneUndoManager)
 {
-    auto a = makeRegistered();
-    auto b = makeRegistered();
-    auto c = makeRegistered();
+    auto a = makeRegisteredEq();
+    auto b = makeRegisteredEq();
+    auto c = makeRegisteredEq();
     EQScenes loose (false);
     juce::UndoManager undo;
 
@@ -282,7 +275,7 @@ TEST_F (EQScenesState, AltCopiesASharedSettingToEveryRegisteredEqUnderOneUndoMan
 
 TEST_F (EQScenesState, AReferenceGroupChangeMakesTheRegistryBroadcast)
 {
-    auto eq = makeRegistered();
+    auto eq = makeRegisteredEq();
     ChangeCounter changes (*EQInstanceList::getInstance());
     pumpPendingMessages();
     changes.count = 0;
@@ -309,35 +302,12 @@ TEST_F (EQScenesState, RandomAndBandColours)
     EXPECT_EQ (eq.getBandColour (-1, &eq), ChannelSwitches::getChannelColour (4));
 }
 
-struct RowNames final : public ParameterEditorServices
-{
-    RowNames() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
-    {
-        struct Row final : public juce::PropertyComponent
-        {
-            explicit Row (const juce::String& n)
-                : juce::PropertyComponent (n, 20)
-            {
-            }
-            void refresh() override {}
-        };
-
-        return std::make_unique<Row> (p.getName());
-    }
-
-    EditorServices::ScopedOverride scope;
-};
-
 TEST_F (EQScenesState, PropertyRowsComeThroughTheParameterHookInTheirOrder)
 {
     EQScenes eq (false);
     EXPECT_TRUE (eq.getPropertyComponents().isEmpty()) << "no editor layer, no rows";
 
-    const RowNames hook;
+    const vrakt::test::NamedPropertyRows hook { vrakt::test::NamedPropertyRows::Start::empty };
     juce::OwnedArray<juce::PropertyComponent> rows;
     rows.addArray (eq.getPropertyComponents());
 

@@ -19,6 +19,22 @@ inline std::unique_ptr<EQScenes> makeEq (int maximumFrames = 1024)
     return eq;
 }
 
+/** An EQ in the registry of EQs, prepared as makeEq prepares one. */
+inline std::unique_ptr<EQScenes> makeRegisteredEq (int maximumFrames = 512)
+{
+    auto eq = std::make_unique<EQScenes> (true);
+    eq->prepareForFrames (hostRate, factor, maximumFrames);
+    return eq;
+}
+
+/** An EQ in the registry of EQs and in the given reference group, not prepared. */
+inline std::unique_ptr<EQScenes> makeInGroup (int group = 1)
+{
+    auto eq = std::make_unique<EQScenes> (true);
+    eq->getReferenceGroupParameter().setValue (group, nullptr, {}, true);
+    return eq;
+}
+
 /** A band added as the editor adds it, then given its frequency in Hz, gain (fraction of the
     range) and channel. */
 inline EQSceneBand* addBand (EQScenes& eq, int type, double hz, double gainValue, int channel = 0)

@@ -1,11 +1,11 @@
 #include "framework/model/EditorServices.h"
-#include "framework/model/ParameterEditorServices.h"
 #include "modules/analyser/StereoAnalyzerReference.h"
 #include "modules/eq/FennoxIO.h"
 
 #include "support/AllocationCounter.h"
 #include "support/CapturingLogger.h"
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 
 #include <gtest/gtest.h>
 
@@ -40,52 +40,15 @@ class FennoxTest : public vrakt::test::MessageLoopTest
 {
 };
 
-/** Rows named after their parameters, as the editor framework would make them. */
-struct NamedRows final : public ParameterEditorServices
-{
-    NamedRows() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
-    {
-        struct Row final : public juce::PropertyComponent
-        {
-            explicit Row (const juce::String& n)
-                : juce::PropertyComponent (n, 20)
-            {
-            }
-            void refresh() override {}
-        };
-
-        return std::make_unique<Row> (p.getName());
-    }
-
-    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
-};
-
-juce::StringArray rowNames (juce::Array<juce::PropertyComponent*> rows)
-{
-    juce::StringArray names;
-
-    for (auto* r : rows)
-        names.add (r->getName());
-
-    for (auto* r : rows)
-        delete r;
-
-    return names;
-}
-
 TEST_F (FennoxTest, RowsOfTheSharedSettingsAndNoEditorBeforeTheEditorLayer)
 {
     FennoxIO views;
     EXPECT_EQ (views.createEditor(), nullptr);
     EXPECT_EQ (views.getPreView().createEditor(), nullptr);
 
-    const NamedRows rows;
-    EXPECT_EQ (rowNames (views.getPropertyComponents()), juce::StringArray ({ "refreshRate", "order" }));
-    EXPECT_EQ (rowNames (views.getPostView().getPropertyComponents()), juce::StringArray ({ "refreshRate" }));
+    const vrakt::test::NamedPropertyRows rows;
+    EXPECT_EQ (vrakt::test::NamedPropertyRows::namesOf (views.getPropertyComponents()), juce::StringArray ({ "refreshRate", "order" }));
+    EXPECT_EQ (vrakt::test::NamedPropertyRows::namesOf (views.getPostView().getPropertyComponents()), juce::StringArray ({ "refreshRate" }));
 }
 
 TEST_F (FennoxTest, APairHasPreThenPostAndThePostViewShowsItsOwnMid)

@@ -3,9 +3,9 @@
 #include "ScratchTestSupport.h"
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/model/EditorServices.h"
-#include "framework/model/ParameterEditorServices.h"
 #include "support/AllocationCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/NamedPropertyRows.h"
 #include "support/TempMakerFolders.h"
 
 #include <gtest/gtest.h>
@@ -94,33 +94,9 @@ protected:
     int files = 0;
 };
 
-/** Rows named after their parameters, as the editor framework would make them. */
-struct NamedRows final : public ParameterEditorServices
-{
-    NamedRows() { scope.provide<ParameterEditorServices> (*this); }
-
-    std::unique_ptr<juce::Component> createParameterEditor (Parameter&) override { return nullptr; }
-
-    std::unique_ptr<juce::PropertyComponent> createPropertyComponent (Parameter& p) override
-    {
-        struct Row final : public juce::PropertyComponent
-        {
-            explicit Row (const juce::String& n)
-                : juce::PropertyComponent (n, 20)
-            {
-            }
-            void refresh() override {}
-        };
-
-        return std::make_unique<Row> (p.getName());
-    }
-
-    EditorServices::ScopedOverride scope { EditorServices::ScopedOverride::Start::keepingTheOthers };
-};
-
 TEST_F (ScratcherEqTest, TheNodesPropertySectionsEndWithTheEqs)
 {
-    const NamedRows rows;
+    const vrakt::test::NamedPropertyRows rows;
     ScratcherModuleExtended node;
     juce::PropertyPanel panel;
     node.getPropertySections (panel);

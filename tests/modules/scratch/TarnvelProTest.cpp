@@ -78,6 +78,17 @@ protected:
     juce::File sampleFile;
 };
 
+/** One block of the scratch gesture: the gate down at the start of the first, then the needle swept
+    by its controller every 64 samples. */
+void addScratchGesture (juce::MidiBuffer& midi, int block, int blockSize, int controller = 16)
+{
+    if (block == 0)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+    for (int i = 0; i < blockSize; i += 64)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, (block * 4 + i / 64) % 128), i);
+}
+
 /** The loudest sample of blocks with the gate down and the needle swept by its controller. */
 float scratchPeak (VraktStudioFrame& frame, int controller, int numBlocks = 200)
 {
@@ -91,12 +102,7 @@ float scratchPeak (VraktStudioFrame& frame, int controller, int numBlocks = 200)
     for (int block = 0; block < numBlocks; ++block)
     {
         midi.clear();
-
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-        for (int i = 0; i < blockSize; i += 64)
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, controller, (block * 4 + i / 64) % 128), i);
+        addScratchGesture (midi, block, blockSize, controller);
 
         buffer.clear();
         frame.processBlock (buffer, midi);
@@ -330,12 +336,7 @@ TEST_F (TarnvelProTest, TheFrameRendersAScratchFromMidiWithoutAllocating)
     for (int block = 0; block < 400; ++block)
     {
         midi.clear();
-
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-        for (int i = 0; i < blockSize; i += 64)
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / 64) % 128), i);
+        addScratchGesture (midi, block, blockSize);
 
         buffer.clear();
         {
@@ -807,12 +808,7 @@ RenderedPeak renderChecked (VraktStudioFrame& frame)
     for (int block = 0; block < 200; ++block)
     {
         midi.clear();
-
-        if (block == 0)
-            midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
-
-        for (int i = 0; i < blockSize; i += 64)
-            midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / 64) % 128), i);
+        addScratchGesture (midi, block, blockSize);
 
         buffer.clear();
         frame.processBlock (buffer, midi);

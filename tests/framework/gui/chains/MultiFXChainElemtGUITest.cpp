@@ -6,8 +6,7 @@
 #include "framework/gui/chains/MultiFXEditorII.h"
 #include "framework/gui/widgets/ParameterPropertyComp.h"
 #include "framework/model/AudioThreadLocks.h"
-
-#include <mutex>
+#include "support/LockBreaches.h"
 
 using namespace vrakt::test;
 
@@ -281,13 +280,8 @@ TEST_F (MultiFXChainElemtGUITest, ConcurrentRenderingSeesNoLockBreachOrAllocatio
     pumpPendingMessages();
     ASSERT_TRUE (full.getPropertyPanel().isVisible());
 
-    juce::StringArray breaches;
-    std::mutex breachLock;
     AudioThreadLocks::Watch watch (chain.getLock());
-    AudioThreadLocks::arm ([&] (const juce::String& breach)
-                           {
-                               const std::lock_guard<std::mutex> held (breachLock);
-                               breaches.add (breach); });
+    vrakt::test::LockBreaches breaches;
 
     {
         ChainRenderer renderer (chain);
@@ -335,8 +329,8 @@ TEST_F (MultiFXChainElemtGUITest, ConcurrentRenderingSeesNoLockBreachOrAllocatio
         EXPECT_EQ (renderer.getAllocations(), 0u);
     }
 
-    AudioThreadLocks::arm (nullptr);
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    breaches.disarm();
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
     EXPECT_EQ (elementNames (chain), "SAT EQ2 EQ1");
 }
 

@@ -6,8 +6,7 @@
 #include "framework/gui/lists/ListCompViewPort.h"
 #include "framework/model/AudioThreadLocks.h"
 #include "framework/model/EditorServices.h"
-
-#include <mutex>
+#include "support/LockBreaches.h"
 
 using namespace vrakt::test;
 
@@ -437,13 +436,8 @@ TEST_F (AudioItemCompTest, ConcurrentRenderingOfTheChainSeesNoHeavyWorkUnderItsL
     auto rowOf = [&] (int index) -> AudioItemComp&
     { return *dynamic_cast<AudioItemComp*> (renderedView.getListComp()->getRowFor (rendered.getItem (index))); };
 
-    juce::StringArray breaches;
-    std::mutex breachLock;
     AudioThreadLocks::Watch watch (rendered.getLock());
-    AudioThreadLocks::arm ([&] (const juce::String& breach)
-                           {
-                               const std::lock_guard<std::mutex> held (breachLock);
-                               breaches.add (breach); });
+    vrakt::test::LockBreaches breaches;
 
     {
         ChainRenderer renderer (rendered);
@@ -478,8 +472,8 @@ TEST_F (AudioItemCompTest, ConcurrentRenderingOfTheChainSeesNoHeavyWorkUnderItsL
         EXPECT_EQ (renderer.getAllocations(), 0u);
     }
 
-    AudioThreadLocks::arm (nullptr);
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    breaches.disarm();
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
     EXPECT_EQ (rendered.size(), 5);
 
     // Every element the chain holds now was prepared for the rate it renders at.

@@ -4,9 +4,9 @@
 #include "framework/model/LockSource.h"
 #include "modules/eq/gui/DynamicBandThresholdSlider.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
+#include "support/LockBreaches.h"
 
 #include <atomic>
-#include <mutex>
 #include <thread>
 
 using namespace vrakt::test;
@@ -52,12 +52,7 @@ TEST_F (EQBandEditorGUIRealtimeTest, EditsWhileEightDynamicLinearPhaseBandsRende
     history().clearHistory();
 
     // Watched from here: the edits, not the bands' making, are the subject.
-    std::mutex breachMutex;
-    juce::StringArray breaches;
-    AudioThreadLocks::arm ([&] (const juce::String& breach)
-                           {
-                               const std::lock_guard<std::mutex> guard (breachMutex);
-                               breaches.addIfNotAlreadyThere (breach); });
+    vrakt::test::LockBreaches breaches;
     AudioThreadLocks::Watch eqWatch (eqA->getLock()), sceneWatch (sceneA().getLock());
 
     std::atomic<bool> stop { false };
@@ -103,11 +98,11 @@ TEST_F (EQBandEditorGUIRealtimeTest, EditsWhileEightDynamicLinearPhaseBandsRende
                        { return blocks.load() > 20; });
     stop = true;
     audio.join();
-    AudioThreadLocks::arm (nullptr);
+    breaches.disarm();
 
     EXPECT_EQ (sceneA().size(), 8);
     EXPECT_GT (blocks.load(), 20);
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("\n");
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
 
     e.reset();
 }

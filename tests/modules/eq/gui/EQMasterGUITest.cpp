@@ -11,6 +11,7 @@
 #include "modules/eq/gui/EQGraphicEditors.h"
 #include "modules/eq/gui/EQMasterGUI.h"
 #include "modules/eq/gui/EQSceneReferenceGUI.h"
+#include "support/LockBreaches.h"
 #include "support/MessageLoopFixture.h"
 
 #include <atomic>
@@ -122,12 +123,7 @@ TEST_F (EQMasterGUITest, ConcurrentGridAnalyserCurveResponseAndDotsStackWhileAud
     for (auto* c : { (juce::Component*) &master->getGrid(), (juce::Component*) &master->getAnalysers(), (juce::Component*) &graph })
         EXPECT_EQ (c->getBounds(), master->getLocalBounds());
 
-    juce::StringArray breaches;
-    juce::CriticalSection breachLock;
-    AudioThreadLocks::arm ([&] (const juce::String& work)
-                           {
-                               const juce::ScopedLock sl (breachLock);
-                               breaches.add (work); });
+    vrakt::test::LockBreaches breaches;
     const AudioThreadLocks::Watch eqWatch (eq->getLock()), sceneWatch (eq->getScene().getLock());
 
     startAudio();
@@ -137,9 +133,9 @@ TEST_F (EQMasterGUITest, ConcurrentGridAnalyserCurveResponseAndDotsStackWhileAud
     renderBlocks (60);
     const auto second = paintInto (master->getAnalysers());
     stopAudio();
-    AudioThreadLocks::arm (nullptr);
+    breaches.disarm();
     saveCapture (whole, "EQMasterGUI_layers");
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
 
     // The owner's post-mid curve peaks in the column of 1 kHz on the analyser's axis.
     const auto& columns = postMid().getColumnLevels();

@@ -4,6 +4,7 @@
 #include "framework/gui/widgets/IconButton.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "framework/model/AudioThreadLocks.h"
+#include "support/LockBreaches.h"
 
 #include <atomic>
 #include <thread>
@@ -114,12 +115,7 @@ TEST_F (ReferencesPaneTest, ConcurrentClearMixAndAltLinkedDragsWhileThreeEqsRend
         watches.push_back (std::make_unique<AudioThreadLocks::Watch> (eqs[(size_t) i]->getScene().getLock()));
     }
 
-    juce::StringArray breaches;
-    juce::CriticalSection breachLock;
-    AudioThreadLocks::arm ([&] (const juce::String& work)
-                           {
-                               const juce::ScopedLock sl (breachLock);
-                               breaches.add (work); });
+    vrakt::test::LockBreaches breaches;
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
@@ -163,10 +159,10 @@ TEST_F (ReferencesPaneTest, ConcurrentClearMixAndAltLinkedDragsWhileThreeEqsRend
 
     running = false;
     audio.join();
-    AudioThreadLocks::arm (nullptr);
+    breaches.disarm();
     watches.clear();
 
-    EXPECT_TRUE (breaches.isEmpty()) << breaches.joinIntoString ("; ");
+    EXPECT_TRUE (breaches.isEmpty()) << breaches.toString();
     EXPECT_NE (kick().getScene().getInputSaturation().getMixParameter().getValue(), 0.0);
     EXPECT_EQ (eqs[1]->getScene().getInputSaturation().getMixParameter().getValue(), kick().getScene().getInputSaturation().getMixParameter().getValue());
 }
