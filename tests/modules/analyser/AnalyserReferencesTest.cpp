@@ -112,17 +112,37 @@ TEST_F (AnalyserReferencesTest, AStateReadOnAHostThreadWaitsForTheMessageThreadA
     refs.writeReferences (state);
     registry.addAnalyser (&late);
 
+    // Each entry the read removes or makes is seen from the host's thread: the message thread must
+    // be held then.
+    struct HeldWatch final : ListListener
+    {
+        void itemAdded (List*, ListItem*) override { note(); }
+        void itemRemoved (List*, ListItem*) override { note(); }
+
+        void note()
+        {
+            ++seen;
+
+            if (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+                ++unheld;
+        }
+
+        std::atomic<int> seen { 0 }, unheld { 0 };
+    } watch;
+
+    refs.addListListener (&watch);
     std::atomic<bool> read { false };
     std::thread host ([&]
                       {
                           refs.readReferences (state);
                           read = true; });
 
-    juce::Thread::sleep (30);
-    EXPECT_FALSE (read.load()) << "the read ran while the message thread was busy";
     EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
                                                  { return read.load(); }));
     host.join();
+    refs.removeListListener (&watch);
+    EXPECT_GT (watch.seen.load(), 0);
+    EXPECT_EQ (watch.unheld.load(), 0) << "the read changed entries while the message thread ran on";
     vrakt::test::pumpPendingMessages();
 
     ASSERT_EQ (refs.getNumReferences(), 2);
