@@ -4,6 +4,7 @@
 #include "modules/analyser/StereoAnalyzerReference.h"
 
 #include "framework/model/ModifierKeysSource.h"
+#include "framework/model/VraktHistory.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
@@ -296,4 +297,37 @@ TEST_F (AnalyserReferencesTest, AltOnTheMasterCopiesItsChoiceToTheOtherEntries)
     choose (r3, "mid", alt);
     EXPECT_EQ (chosen (master), "01000");
     EXPECT_EQ (chosen (r2), "10000");
+}
+
+TEST_F (AnalyserReferencesTest, WhatTheUserDoesAfterAReadOutlastsLaterRegistryChanges)
+{
+    AnalyserReferences refs (&a1, &registry);
+    choose (refs.getMasterReference(), "mid");
+    choose (addReferenceTo (refs, a2), "side");
+    choose (addReferenceTo (refs, a3), "left");
+    juce::XmlElement state ("state");
+    refs.writeReferences (state);
+    refs.readReferences (state);
+    ASSERT_EQ (refs.getNumReferences(), 3);
+
+    // New choices, and the entry of "three" deleted.
+    VraktHistory history;
+    choose (refs.getMasterReference(), "left");
+    choose (refs.getReference (1), "right");
+    refs.getReference (2)->removeWithUndo (&history);
+    ASSERT_EQ (refs.getNumReferences(), 2);
+
+    // Another analyser comes and goes: the stored state is not read into the entries again.
+    for (const bool registering : { true, false })
+    {
+        if (registering)
+            registry.addAnalyser (&late);
+        else
+            registry.removeAnalyser (&late);
+
+        vrakt::test::pumpPendingMessages();
+        ASSERT_EQ (refs.getNumReferences(), 2) << registering;
+        EXPECT_EQ (chosen (refs.getMasterReference()), "10000") << registering;
+        EXPECT_EQ (chosen (refs.getReference (1)), "01000") << registering;
+    }
 }
