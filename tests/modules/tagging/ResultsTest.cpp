@@ -346,6 +346,25 @@ TEST_F (ResultsTest, AFileWhoseHeaderCannotHoldItsCuesIsNotPreviewedAndTheUserIs
     EXPECT_EQ (handler.handled, juce::StringArray (kick.getFullPathName()));
 }
 
+TEST_F (ResultsTest, ASearchThatCannotReadTheCatalogueTellsTheUserOnce)
+{
+    ASSERT_GT (results().getNumRows(), 0);
+    dialogs.questions.clear();
+    ASSERT_TRUE (catalogue.deleteFile());
+
+    for (int search = 0; search < 2; ++search)
+    {
+        results().requery();
+        settle();
+    }
+
+    EXPECT_EQ (results().getNumRows(), 0);
+    EXPECT_TRUE (results().getSearchProblem().isNotEmpty());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].kind, "message");
+    EXPECT_EQ (dialogs.questions[0].message, results().getSearchProblem());
+}
+
 TEST_F (ResultsTest, TwoDeletedInOneStepComeBackWithTheirTags)
 {
     HistoryHolder holder;
