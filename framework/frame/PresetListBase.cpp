@@ -257,8 +257,12 @@ std::unique_ptr<Preset> PresetListBase::showMenu (VraktHistory* history, juce::C
     if (! juce::isPositiveAndBelow (index, files.size()))
         return nullptr;
 
-    auto preset = createPresetFromFile (files.getReference (index));
+    // A listed file is one whose root looked right: it must still read whole.
+    auto preset = readWholePreset (files.getReference (index));
     sendChangeMessage();
+
+    if (preset == nullptr)
+        return nullptr;
 
     if (history == nullptr)
         return preset;
@@ -272,13 +276,13 @@ std::unique_ptr<Preset> PresetListBase::showMenu (VraktHistory* history, juce::C
 void PresetListBase::loadNext (VraktHistory* history)
 {
     if (const auto file = getNeighbourOfLastFile (1); file != juce::File())
-        applyPreset (createPresetFromFile (file), history, 1);
+        applyPresetFile (file, history, 1);
 }
 
 void PresetListBase::loadPrevious (VraktHistory* history)
 {
     if (const auto file = getNeighbourOfLastFile (-1); file != juce::File())
-        applyPreset (createPresetFromFile (file), history, 1);
+        applyPresetFile (file, history, 1);
 }
 
 Preset* PresetListBase::savePresetAs()
@@ -396,13 +400,13 @@ bool PresetListBase::applyPreset (std::unique_ptr<Preset> preset, VraktHistory* 
     return true;
 }
 
-bool PresetListBase::applyPresetFile (const juce::File& file, VraktHistory* history, int flags)
+std::unique_ptr<Preset> PresetListBase::readWholePreset (const juce::File& file)
 {
     const auto refuse = [&file] (const juce::String& why)
     {
         juce::Logger::writeToLog ("open preset: " + file.getFullPathName() + ": " + why);
         DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "open preset", "\"" + file.getFileName() + "\" " + why, nullptr);
-        return false;
+        return std::unique_ptr<Preset>();
     };
 
     if (! fileMatchesType (file))
@@ -414,7 +418,13 @@ bool PresetListBase::applyPresetFile (const juce::File& file, VraktHistory* hist
     if (preset == nullptr || ! matchesType (*preset))
         return refuse ("could not be read as a " + type + " preset.");
 
-    return applyPreset (std::move (preset), history, flags);
+    return preset;
+}
+
+bool PresetListBase::applyPresetFile (const juce::File& file, VraktHistory* history, int flags)
+{
+    auto preset = readWholePreset (file);
+    return preset != nullptr && applyPreset (std::move (preset), history, flags);
 }
 
 juce::CriticalSection& PresetListBase::getRenderLock (VraktHistory* history) const

@@ -179,6 +179,9 @@ private:
     void releasePrepared();
     /** The preset file step places after (before) the last file, or none. */
     juce::File getNeighbourOfLastFile (int step);
+    /** The file's preset when it is of the list's type and reads whole; otherwise null, and the user
+        and the log are told. */
+    std::unique_ptr<Preset> readWholePreset (const juce::File& file);
 
     juce::String type, presetSubFolder, baseSubFolder;
     juce::File lastFile;

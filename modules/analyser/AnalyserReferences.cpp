@@ -81,7 +81,11 @@ void AnalyserReferences::syncWithRegistry()
     {
         auto* a = r->getAnalyser (i);
         auto* entry = findReference (a);
-        auto* stored = idMap[a->getId().toString()];
+        const auto id = a->getId().toString();
+
+        // A stored entry is taken once: read again at a later registry change, it would undo what
+        // the user chose since, and bring back an entry the user deleted.
+        auto* stored = takenIds.contains (id) ? nullptr : idMap[id];
 
         if (entry == nullptr && stored != nullptr && ! stored->getBoolAttribute ("master", false))
             entry = addEntryFor (*a);
@@ -92,6 +96,8 @@ void AnalyserReferences::syncWithRegistry()
                 masterEntry->readState (*stored);
             else if (entry != nullptr)
                 entry->readState (*stored);
+
+            takenIds.add (id);
         }
 
         if (entry != nullptr)
@@ -143,6 +149,7 @@ void AnalyserReferences::readReferences (const juce::XmlElement& element)
     const MessageThreadPause pause;
     clearWithUndo (nullptr);
     idMap.clear();
+    takenIds.clear();
 
     keptElement = std::make_unique<juce::XmlElement> (element);
 

@@ -45,6 +45,7 @@ private:
     AnalyserReference* addEntryFor (Analyser& analyser);
 
     juce::HashMap<juce::String, juce::XmlElement*> idMap { 101 };
+    juce::StringArray takenIds;
     std::unique_ptr<juce::XmlElement> keptElement;
     juce::WeakReference<AnalyzerList> registry;
     juce::WeakReference<AnalyserReference> masterEntry;

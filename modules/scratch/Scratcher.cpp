@@ -1,6 +1,7 @@
 #include "modules/scratch/Scratcher.h"
 
 #include "framework/audiodata/CopyableUndoableAction.h"
+#include "framework/model/DialogService.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
 
@@ -264,7 +265,17 @@ bool Scratcher::prepareSample (const juce::XmlElement& element, int flags)
     // Reads, checks and hashes the file and waits for its samples, all before the lock is taken. A host's
     // project still names a sample that cannot be read, as it names a missing one; a preset is refused.
     if (! loaded->setFile (file, true, true) || loaded->getPart() == nullptr)
-        return flags == 0;
+    {
+        if (flags == 0)
+            return true;
+
+        // Refused whole: without a word the user would take the unchanged sound for the preset's.
+        juce::Logger::writeToLog ("the preset's sample cannot be read: " + file.getFullPathName());
+        DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "open preset",
+                                                 "The sample \"" + file.getFileName() + "\" cannot be read, so the preset was not applied. Nothing was changed.",
+                                                 nullptr);
+        return false;
+    }
 
     preparedSample = std::move (loaded);
     return true;

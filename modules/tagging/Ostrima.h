@@ -160,6 +160,9 @@ class Ostrima : public juce::ChangeListener,
         "retry" with userAsked); true when there is none left to open. */
     bool retryOpen (bool userAsked);
 
+    /** Logs the message and shows it through the dialogs, unless it is the one shown last. */
+    void showOnce (const juce::String& message);
+
     juce::Result databaseChanged() override;
     void parameterChanged (Parameter* source, juce::UndoManager* undoManager) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -187,7 +190,6 @@ private:
     void openFailed (const juce::String& path, bool userAsked);
     /** Tries a catalogue that another connection held at its opening again a little later. */
     void scheduleLockedRetry();
-    void showOnce (const juce::String& message);
     void startIntegrityCheck();
     void integrityChecked (const juce::String& path, const juce::String& verdict);
     juce::String tagName (int tagId) const;

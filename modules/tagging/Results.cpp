@@ -114,6 +114,13 @@ void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
                           searchProblem = "The search ended early: " + SQLLiteDB::describeCause (code, detail) + ".";
                           juce::Logger::writeToLog ("tag database: " + searchProblem + " (" + detail + ")");
                           sendChangeMessage();
+
+                          // Told, or a list cut short would pass for all the catalogue holds.
+                          juce::MessageManager::callAsync ([weak = modelReference, problem = searchProblem]
+                                                           {
+                                                               if (auto* m = weak.get())
+                                                                   m->showOnce (problem);
+                                                           });
                       };
 
                       if (c == nullptr)

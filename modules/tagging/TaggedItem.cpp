@@ -232,9 +232,10 @@ TaggedItemHandler* TaggedItem::findHandlerFor (const TaggedItem& loaded) const
 
     // A header whose counts the file cannot hold is not read at all: its reader would spend
     // memory and time on entries that are not there.
+    // The user is told, or a click on the row would seem to do nothing.
     if (const auto check = fileType->getDescriptor().checkFile (juce::File (loaded.path)); check.failed())
     {
-        juce::Logger::writeToLog ("tag database: " + loaded.path + " is not previewed: " + check.getErrorMessage());
+        m->showOnce ("\"" + loaded.path + "\" is not previewed: " + check.getErrorMessage() + ".");
         return nullptr;
     }
 

@@ -291,6 +291,46 @@ TEST_F (PresetListTest, NextAndPreviousStopAtBothEnds)
     EXPECT_EQ (product->level.getValue(), levelOf (1));
 }
 
+TEST_F (PresetListTest, AListedPresetFileThatDoesNotReadWholeIsRefusedByEveryWayOfPickingIt)
+{
+    makeProduct();
+
+    for (int i = 0; i < 3; ++i)
+        writePreset (userFolder().getChildFile ("p" + juce::String (i) + ".xml"), 0.1 * (i + 1));
+
+    // The middle one cut short: its root still names the type, so it is listed.
+    const auto cut = userFolder().getChildFile ("p1.xml");
+    const auto whole = cut.loadFileAsString();
+    writeText (cut, whole.substring (0, whole.length() / 2));
+    const auto files = list().getAllPresetFiles();
+    ASSERT_EQ (files.size(), 3);
+    ASSERT_EQ (files[1], cut);
+
+    const std::function<void()> picks[] = {
+        [&] { list().loadNext (history()); },
+        [&] { list().loadPrevious (history()); },
+        [&] { dialogs.menuAnswers = { 2 }; list().showMenu (history(), nullptr); },
+        [&] { dialogs.menuAnswers = { 2 }; EXPECT_EQ (list().showMenu (nullptr, nullptr), nullptr); },
+    };
+
+    for (int k = 0; k < (int) std::size (picks); ++k)
+    {
+        const auto from = k == 1 ? files[2] : files[0];
+        ASSERT_TRUE (list().applyPresetFile (from, nullptr, 1));
+        const auto level = product->level.getValue();
+        dialogs.questions.clear();
+
+        picks[k]();
+
+        EXPECT_EQ (list().getLastFile(), from) << k;
+        EXPECT_EQ (product->level.getValue(), level) << k;
+        int messages = 0;
+        for (auto& q : dialogs.questions)
+            messages += q.kind == "message" && q.message.contains ("p1.xml") ? 1 : 0;
+        EXPECT_EQ (messages, 1) << k;
+    }
+}
+
 TEST_F (PresetListTest, ASnapshotStoresItsTimeAndLoadsWithoutTouchingTheCurrentPreset)
 {
     makeProduct();

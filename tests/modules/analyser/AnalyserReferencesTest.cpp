@@ -4,6 +4,7 @@
 #include "modules/analyser/StereoAnalyzerReference.h"
 
 #include "framework/model/ModifierKeysSource.h"
+#include "framework/model/VraktHistory.h"
 #include "support/ChangeCounter.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
@@ -112,17 +113,37 @@ TEST_F (AnalyserReferencesTest, AStateReadOnAHostThreadWaitsForTheMessageThreadA
     refs.writeReferences (state);
     registry.addAnalyser (&late);
 
+    // Each entry the read removes or makes is seen from the host's thread: the message thread must
+    // be held then.
+    struct HeldWatch final : ListListener
+    {
+        void itemAdded (List*, ListItem*) override { note(); }
+        void itemRemoved (List*, ListItem*) override { note(); }
+
+        void note()
+        {
+            ++seen;
+
+            if (! juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+                ++unheld;
+        }
+
+        std::atomic<int> seen { 0 }, unheld { 0 };
+    } watch;
+
+    refs.addListListener (&watch);
     std::atomic<bool> read { false };
     std::thread host ([&]
                       {
                           refs.readReferences (state);
                           read = true; });
 
-    juce::Thread::sleep (30);
-    EXPECT_FALSE (read.load()) << "the read ran while the message thread was busy";
     EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([&]
                                                  { return read.load(); }));
     host.join();
+    refs.removeListListener (&watch);
+    EXPECT_GT (watch.seen.load(), 0);
+    EXPECT_EQ (watch.unheld.load(), 0) << "the read changed entries while the message thread ran on";
     vrakt::test::pumpPendingMessages();
 
     ASSERT_EQ (refs.getNumReferences(), 2);
@@ -276,4 +297,37 @@ TEST_F (AnalyserReferencesTest, AltOnTheMasterCopiesItsChoiceToTheOtherEntries)
     choose (r3, "mid", alt);
     EXPECT_EQ (chosen (master), "01000");
     EXPECT_EQ (chosen (r2), "10000");
+}
+
+TEST_F (AnalyserReferencesTest, WhatTheUserDoesAfterAReadOutlastsLaterRegistryChanges)
+{
+    AnalyserReferences refs (&a1, &registry);
+    choose (refs.getMasterReference(), "mid");
+    choose (addReferenceTo (refs, a2), "side");
+    choose (addReferenceTo (refs, a3), "left");
+    juce::XmlElement state ("state");
+    refs.writeReferences (state);
+    refs.readReferences (state);
+    ASSERT_EQ (refs.getNumReferences(), 3);
+
+    // New choices, and the entry of "three" deleted.
+    VraktHistory history;
+    choose (refs.getMasterReference(), "left");
+    choose (refs.getReference (1), "right");
+    refs.getReference (2)->removeWithUndo (&history);
+    ASSERT_EQ (refs.getNumReferences(), 2);
+
+    // Another analyser comes and goes: the stored state is not read into the entries again.
+    for (const bool registering : { true, false })
+    {
+        if (registering)
+            registry.addAnalyser (&late);
+        else
+            registry.removeAnalyser (&late);
+
+        vrakt::test::pumpPendingMessages();
+        ASSERT_EQ (refs.getNumReferences(), 2) << registering;
+        EXPECT_EQ (chosen (refs.getMasterReference()), "10000") << registering;
+        EXPECT_EQ (chosen (refs.getReference (1)), "01000") << registering;
+    }
 }

@@ -12,6 +12,7 @@
 #include "framework/frame/PresetListBase.h"
 #include "framework/model/AudioThreadLocks.h"
 #include "support/AllocationCounter.h"
+#include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
 
 #include <gtest/gtest.h>
@@ -593,9 +594,10 @@ TEST_F (LiveApplyTest, TheArmedRuleCatchesAFileOpenedUnderTheFrameLock)
 
 //==============================================================================
 // A preset whose sample cannot be read is refused whole: the sample in use plays on, the attributes stay
-// and nothing enters the history.
+// and nothing enters the history; the user is told which sample it was.
 TEST_F (LiveApplyTest, APresetWhoseSampleDoesNotLoadChangesNothing)
 {
+    vrakt::test::ScriptedDialogService dialogs;
     const auto bad = folders->getCommon().getChildFile ("bad.wav");
 
     const std::pair<const char*, std::function<void()>> spoilers[] = {
@@ -617,8 +619,12 @@ TEST_F (LiveApplyTest, APresetWhoseSampleDoesNotLoadChangesNothing)
         const auto* partBefore = scratcher().sample.getPart();
         history()->clearUndoHistory();
         history()->startTransaction ("change preset");
-        presets().applyPresetFile (file, history(), 1);
+        dialogs.questions.clear();
+        EXPECT_FALSE (presets().applyPresetFile (file, history(), 1)) << name;
 
+        ASSERT_EQ (dialogs.questions.size(), 1u) << name;
+        EXPECT_EQ (dialogs.questions[0].kind, "message") << name;
+        EXPECT_TRUE (dialogs.questions[0].message.contains ("bad.wav")) << dialogs.questions[0].message;
         expectSettings (before, name);
         EXPECT_EQ (scratcher().sample.getPart(), partBefore) << name;
         EXPECT_NE (presets().getLastFile(), file) << name;

@@ -317,6 +317,54 @@ TEST_F (ResultsTest, ASelectedResultIsPreviewedUnlessListenIsOffOrAltHeld)
     EXPECT_EQ (handler.handled.joinIntoString ("|"), kick.getFullPathName() + "|" + loop.getFullPathName());
 }
 
+TEST_F (ResultsTest, AFileWhoseHeaderCannotHoldItsCuesIsNotPreviewedAndTheUserIsToldOnce)
+{
+    // A cue chunk claiming a million points in a few bytes, after the audio.
+    juce::MemoryOutputStream cue;
+    cue.write ("cue ", 4);
+    cue.writeInt (8);
+    cue.writeInt (1000000);
+    cue.writeInt (0);
+    ASSERT_TRUE (loop.appendData (cue.getData(), cue.getDataSize()));
+    dialogs.questions.clear();
+
+    // Rows are files 6 (loop.wav), 4, 3, 2, 1 (kick.wav); a second click says nothing new.
+    for (int click = 0; click < 2; ++click)
+    {
+        results().clickRow (0, keys (0));
+        pumpPendingMessages();
+    }
+
+    EXPECT_TRUE (handler.handled.isEmpty());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].kind, "message");
+    EXPECT_TRUE (dialogs.questions[0].message.contains ("loop.wav")) << dialogs.questions[0].message;
+
+    // A sound file is previewed as before.
+    results().clickRow (4, keys (0));
+    pumpPendingMessages();
+    EXPECT_EQ (handler.handled, juce::StringArray (kick.getFullPathName()));
+}
+
+TEST_F (ResultsTest, ASearchThatCannotReadTheCatalogueTellsTheUserOnce)
+{
+    ASSERT_GT (results().getNumRows(), 0);
+    dialogs.questions.clear();
+    ASSERT_TRUE (catalogue.deleteFile());
+
+    for (int search = 0; search < 2; ++search)
+    {
+        results().requery();
+        settle();
+    }
+
+    EXPECT_EQ (results().getNumRows(), 0);
+    EXPECT_TRUE (results().getSearchProblem().isNotEmpty());
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_EQ (dialogs.questions[0].kind, "message");
+    EXPECT_EQ (dialogs.questions[0].message, results().getSearchProblem());
+}
+
 TEST_F (ResultsTest, TwoDeletedInOneStepComeBackWithTheirTags)
 {
     HistoryHolder holder;

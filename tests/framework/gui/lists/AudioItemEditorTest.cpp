@@ -81,6 +81,7 @@ TEST_F (AudioItemEditorTest, AComponentHandedBackIsKeptAndOwnedOnce)
     auto* b = new ReusingItem ("rb");
     a->moveToList (&list, -1, nullptr);
     b->moveToList (&list, -1, nullptr);
+    juce::Component::SafePointer<juce::Component> kept;
 
     {
         AudioItemListEditorComp editorComp (&list, true, true);
@@ -98,10 +99,11 @@ TEST_F (AudioItemEditorTest, AComponentHandedBackIsKeptAndOwnedOnce)
         EXPECT_EQ (b->asked, 1);
         EXPECT_EQ (editorComp.getContent(), shown);
         EXPECT_TRUE (shown->isVisible());
+        kept = shown;
     }
 
-    // Deleting the editor deleted the component once; a double delete would have crashed above.
-    SUCCEED();
+    // Deleting the editor deleted the component: not left behind, and (as the sanitizer build sees) not twice.
+    EXPECT_EQ (kept.getComponent(), nullptr);
 }
 
 TEST_F (AudioItemEditorTest, AClearedSelectionHidesTheEditorAndSaysNothingSelected)

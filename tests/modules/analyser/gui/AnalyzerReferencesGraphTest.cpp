@@ -173,11 +173,22 @@ TEST_F (AnalyzerReferencesGraphTest, ConcurrentPushingWhileTheGraphPaintsAllocat
     };
 
     {
+        // The pushes start once the paints have, and the paints go on until the pushes end: they overlap.
         const vrakt::test::Watchdog watchdog ("pushing while the graph paints");
-        std::thread pusher (pushBlocks, 2000);
+        std::atomic<bool> painting { false }, pushing { true };
+        std::thread pusher ([&]
+                            {
+                                while (! painting.load())
+                                    std::this_thread::yield();
 
-        for (int i = 0; i < 300; ++i)
+                                pushBlocks (2000);
+                                pushing = false; });
+
+        for (int i = 0; i < 300 || pushing.load(); ++i)
+        {
+            painting = true;
             vrakt::test::paintInto (graph);
+        }
 
         pusher.join();
     }

@@ -435,6 +435,10 @@ TEST_F (EQBandGUIGraphicLiveTest, ConcurrentDragWheelMoveAndCopyWhileBlocksRun)
                                ++blocks;
                            } });
 
+    // The gestures begin once blocks run, so that they meet them.
+    while (blocks.load() == 0)
+        juce::Thread::yield();
+
     const auto instances = EQInstanceList::getInstance()->getInstances();
     MenuRecorder menus;
 

@@ -212,6 +212,12 @@ TEST_F (FennoxIOUITest, ConcurrentRenderingWhileBothEditorsRepaint)
                                ++blocks;
                            } });
 
+    // The paints begin once blocks run, and blocks must go on during them: otherwise nothing overlapped.
+    while (blocks.load() == 0)
+        std::this_thread::yield();
+
+    const int before = blocks.load();
+
     for (int i = 0; i < 40; ++i)
     {
         vrakt::test::paintInto (*pair);
@@ -219,9 +225,10 @@ TEST_F (FennoxIOUITest, ConcurrentRenderingWhileBothEditorsRepaint)
         pumpPendingMessages();
     }
 
+    const int during = blocks.load() - before;
     stop = true;
     audio.join();
-    EXPECT_GT (blocks.load(), 0);
+    EXPECT_GT (during, 0);
 }
 
 TEST_F (FennoxIOUITest, TheAudioThreadFinishesWhileTheGraphsAndTheListenerLocksAreHeld)
