@@ -135,20 +135,17 @@ public:
             auto target = [this, f] (int lastPass)
             { return lastPass == finalPass ? f : scratch ((stepsFrom (lastPass + 1) & 1) != 0); };
 
-            firstForwardLevels (target (2), x);
+            firstForwardLevels (target (firstPairedPass - 1), x);
 
             auto step = [&] (auto pass, auto paired, int begin, int end)
             {
-                constexpr int last = pass() + (paired() ? 1 : 0);
-                if constexpr (paired())
-                    forwardLevelPair<pass()> (target (last), target (pass() - 1), begin, end);
-                else
-                    forwardLevel<pass()> (target (last), target (pass() - 1), begin, end);
+                static_assert (paired(), "levels above the first step run in pairs");
+                forwardLevelPair<pass()> (target (pass() + 1), target (pass() - 1), begin, end);
             };
 
             for (int block = 0; block < length; block += cacheBlockLength)
-                forSteps<3, firstUncachedPass() - 1> ([&] (auto pass, auto paired)
-                                                      { step (pass, paired, block, block + cacheBlockLength); });
+                forSteps<firstPairedPass, firstUncachedPass() - 1> ([&] (auto pass, auto paired)
+                                                                    { step (pass, paired, block, block + cacheBlockLength); });
 
             forSteps<firstUncachedPass(), finalPass> ([&] (auto pass, auto paired)
                                                       { step (pass, paired, 0, length); });
@@ -188,11 +185,10 @@ public:
 
             auto step = [&] (auto pass, auto paired, int begin, int end)
             {
-                constexpr int highest = pass() + (paired() ? 1 : 0);
                 if constexpr (paired())
-                    inverseLevelPair<pass()> (target (pass()), source (highest), begin, end);
+                    inverseLevelPair<pass()> (target (pass()), source (pass() + 1), begin, end);
                 else
-                    inverseLevel<pass()> (target (pass()), source (highest), begin, end);
+                    inverseLevel<pass()> (target (pass()), source (pass()), begin, end);
             };
 
             forStepsDown<finalPass, firstUncachedPass()> ([&] (auto pass, auto paired)
@@ -224,7 +220,8 @@ private:
     static constexpr int quadBits = order > 2 ? order - 2 : 0;
     static constexpr int numQuads = 1 << quadBits;
 
-    // Levels 3 and up run in pairs from here; the lone level below, if any, uses the cosine table.
+    // Levels 3 and up run in pairs from here; the lone level below, if any, is part of the first and last steps and
+    // takes its twiddles from the cosine table.
     static constexpr int firstPairedPass = (finalPass - 2) % 2 == 0 ? 3 : 4;
     static constexpr int cosTableLength = order > 3 ? 4 : 1;
 
@@ -298,7 +295,7 @@ private:
     /** The first pass of the first step whose blocks exceed the cache block. */
     static constexpr int firstUncachedPass()
     {
-        int p = 3;
+        int p = firstPairedPass;
         while (p <= finalPass && (2 << (p + (pairsWithNext (p) ? 1 : 0))) <= cacheBlockLength)
             p += pairsWithNext (p) ? 2 : 1;
         return p;
@@ -338,32 +335,52 @@ private:
         }
     }
 
-    /** Calls function (tag, r) for r = 0, 1, 2 ... numQuads / 2 - 1, as many at a time as the tag's vector holds; r
-        stands for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or
-        writes at r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves
-        eight whole points at 4q. */
-    template <typename Function>
+    /** Calls function (tag, r) for r = 0, 1, 2 ... count - 1, as many at a time as the tag's vector holds; r stands
+        for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or writes at
+        r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves eight whole
+        points at 4q. */
+    template <int count, typename Function>
     static void forQuadPairs (Function&& function)
     {
         int r = 0;
-        for (; r + width <= numQuads / 2; r += width)
+        for (; r + width <= count; r += width)
             function (VectorTag<Wide>(), r);
-        for (; r < numQuads / 2; ++r)
+        for (; r < count; ++r)
             function (VectorTag<TwoLane>(), r);
+    }
+
+    /** Calls function (tag, first, count) on chunks of the r below numQuads / 4, count vectors at a time: the
+        level 3 blocks of a chunk stay in the first-level cache between the quad pairs and the level, and each
+        loop reads eight streams only. */
+    template <typename Function>
+    static void forLevel3Chunks (Function&& function)
+    {
+        constexpr int chunk = numQuads / 4 < 16 ? numQuads / 4 : 16;
+        for (int first = 0; first < numQuads / 4; first += chunk)
+        {
+            if constexpr (chunk % width == 0)
+                function (VectorTag<Wide>(), first, std::integral_constant<int, chunk / width>());
+            else
+                function (VectorTag<TwoLane>(), first, std::integral_constant<int, chunk>());
+        }
     }
 
     static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
 
+    /** Where the levels above the first three start with a single one, the first and last steps take it in: the
+        quad pairs at r and r + numQuads / 4 make up its block of sixteen points. */
+    static constexpr bool withLevel3 = firstPairedPass == 4;
+
     // The bit-reversed load with the first two radix-2 levels (four points), then the sqrt(2)/2 level on the
-    // eight points of two neighbouring quads.
+    // eight points of two neighbouring quads, and level 3 on sixteen where it runs alone.
     void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
     {
         constexpr int quarter = length / 4;
         const TwoLane root (sqrt2Half());
 
         // Quads q and q + 1 read at r and r + numQuads / 2, where r is q's reversal; the quad read at r + 1 is then
-        // q + numQuads / 2, so a vector of consecutive r writes its points 2 quarters apart.
-        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        // q + numQuads / 2, so a vector of consecutive r holds points 2 quarters apart.
+        auto quadPair = [&] (auto tag, int r, auto* o) VRAKT_FFT_INLINE
         {
             using V = typename decltype (tag)::type;
             using Q = Points<V>;
@@ -384,24 +401,76 @@ private:
                 d[2] = s0 - s2;
             }
 
-            TwoLane* d = dest + 4 * bitReversal[(size_t) r];
-            auto out = [d] (int m, V v) VRAKT_FFT_INLINE
-            { Q::scatter (d + m, length / 2, v); };
-            out (0, s[0] + s[4]);
-            out (4, s[0] - s[4]);
-            out (2, s[2]);
-            out (6, s[6]);
+            o[0] = s[0] + s[4];
+            o[4] = s[0] - s[4];
+            o[2] = s[2];
+            o[6] = s[6];
 
             V v = (s[5] - s[7]) * h;
-            out (1, s[1] + v);
-            out (3, s[1] - v);
+            o[1] = s[1] + v;
+            o[3] = s[1] - v;
 
             v = (s[5] + s[7]) * h;
-            out (5, v + s[3]);
-            out (7, v - s[3]);
+            o[5] = v + s[3];
+            o[7] = v - s[3];
         };
 
-        forQuadPairs (quadPair);
+        if constexpr (! withLevel3)
+        {
+            forQuadPairs<numQuads / 2> (
+                [&] (auto tag, int r) VRAKT_FFT_INLINE
+                {
+                    using V = typename decltype (tag)::type;
+                    V o[8];
+                    quadPair (tag, r, o);
+
+                    TwoLane* d = dest + 4 * bitReversal[(size_t) r];
+                    for (int m = 0; m < 8; ++m)
+                        Points<V>::scatter (d + m, length / 2, o[m]);
+                });
+        }
+        else
+        {
+            const TwoLane* table = cosTable.get();
+            forLevel3Chunks (
+                [&] (auto tag, int first, auto count)
+                {
+                    using V = typename decltype (tag)::type;
+                    using Q = Points<V>;
+                    V S[count()][16];
+                    for (int j = 0; j < count(); ++j)
+                        quadPair (tag, first + j * Q::width, S[j]);
+                    for (int j = 0; j < count(); ++j)
+                        quadPair (tag, first + j * Q::width + numQuads / 4, S[j] + 8);
+
+                    for (int j = 0; j < count(); ++j)
+                    {
+                        const V* in = S[j];
+                        TwoLane* d = dest + 4 * bitReversal[(size_t) (first + j * Q::width)];
+                        auto out = [d] (int m, V v) VRAKT_FFT_INLINE
+                        { Q::scatter (d + m, length / 2, v); };
+
+                        // The extreme coefficients are real.
+                        out (0, in[0] + in[8]);
+                        out (8, in[0] - in[8]);
+                        out (4, in[4]);
+                        out (12, in[12]);
+
+                        for (int i = 1; i < 4; ++i)
+                        {
+                            const V c = Q::gather (table + i, 0), s = Q::gather (table + 4 - i, 0);
+                            const V a = in[i], b = in[4 + i], re = in[8 + i], im = in[12 + i];
+                            V v = re * c - im * s;
+                            out (i, a + v);
+                            out (8 - i, a - v);
+
+                            v = re * s + im * c;
+                            out (8 + i, v + b);
+                            out (16 - i, v - b);
+                        }
+                    }
+                });
+        }
     }
 
     // The inverse of the sqrt(2)/2 level on eight points, then the last two levels with the bit-reversed store.
@@ -410,16 +479,11 @@ private:
         constexpr int quarter = length / 4;
         const TwoLane two (2.0), root (sqrt2Half());
 
-        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        auto quadPair = [&] (auto tag, int r, const auto* s) VRAKT_FFT_INLINE
         {
             using V = typename decltype (tag)::type;
             using Q = Points<V>;
             const V h = Q::gather (&root, 0), t = Q::gather (&two, 0);
-
-            const TwoLane* in = src + 4 * bitReversal[(size_t) r];
-            V s[8];
-            for (int m = 0; m < 8; ++m)
-                s[m] = Q::gather (in + m, 2 * quarter);
 
             V d[8];
             d[0] = s[0] + s[4];
@@ -452,49 +516,21 @@ private:
             }
         };
 
-        forQuadPairs (quadPair);
-    }
-
-    /** One radix-2 level on the blocks of 2^(pass + 1) points between begin and end. */
-    template <int pass>
-    void forwardLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
-    {
-        constexpr int dist = 1 << (pass - 1);
-
-        forEachTwiddle<pass> (
-            begin,
-            end,
-            [=] (int block)
+        forQuadPairs<numQuads / 2> (
+            [&] (auto tag, int r) VRAKT_FFT_INLINE
             {
-                const TwoLane* s1r = src + block;
-                TwoLane* dr = dest + block;
-
-                // The extreme coefficients are real.
-                dr[0] = s1r[0] + s1r[2 * dist];
-                dr[2 * dist] = s1r[0] - s1r[2 * dist];
-                dr[dist] = s1r[dist];
-                dr[3 * dist] = s1r[3 * dist];
-            },
-            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
-            {
-                using V = decltype (c);
-                using Q = Points<V>;
-                const TwoLane* s1r = src + block;
-                TwoLane* dr = dest + block;
-                TwoLane* di = dr + 2 * dist;
-
-                const V a = Q::load (s1r + i), b = Q::load (s1r + dist + i);
-                const V re = Q::load (s1r + 2 * dist + i), im = Q::load (s1r + 3 * dist + i);
-                V v = re * c - im * s;
-                Q::store (dr + i, a + v);
-                Q::storeDown (di - i, a - v);
-
-                v = re * s + im * c;
-                Q::store (di + i, v + b);
-                Q::storeDown (di + 2 * dist - i, v - b);
+                using V = typename decltype (tag)::type;
+                const TwoLane* in = src + 4 * bitReversal[(size_t) r];
+                V s[8];
+                for (int m = 0; m < 8; ++m)
+                    s[m] = Points<V>::gather (in + m, length / 2);
+                quadPair (tag, r, s);
             });
     }
 
+    /** Level 3 backwards, where it runs alone, on the blocks of 16 points between begin and end. Taken into the
+        last step as the forward takes it into the first, it would be slower: the compiler then schedules the
+        scattered reads badly. */
     template <int pass>
     void inverseLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
     {
