@@ -74,7 +74,7 @@ public:
     static constexpr int length = 1 << order;
 
     FFTRealFixLen()
-        : scratchPoints (allocatePoints (2 * length + scratchSkew))
+        : scratchPoints (allocatePoints (2 * length + scratchSlack))
         , cosTable (allocatePoints (cosTableLength))
         , pairTwiddles (allocateDoubles (pairTwiddlesOffset (finalPass + 1)))
         , bitReversal (new int[(size_t) numQuads])
@@ -132,7 +132,9 @@ public:
         else
         {
             // Each step writes the array the next one reads, the last one f.
-            auto target = [this, f] (int lastPass)
+            // The last step reads the second scratch array.
+            const auto scratch = arrangeScratch (x, (stepsFrom (firstPairedPass) & 1) != 0, f, true);
+            auto target = [f, &scratch] (int lastPass)
             { return lastPass == finalPass ? f : scratch ((stepsFrom (lastPass + 1) & 1) != 0); };
 
             firstForwardLevels (target (firstPairedPass - 1), x);
@@ -178,7 +180,8 @@ public:
         else
         {
             // Each step writes the array the next one reads; the bit-reversed store writes x.
-            auto target = [this] (int lowestPass)
+            const auto scratch = arrangeScratch (f, ((stepsFrom (3) - 1) & 1) != 0, x, false);
+            auto target = [&scratch] (int lowestPass)
             { return scratch (((stepsFrom (3) - stepsFrom (lowestPass)) & 1) != 0); };
             auto source = [f, &target] (int highestPass) -> const TwoLane*
             { return highestPass == finalPass ? f : target (highestPass + 1); };
@@ -255,12 +258,45 @@ private:
     }
 
     /** The two arrays the steps between the first and the last alternate on. They are ours, so they lie on
-        cache-line boundaries whatever the caller's arrays do; the second starts a few lines off the first's
-        alignment to 4 KiB, so that a step's source and destination streams fall on different first-level cache
-        sets. */
-    static constexpr int scratchSkew = 20;
+        cache-line boundaries whatever the caller's arrays do. Where a step's destination lies a little above (or,
+        less so, below) its source modulo 4 KiB, its loads wait on stores that only seem to overlap them and its streams share
+        first-level cache sets; so the two lie half of 4 KiB apart, and both are placed, on every call, well away
+        from the caller's arrays that the first step reads and the last one writes. */
+    struct Scratch
+    {
+        TwoLane* first;
+        TwoLane* second;
 
-    TwoLane* scratch (bool second) const noexcept { return scratchPoints.get() + (second ? length + scratchSkew : 0); }
+        TwoLane* operator() (bool isSecond) const noexcept { return isSecond ? second : first; }
+    };
+
+    static constexpr int pageBytes = 4096;
+    static constexpr int scratchSlack = (pageBytes + pageBytes / 2) / (int) sizeof (TwoLane);
+
+    Scratch arrangeScratch (const TwoLane* firstSource, bool firstWritesSecond, const TwoLane* lastDestination, bool lastReadsSecond) const noexcept
+    {
+        using Address = std::uintptr_t;
+        const auto at = [] (const void* p)
+        { return reinterpret_cast<Address> (p); };
+        const auto farApart = [] (Address from, Address to)
+        {
+            const Address gap = (to - from) & (pageBytes - 1);
+            return gap >= pageBytes / 4 && gap <= pageBytes - pageBytes / 8;
+        };
+
+        TwoLane* base = scratchPoints.get();
+        for (Address place = 0; place < (Address) pageBytes; place += 64)
+        {
+            const Address first = place, second = place + pageBytes / 2;
+            if (farApart (at (firstSource), firstWritesSecond ? second : first)
+                && farApart (lastReadsSecond ? second : first, at (lastDestination)))
+            {
+                TwoLane* a = base + ((place - at (base)) & (pageBytes - 1)) / sizeof (TwoLane);
+                return { a, a + length + (pageBytes / 2) / (int) sizeof (TwoLane) };
+            }
+        }
+        return { base, base + length + (pageBytes / 2) / (int) sizeof (TwoLane) };
+    }
 
     /** Where the twiddles of the pair starting at pass begin: cos and sin of i pi / 2d, then of i pi / 4d, each
         run d long for i = 0 .. d - 1, d being 2^(pass - 1). */
