@@ -57,8 +57,9 @@ struct VectorTag
 
     Forward: a bit-reversed load fused with the first two radix-2 levels, a level with the sqrt(2)/2 twiddles,
     then the remaining levels two at a time, each pair reading the array the previous step wrote; with an odd
-    number of them the lowest runs alone, where its blocks are small and in cache. Each pair reads its twiddles
-    from arrays of its own, in the order its butterflies use them. The inverse runs the same levels backwards.
+    number of them the lowest (level 3) runs alone on blocks of 16 points, inside the first step of the forward.
+    Each pair reads its twiddles from arrays of its own, in the order its butterflies use them. The inverse runs
+    the same levels backwards.
 
     Levels are scheduled for the caches without changing what any of them computes: the bit reversal walks the
     array in small tiles, and the steps whose blocks fit the cache run block after block.
@@ -565,8 +566,7 @@ private:
     }
 
     /** Level 3 backwards, where it runs alone, on the blocks of 16 points between begin and end. Taken into the
-        last step as the forward takes it into the first, it would be slower: the compiler then schedules the
-        scattered reads badly. */
+        last step as the forward takes it into the first, with its scattered reads, it measured slower. */
     template <int pass>
     void inverseLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
     {
