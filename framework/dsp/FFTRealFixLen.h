@@ -43,6 +43,8 @@ struct Points<TwoLane>
     static TwoLane gather (const TwoLane* p, int) noexcept { return *p; }
     /** p[0], p[stride] ... = v */
     static void scatter (TwoLane* p, int, TwoLane v) noexcept { *p = v; }
+    /** p[0], p[1] ... each in both lanes */
+    static TwoLane broadcast (const double* p) noexcept { return TwoLane (*p); }
 };
 
 template <typename Vector>
@@ -54,12 +56,13 @@ struct VectorTag
 /** The fixed-length real FFT of 2^order points, each point a pair of independent lanes.
 
     Forward: a bit-reversed load fused with the first two radix-2 levels, a level with the sqrt(2)/2 twiddles,
-    then one level per doubling, each reading the array the previous one wrote. Twiddles of levels up to 2^12
-    points come from one cosine table; larger levels step a recursive oscillator, which keeps the table small for
-    the largest sizes, restarted from an exact value every few steps so that its drift stays within a few ulps. The inverse runs the same levels backwards.
+    then the remaining levels two at a time, each pair reading the array the previous step wrote; with an odd
+    number of them the lowest (level 3) runs alone on blocks of 16 points, inside the first step of the forward.
+    Each pair reads its twiddles from arrays of its own, in the order its butterflies use them. The inverse runs
+    the same levels backwards.
 
     Levels are scheduled for the caches without changing what any of them computes: the bit reversal walks the
-    array in small tiles, and the levels whose blocks fit the cache run block after block.
+    array in small tiles, and the steps whose blocks fit the cache run block after block.
 
     Wide is the vector the butterflies run on, one point (two lanes) or more at once; every point is computed by
     the same operations whatever its width, so all widths give the same bits.
@@ -72,8 +75,9 @@ public:
     static constexpr int length = 1 << order;
 
     FFTRealFixLen()
-        : scratch (allocatePoints (length))
+        : scratchPoints (allocatePoints (2 * length + scratchSlack))
         , cosTable (allocatePoints (cosTableLength))
+        , pairTwiddles (allocateDoubles (pairTwiddlesOffset (finalPass + 1)))
         , bitReversal (new int[(size_t) numQuads])
     {
         constexpr double pi = 3.1415926535897932384626433832795;
@@ -82,8 +86,18 @@ public:
         for (int i = 0; i < cosTableLength; ++i)
             cosTable[(size_t) i] = TwoLane (std::cos (i * tableStep));
 
-        for (int i = 0; i < numOscillators; ++i)
-            oscillators[(size_t) i].setStep ((0.5 * pi) / ((long) cosTableLength << (i + 1)), (1 << (tableLimit + i - 1)) / oscillatorChunk);
+        for (int pass = firstPairedPass; pass < finalPass; pass += 2)
+        {
+            const int d = 1 << (pass - 1);
+            double* t = pairTwiddles.get() + pairTwiddlesOffset (pass);
+            for (int i = 0; i < d; ++i)
+            {
+                t[i] = std::cos (i * pi / (2 * d));
+                t[d + i] = std::sin (i * pi / (2 * d));
+                t[2 * d + i] = std::cos (i * pi / (4 * d));
+                t[3 * d + i] = std::sin (i * pi / (4 * d));
+            }
+        }
 
         for (int i = 0; i < numQuads; ++i)
         {
@@ -118,28 +132,26 @@ public:
         }
         else
         {
-            // Each step writes the array the next one reads; count back from the last, which writes f.
-            auto* s = scratch.get();
-            auto target = [f, s] (int lastPass)
-            { return (stepsFrom (lastPass + 1) & 1) == 0 ? f : s; };
+            // Each step writes the array the next one reads, the last one f.
+            // The last step reads the second scratch array.
+            const auto scratch = arrangeScratch (x, (stepsFrom (firstPairedPass) & 1) != 0, f, true);
+            auto target = [f, &scratch] (int lastPass)
+            { return lastPass == finalPass ? f : scratch ((stepsFrom (lastPass + 1) & 1) != 0); };
 
-            firstForwardLevels (target (2), x);
+            firstForwardLevels (target (firstPairedPass - 1), x);
 
             auto step = [&] (auto pass, auto paired, int begin, int end)
             {
-                constexpr int last = pass() + (paired() ? 1 : 0);
-                if constexpr (paired())
-                    forwardLevelPair<pass()> (target (last), target (pass() - 1), begin, end);
-                else
-                    forwardLevel<pass()> (target (last), target (pass() - 1), begin, end);
+                static_assert (paired(), "levels above the first step run in pairs");
+                forwardLevelPair<pass()> (target (pass() + 1), target (pass() - 1), begin, end);
             };
 
             for (int block = 0; block < length; block += cacheBlockLength)
-                forSteps<3, lastCachedPass> ([&] (auto pass, auto paired)
-                                             { step (pass, paired, block, block + cacheBlockLength); });
+                forSteps<firstPairedPass, firstUncachedPass() - 1> ([&] (auto pass, auto paired)
+                                                                    { step (pass, paired, block, block + cacheBlockLength); });
 
-            forSteps<lastCachedPass + 1, finalPass> ([&] (auto pass, auto paired)
-                                                     { step (pass, paired, 0, length); });
+            forSteps<firstUncachedPass(), finalPass> ([&] (auto pass, auto paired)
+                                                      { step (pass, paired, 0, length); });
         }
     }
 
@@ -168,28 +180,27 @@ public:
         }
         else
         {
-            // Each step writes the array the next one reads; count on to the last, which writes x.
-            auto* s = scratch.get();
-            auto target = [x, s] (int lowestPass)
-            { return ((stepsFrom (3) - stepsFrom (lowestPass) + 1) & 1) == 0 ? x : s; };
+            // Each step writes the array the next one reads; the bit-reversed store writes x.
+            const auto scratch = arrangeScratch (f, ((stepsFrom (3) - 1) & 1) != 0, x, false);
+            auto target = [&scratch] (int lowestPass)
+            { return scratch (((stepsFrom (3) - stepsFrom (lowestPass)) & 1) != 0); };
             auto source = [f, &target] (int highestPass) -> const TwoLane*
             { return highestPass == finalPass ? f : target (highestPass + 1); };
 
             auto step = [&] (auto pass, auto paired, int begin, int end)
             {
-                constexpr int highest = pass() + (paired() ? 1 : 0);
                 if constexpr (paired())
-                    inverseLevelPair<pass()> (target (pass()), source (highest), begin, end);
+                    inverseLevelPair<pass()> (target (pass()), source (pass() + 1), begin, end);
                 else
-                    inverseLevel<pass()> (target (pass()), source (highest), begin, end);
+                    inverseLevel<pass()> (target (pass()), source (pass()), begin, end);
             };
 
-            forStepsDown<finalPass, lastCachedPass + 1> ([&] (auto pass, auto paired)
-                                                         { step (pass, paired, 0, length); });
+            forStepsDown<finalPass, firstUncachedPass()> ([&] (auto pass, auto paired)
+                                                          { step (pass, paired, 0, length); });
 
             for (int block = 0; block < length; block += cacheBlockLength)
-                forStepsDown<lastCachedPass, 3> ([&] (auto pass, auto paired)
-                                                 { step (pass, paired, block, block + cacheBlockLength); });
+                forStepsDown<firstUncachedPass() - 1, 3> ([&] (auto pass, auto paired)
+                                                          { step (pass, paired, block, block + cacheBlockLength); });
 
             lastInverseLevels (x, source (2));
         }
@@ -210,53 +221,17 @@ public:
 
 private:
     static constexpr int finalPass = order - 1;
-    static constexpr int tableLimit = 12;
-    static constexpr int cosTableLength = order > 3 ? 1 << ((order < tableLimit ? order : tableLimit) - 2) : 1;
-    static constexpr int numOscillators = order > tableLimit ? order - tableLimit : 0;
     static constexpr int quadBits = order > 2 ? order - 2 : 0;
     static constexpr int numQuads = 1 << quadBits;
 
-    // Levels whose blocks of 2^(pass + 1) points fit this length run block by block: 8192 points of the source
-    // and of the destination together stay within a core's second-level cache.
+    // Levels 3 and up run in pairs from here; the lone level below, if any, is part of the first and last steps and
+    // takes its twiddles from the cosine table.
+    static constexpr int firstPairedPass = (finalPass - 2) % 2 == 0 ? 3 : 4;
+    static constexpr int cosTableLength = order > 3 ? 4 : 1;
+
+    // Steps whose blocks of up to 8192 points fit this length run block by block: the source's and the
+    // destination's blocks together stay within a core's second-level cache.
     static constexpr int cacheBlockLength = length < 8192 ? length : 8192;
-    static constexpr int lastCachedPass = std::min (finalPass, order < 13 ? finalPass : 12);
-
-    /** Twiddles above the table are stepped this many at a time, then used for every block of their level. */
-    static constexpr int oscillatorChunk = 16;
-
-    /** cos and sin of a growing multiple of a fixed angle, by rotation from an exact start every chunk. */
-    struct Oscillator
-    {
-        void setStep (double angle, int numChunks)
-        {
-            stepCos = TwoLane (std::cos (angle));
-            stepSin = TwoLane (std::sin (angle));
-
-            starts.reset (new double[2 * (size_t) numChunks]);
-            for (int j = 0; j < numChunks; ++j)
-            {
-                starts[2 * (size_t) j] = std::cos (j * oscillatorChunk * angle);
-                starts[2 * (size_t) j + 1] = std::sin (j * oscillatorChunk * angle);
-            }
-        }
-
-        /** At the angle before the first twiddle of the given chunk. */
-        void restartAt (int chunkIndex)
-        {
-            cos = TwoLane (starts[2 * (size_t) chunkIndex]);
-            sin = TwoLane (starts[2 * (size_t) chunkIndex + 1]);
-        }
-
-        void step()
-        {
-            const TwoLane oldCos = cos, oldSin = sin;
-            cos = oldCos * stepCos - oldSin * stepSin;
-            sin = oldCos * stepSin + oldSin * stepCos;
-        }
-
-        TwoLane cos { 1.0 }, sin { 0.0 }, stepCos { 1.0 }, stepSin { 0.0 };
-        std::unique_ptr<double[]> starts;
-    };
 
     /** Arrays of points on cache-line boundaries, so that wide vectors split as few lines as they can. */
     struct PointsDeleter
@@ -269,6 +244,69 @@ private:
     {
         auto* memory = ::operator new[] (sizeof (TwoLane) * (size_t) count, std::align_val_t (64));
         return PointArray (static_cast<TwoLane*> (memory));
+    }
+
+    struct DoublesDeleter
+    {
+        void operator() (double* p) const noexcept { ::operator delete[] (p, std::align_val_t (64)); }
+    };
+    using DoubleArray = std::unique_ptr<double[], DoublesDeleter>;
+
+    static DoubleArray allocateDoubles (int count)
+    {
+        auto* memory = ::operator new[] (sizeof (double) * (size_t) (count > 0 ? count : 1), std::align_val_t (64));
+        return DoubleArray (static_cast<double*> (memory));
+    }
+
+    /** The two arrays the steps between the first and the last alternate on. They are ours, so they lie on
+        cache-line boundaries whatever the caller's arrays do. Where a step's destination lies a little above (or,
+        less so, below) its source modulo 4 KiB, its loads wait on stores that only seem to overlap them and its streams share
+        first-level cache sets; so the two lie half of 4 KiB apart, and both are placed, on every call, well away
+        from the caller's arrays that the first step reads and the last one writes. */
+    struct Scratch
+    {
+        TwoLane* first;
+        TwoLane* second;
+
+        TwoLane* operator() (bool isSecond) const noexcept { return isSecond ? second : first; }
+    };
+
+    static constexpr int pageBytes = 4096;
+    static constexpr int scratchSlack = (pageBytes + pageBytes / 2) / (int) sizeof (TwoLane);
+
+    Scratch arrangeScratch (const TwoLane* firstSource, bool firstWritesSecond, const TwoLane* lastDestination, bool lastReadsSecond) const noexcept
+    {
+        using Address = std::uintptr_t;
+        const auto at = [] (const void* p)
+        { return reinterpret_cast<Address> (p); };
+        const auto farApart = [] (Address from, Address to)
+        {
+            const Address gap = (to - from) & (pageBytes - 1);
+            return gap >= pageBytes / 4 && gap <= pageBytes - pageBytes / 8;
+        };
+
+        TwoLane* base = scratchPoints.get();
+        for (Address place = 0; place < (Address) pageBytes; place += 64)
+        {
+            const Address first = place, second = place + pageBytes / 2;
+            if (farApart (at (firstSource), firstWritesSecond ? second : first)
+                && farApart (lastReadsSecond ? second : first, at (lastDestination)))
+            {
+                TwoLane* a = base + ((place - at (base)) & (pageBytes - 1)) / sizeof (TwoLane);
+                return { a, a + length + (pageBytes / 2) / (int) sizeof (TwoLane) };
+            }
+        }
+        return { base, base + length + (pageBytes / 2) / (int) sizeof (TwoLane) };
+    }
+
+    /** Where the twiddles of the pair starting at pass begin: cos and sin of i pi / 2d, then of i pi / 4d, each
+        run d long for i = 0 .. d - 1, d being 2^(pass - 1). */
+    static constexpr int pairTwiddlesOffset (int pass)
+    {
+        int offset = 0;
+        for (int p = firstPairedPass; p < pass && p < finalPass; p += 2)
+            offset += 4 << (p - 1);
+        return offset;
     }
 
     using P = Points<Wide>;
@@ -285,10 +323,19 @@ private:
         return reinterpret_cast<const TwoLane*> (d);
     }
 
-    // Two neighbouring levels with table twiddles run as one step, in registers: (3, 4), (5, 6) and so on.
+    // Two neighbouring levels run as one step, in registers, halving the passes over the array.
     static constexpr bool pairsWithNext (int pass)
     {
-        return pass >= 3 && (pass - 3) % 2 == 0 && pass + 1 <= finalPass && pass + 1 < tableLimit;
+        return pass >= firstPairedPass && (pass - firstPairedPass) % 2 == 0 && pass + 1 <= finalPass;
+    }
+
+    /** The first pass of the first step whose blocks exceed the cache block. */
+    static constexpr int firstUncachedPass()
+    {
+        int p = firstPairedPass;
+        while (p <= finalPass && (2 << (p + (pairsWithNext (p) ? 1 : 0))) <= cacheBlockLength)
+            p += pairsWithNext (p) ? 2 : 1;
+        return p;
     }
 
     /** The number of steps that run the levels from pass up to the last. */
@@ -325,32 +372,52 @@ private:
         }
     }
 
-    /** Calls function (tag, r) for r = 0, 1, 2 ... numQuads / 2 - 1, as many at a time as the tag's vector holds; r
-        stands for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or
-        writes at r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves
-        eight whole points at 4q. */
-    template <typename Function>
+    /** Calls function (tag, r) for r = 0, 1, 2 ... count - 1, as many at a time as the tag's vector holds; r stands
+        for the even quad q whose bit reversal it is. The four quarters that the bit-reversed side reads or writes at
+        r, and at r + numQuads / 2 for q + 1, are then eight sequential streams, and the other side moves eight whole
+        points at 4q. */
+    template <int count, typename Function>
     static void forQuadPairs (Function&& function)
     {
         int r = 0;
-        for (; r + width <= numQuads / 2; r += width)
+        for (; r + width <= count; r += width)
             function (VectorTag<Wide>(), r);
-        for (; r < numQuads / 2; ++r)
+        for (; r < count; ++r)
             function (VectorTag<TwoLane>(), r);
+    }
+
+    /** Calls function (tag, first, count) on chunks of the r below numQuads / 4, count vectors at a time: the
+        level 3 blocks of a chunk stay in the first-level cache between the quad pairs and the level, and each
+        loop reads eight streams only. */
+    template <typename Function>
+    static void forLevel3Chunks (Function&& function)
+    {
+        constexpr int chunk = numQuads / 4 < 16 ? numQuads / 4 : 16;
+        for (int first = 0; first < numQuads / 4; first += chunk)
+        {
+            if constexpr (chunk % width == 0)
+                function (VectorTag<Wide>(), first, std::integral_constant<int, chunk / width>());
+            else
+                function (VectorTag<TwoLane>(), first, std::integral_constant<int, chunk>());
+        }
     }
 
     static TwoLane sqrt2Half() { return TwoLane (0.70710678118654752440084436210485); }
 
+    /** Where the levels above the first three start with a single one, the first and last steps take it in: the
+        quad pairs at r and r + numQuads / 4 make up its block of sixteen points. */
+    static constexpr bool withLevel3 = firstPairedPass == 4;
+
     // The bit-reversed load with the first two radix-2 levels (four points), then the sqrt(2)/2 level on the
-    // eight points of two neighbouring quads.
+    // eight points of two neighbouring quads, and level 3 on sixteen where it runs alone.
     void firstForwardLevels (TwoLane* __restrict dest, const TwoLane* __restrict x) const
     {
         constexpr int quarter = length / 4;
         const TwoLane root (sqrt2Half());
 
         // Quads q and q + 1 read at r and r + numQuads / 2, where r is q's reversal; the quad read at r + 1 is then
-        // q + numQuads / 2, so a vector of consecutive r writes its points 2 quarters apart.
-        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        // q + numQuads / 2, so a vector of consecutive r holds points 2 quarters apart.
+        auto quadPair = [&] (auto tag, int r, auto* o) VRAKT_FFT_INLINE
         {
             using V = typename decltype (tag)::type;
             using Q = Points<V>;
@@ -371,24 +438,76 @@ private:
                 d[2] = s0 - s2;
             }
 
-            TwoLane* d = dest + 4 * bitReversal[(size_t) r];
-            auto out = [d] (int m, V v) VRAKT_FFT_INLINE
-            { Q::scatter (d + m, length / 2, v); };
-            out (0, s[0] + s[4]);
-            out (4, s[0] - s[4]);
-            out (2, s[2]);
-            out (6, s[6]);
+            o[0] = s[0] + s[4];
+            o[4] = s[0] - s[4];
+            o[2] = s[2];
+            o[6] = s[6];
 
             V v = (s[5] - s[7]) * h;
-            out (1, s[1] + v);
-            out (3, s[1] - v);
+            o[1] = s[1] + v;
+            o[3] = s[1] - v;
 
             v = (s[5] + s[7]) * h;
-            out (5, v + s[3]);
-            out (7, v - s[3]);
+            o[5] = v + s[3];
+            o[7] = v - s[3];
         };
 
-        forQuadPairs (quadPair);
+        if constexpr (! withLevel3)
+        {
+            forQuadPairs<numQuads / 2> (
+                [&] (auto tag, int r) VRAKT_FFT_INLINE
+                {
+                    using V = typename decltype (tag)::type;
+                    V o[8];
+                    quadPair (tag, r, o);
+
+                    TwoLane* d = dest + 4 * bitReversal[(size_t) r];
+                    for (int m = 0; m < 8; ++m)
+                        Points<V>::scatter (d + m, length / 2, o[m]);
+                });
+        }
+        else
+        {
+            const TwoLane* table = cosTable.get();
+            forLevel3Chunks (
+                [&] (auto tag, int first, auto count)
+                {
+                    using V = typename decltype (tag)::type;
+                    using Q = Points<V>;
+                    V S[count()][16];
+                    for (int j = 0; j < count(); ++j)
+                        quadPair (tag, first + j * Q::width, S[j]);
+                    for (int j = 0; j < count(); ++j)
+                        quadPair (tag, first + j * Q::width + numQuads / 4, S[j] + 8);
+
+                    for (int j = 0; j < count(); ++j)
+                    {
+                        const V* in = S[j];
+                        TwoLane* d = dest + 4 * bitReversal[(size_t) (first + j * Q::width)];
+                        auto out = [d] (int m, V v) VRAKT_FFT_INLINE
+                        { Q::scatter (d + m, length / 2, v); };
+
+                        // The extreme coefficients are real.
+                        out (0, in[0] + in[8]);
+                        out (8, in[0] - in[8]);
+                        out (4, in[4]);
+                        out (12, in[12]);
+
+                        for (int i = 1; i < 4; ++i)
+                        {
+                            const V c = Q::gather (table + i, 0), s = Q::gather (table + 4 - i, 0);
+                            const V a = in[i], b = in[4 + i], re = in[8 + i], im = in[12 + i];
+                            V v = re * c - im * s;
+                            out (i, a + v);
+                            out (8 - i, a - v);
+
+                            v = re * s + im * c;
+                            out (8 + i, v + b);
+                            out (16 - i, v - b);
+                        }
+                    }
+                });
+        }
     }
 
     // The inverse of the sqrt(2)/2 level on eight points, then the last two levels with the bit-reversed store.
@@ -397,16 +516,11 @@ private:
         constexpr int quarter = length / 4;
         const TwoLane two (2.0), root (sqrt2Half());
 
-        auto quadPair = [&] (auto tag, int r) VRAKT_FFT_INLINE
+        auto quadPair = [&] (auto tag, int r, const auto* s) VRAKT_FFT_INLINE
         {
             using V = typename decltype (tag)::type;
             using Q = Points<V>;
             const V h = Q::gather (&root, 0), t = Q::gather (&two, 0);
-
-            const TwoLane* in = src + 4 * bitReversal[(size_t) r];
-            V s[8];
-            for (int m = 0; m < 8; ++m)
-                s[m] = Q::gather (in + m, 2 * quarter);
 
             V d[8];
             d[0] = s[0] + s[4];
@@ -439,49 +553,20 @@ private:
             }
         };
 
-        forQuadPairs (quadPair);
-    }
-
-    /** One radix-2 level on the blocks of 2^(pass + 1) points between begin and end. */
-    template <int pass>
-    void forwardLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
-    {
-        constexpr int dist = 1 << (pass - 1);
-
-        forEachTwiddle<pass> (
-            begin,
-            end,
-            [=] (int block)
+        forQuadPairs<numQuads / 2> (
+            [&] (auto tag, int r) VRAKT_FFT_INLINE
             {
-                const TwoLane* s1r = src + block;
-                TwoLane* dr = dest + block;
-
-                // The extreme coefficients are real.
-                dr[0] = s1r[0] + s1r[2 * dist];
-                dr[2 * dist] = s1r[0] - s1r[2 * dist];
-                dr[dist] = s1r[dist];
-                dr[3 * dist] = s1r[3 * dist];
-            },
-            [=] (int block, int i, auto c, auto s) VRAKT_FFT_INLINE
-            {
-                using V = decltype (c);
-                using Q = Points<V>;
-                const TwoLane* s1r = src + block;
-                TwoLane* dr = dest + block;
-                TwoLane* di = dr + 2 * dist;
-
-                const V a = Q::load (s1r + i), b = Q::load (s1r + dist + i);
-                const V re = Q::load (s1r + 2 * dist + i), im = Q::load (s1r + 3 * dist + i);
-                V v = re * c - im * s;
-                Q::store (dr + i, a + v);
-                Q::storeDown (di - i, a - v);
-
-                v = re * s + im * c;
-                Q::store (di + i, v + b);
-                Q::storeDown (di + 2 * dist - i, v - b);
+                using V = typename decltype (tag)::type;
+                const TwoLane* in = src + 4 * bitReversal[(size_t) r];
+                V s[8];
+                for (int m = 0; m < 8; ++m)
+                    s[m] = Points<V>::gather (in + m, length / 2);
+                quadPair (tag, r, s);
             });
     }
 
+    /** Level 3 backwards, where it runs alone, on the blocks of 16 points between begin and end. Taken into the
+        last step as the forward takes it into the first, with its scattered reads, it measured slower. */
     template <int pass>
     void inverseLevel (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end)
     {
@@ -521,69 +606,31 @@ private:
     }
 
     /** Runs edges (block) and then butterfly (block, i, cos, sin) for i from 1 to 2^(pass - 1) - 1 on every block
-        of 2^(pass + 1) points, the twiddle being i * pi / 2^pass.
-
-        Up to the table limit the twiddles are read from the cosine table. Above it each block would restart the
-        level's oscillator and step it through the same values, so the values are stepped once per chunk and
-        used for every block: the same numbers, without paying the oscillator's serial latency per block. */
+        of 2^(pass + 1) points, the twiddle being i * pi / 2^pass, read from the cosine table. */
     template <int pass, typename Edges, typename Butterfly>
     void forEachTwiddle (int begin, int end, Edges&& edges, Butterfly&& butterfly)
     {
         constexpr int dist = 1 << (pass - 1);
+        static_assert (dist <= cosTableLength, "single levels only where the table holds their twiddles");
+        constexpr int tableStep = cosTableLength / dist;
+        const TwoLane* table = cosTable.get();
 
-        if constexpr (pass < tableLimit)
+        for (int block = begin; block < end; block += 4 * dist)
         {
-            constexpr int tableStep = cosTableLength / dist;
-            const TwoLane* table = cosTable.get();
-
-            for (int block = begin; block < end; block += 4 * dist)
-            {
-                edges (block);
-                int i = 1;
-                if constexpr (width > 1)
-                    if (i < dist)
-                    {
-                        butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
-                        ++i;
-                    }
-
-                for (; i + width <= dist; i += width)
-                    butterfly (block, i, P::gather (table + i * tableStep, tableStep), P::gather (table + (dist - i) * tableStep, -tableStep));
-
-                for (; i < dist; ++i)
+            edges (block);
+            int i = 1;
+            if constexpr (width > 1)
+                if (i < dist)
+                {
                     butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
-            }
-        }
-        else
-        {
-            for (int block = begin; block < end; block += 4 * dist)
-                edges (block);
-
-            constexpr int chunk = oscillatorChunk;
-            auto& oscillator = oscillators[(size_t) (pass - tableLimit)];
-
-            alignas (64) TwoLane cosines[chunk];
-            alignas (64) TwoLane sines[chunk];
-            for (int first = 1; first < dist; first += chunk)
-            {
-                const int count = std::min (chunk, dist - first);
-                oscillator.restartAt ((first - 1) / chunk);
-                for (int k = 0; k < count; ++k)
-                {
-                    oscillator.step();
-                    cosines[k] = oscillator.cos;
-                    sines[k] = oscillator.sin;
+                    ++i;
                 }
 
-                for (int block = begin; block < end; block += 4 * dist)
-                {
-                    int k = 0;
-                    for (; k + width <= count; k += width)
-                        butterfly (block, first + k, P::load (cosines + k), P::load (sines + k));
-                    for (; k < count; ++k)
-                        butterfly (block, first + k, cosines[k], sines[k]);
-                }
-            }
+            for (; i + width <= dist; i += width)
+                butterfly (block, i, P::gather (table + i * tableStep, tableStep), P::gather (table + (dist - i) * tableStep, -tableStep));
+
+            for (; i < dist; ++i)
+                butterfly (block, i, table[i * tableStep], table[(dist - i) * tableStep]);
         }
     }
 
@@ -593,8 +640,7 @@ private:
     void forwardLevelPair (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end) const
     {
         constexpr int d = 1 << (pass - 1);
-        constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.get();
+        const double* twiddles = pairTwiddles.get() + pairTwiddlesOffset (pass);
 
         for (int block = begin; block < end; block += 8 * d)
         {
@@ -611,7 +657,7 @@ private:
                 U[2 * d] = t2;
                 U[6 * d] = t6;
 
-                const TwoLane c = table[d * stepHigh];
+                const TwoLane c = sqrt2Half();
                 TwoLane v = t5 * c - t7 * c;
                 U[d] = t1 + v;
                 U[3 * d] = t1 - v;
@@ -622,11 +668,11 @@ private:
 
             // in (m) is the point at m d + i; out (slot, value) writes i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i,
             // 6d - i and 6d + i in that order.
-            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
+            auto butterfly = [twiddles] (auto tag, int i, auto&& in, auto&& out) VRAKT_FFT_INLINE
             {
                 using V = typename decltype (tag)::type;
                 using Q = Points<V>;
-                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
+                const V c = Q::broadcast (twiddles + i), s = Q::broadcast (twiddles + d + i);
 
                 V tA[4], tB[4];
                 auto lower = [&] (int m, V* t)
@@ -642,7 +688,7 @@ private:
                 lower (0, tA);
                 lower (4, tB);
 
-                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
+                const V C = Q::broadcast (twiddles + 2 * d + i), Sn = Q::broadcast (twiddles + 3 * d + i);
 
                 V v = tB[0] * C - tB[2] * Sn;
                 out (0, tA[0] + v);
@@ -660,7 +706,7 @@ private:
                 out (7, v - tA[3]);
             };
 
-            runPairButterflies<d, streamsByDistance<d>, scatteredStreams<d>, false> (S, U, butterfly);
+            runPairButterflies<d, streamsByDistance<d>, scatteredStreams<d>> (S, U, butterfly);
         }
     }
 
@@ -668,8 +714,7 @@ private:
     void inverseLevelPair (TwoLane* __restrict dest, const TwoLane* __restrict src, int begin, int end) const
     {
         constexpr int d = 1 << (pass - 1);
-        constexpr int stepLow = cosTableLength / d, stepHigh = stepLow / 2;
-        const TwoLane* table = cosTable.get();
+        const double* twiddles = pairTwiddles.get() + pairTwiddlesOffset (pass);
         const TwoLane two (2.0);
 
         for (int block = begin; block < end; block += 8 * d)
@@ -680,7 +725,7 @@ private:
             {
                 const TwoLane t0 = S[0] + S[4 * d], t4 = S[0] - S[4 * d], t2 = S[2 * d] * two, t6 = S[6 * d] * two;
 
-                const TwoLane c = table[d * stepHigh];
+                const TwoLane c = sqrt2Half();
                 const TwoLane a = S[d], b = S[3 * d], e = S[5 * d], g = S[7 * d];
                 const TwoLane t1 = a + b, t3 = e - g;
                 const TwoLane vr = a - b, vi = e + g;
@@ -698,11 +743,11 @@ private:
 
             // in (m) reads i, 4d - i, 4d + i, 8d - i, 2d - i, 2d + i, 6d - i and 6d + i in that order; out (m, value)
             // writes the point at m d + i.
-            auto butterfly = [table] (auto tag, int i, auto&& in, auto&& out)
+            auto butterfly = [twiddles] (auto tag, int i, auto&& in, auto&& out)
             {
                 using V = typename decltype (tag)::type;
                 using Q = Points<V>;
-                const V C = Q::gather (table + i * stepHigh, stepHigh), Sn = Q::gather (table + (2 * d - i) * stepHigh, -stepHigh);
+                const V C = Q::broadcast (twiddles + 2 * d + i), Sn = Q::broadcast (twiddles + 3 * d + i);
 
                 // The upper level at i and at 2d - i, where the cosine and sine trade places.
                 V tA[4], tB[4];
@@ -723,7 +768,7 @@ private:
                     tB[3] = vi * Sn - vr * C; // at 8d - i
                 }
 
-                const V c = Q::gather (table + i * stepLow, stepLow), s = Q::gather (table + (d - i) * stepLow, -stepLow);
+                const V c = Q::broadcast (twiddles + i), s = Q::broadcast (twiddles + d + i);
                 auto lower = [&] (const V* t, int m)
                 {
                     const V a = t[0], b = t[1], e = t[2], g = t[3];
@@ -737,7 +782,7 @@ private:
                 lower (tB, 4);
             };
 
-            runPairButterflies<d, scatteredStreams<d>, streamsByDistance<d>, true> (S, U, butterfly);
+            runPairButterflies<d, scatteredStreams<d>, streamsByDistance<d>> (S, U, butterfly);
         }
     }
 
@@ -754,13 +799,8 @@ private:
     static constexpr Streams scatteredStreams { { 0, 4 * d, 4 * d, 8 * d, 2 * d, 2 * d, 6 * d, 6 * d }, { 1, -1, 1, -1, -1, 1, -1, 1 } };
 
     /** Runs butterfly (i, in, out) for i = 1 .. d - 1, in (m) reading point m of the input streams of the block at
-        S and out (m, value) writing point m of the output streams of the block at U.
-
-        Where the streams lie a multiple of 4 KiB apart they all fall on one first-level cache set and evict each
-        other before a cache line is used up; with buffered set, each stream's chunk then goes through a small local
-        buffer, so that every line is read or written in one go. That pays for the inverse's scattered reads, not
-        for the forward's aligned ones. */
-    template <int d, const Streams& ins, const Streams& outs, bool buffered, typename Butterfly>
+        S and out (m, value) writing point m of the output streams of the block at U. */
+    template <int d, const Streams& ins, const Streams& outs, typename Butterfly>
     static void runPairButterflies (const TwoLane* __restrict S, TwoLane* __restrict U, Butterfly&& butterfly)
     {
         // The butterflies at i .. i + width - 1 as one vector: a stream walking down is read and written downwards.
@@ -785,61 +825,20 @@ private:
                 });
         };
 
-        if constexpr (! buffered || d * (int) sizeof (TwoLane) < 4096)
-        {
-            int i = 1;
-            if constexpr (width > 1)
-                run (VectorTag<TwoLane>(), i++);
+        int i = 1;
+        if constexpr (width > 1)
+            run (VectorTag<TwoLane>(), i++);
 
-            for (; i + width <= d; i += width)
-                run (VectorTag<Wide>(), i);
-            for (; i < d; ++i)
-                run (VectorTag<TwoLane>(), i);
-        }
-        else
-        {
-            constexpr int chunk = 8;
-            auto runChunk = [&] (int first, auto count)
-            {
-                alignas (64) TwoLane inBuffer[8][count()];
-                alignas (64) TwoLane outBuffer[8][count()];
-                for (int m = 0; m < 8; ++m)
-                    for (int k = 0; k < count(); ++k)
-                        inBuffer[m][k] = S[ins.offsets[m] + ins.steps[m] * (first + k)];
-
-                auto runBuffered = [&] (auto tag, int k) VRAKT_FFT_INLINE
-                {
-                    using Q = Points<typename decltype (tag)::type>;
-                    butterfly (
-                        tag,
-                        first + k,
-                        [&] (int m)
-                        { return Q::load (inBuffer[m] + k); },
-                        [&] (int m, auto v)
-                        { Q::store (outBuffer[m] + k, v); });
-                };
-
-                int k = 0;
-                for (; k + width <= count(); k += width)
-                    runBuffered (VectorTag<Wide>(), k);
-                for (; k < count(); ++k)
-                    runBuffered (VectorTag<TwoLane>(), k);
-
-                for (int m = 0; m < 8; ++m)
-                    for (int j = 0; j < count(); ++j)
-                        U[outs.offsets[m] + outs.steps[m] * (first + j)] = outBuffer[m][j];
-            };
-
-            runChunk (1, std::integral_constant<int, chunk - 1>());
-            for (int first = chunk; first < d; first += chunk)
-                runChunk (first, std::integral_constant<int, chunk>());
-        }
+        for (; i + width <= d; i += width)
+            run (VectorTag<Wide>(), i);
+        for (; i < d; ++i)
+            run (VectorTag<TwoLane>(), i);
     }
 
-    PointArray scratch;
+    PointArray scratchPoints;
     PointArray cosTable;
+    DoubleArray pairTwiddles;
     std::unique_ptr<int[]> bitReversal;
-    std::array<Oscillator, (size_t) numOscillators> oscillators;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FFTRealFixLen)
 };

@@ -54,6 +54,10 @@ struct Points<PointPair>
         p[0] = _mm256_castpd256_pd128 (v.v);
         p[stride] = _mm256_extractf128_pd (v.v, 1);
     }
+    static PointPair broadcast (const double* p) noexcept
+    {
+        return _mm256_permute_pd (_mm256_broadcast_pd (reinterpret_cast<const __m128d*> (p)), 0b1100);
+    }
 };
 } // namespace ffft
 

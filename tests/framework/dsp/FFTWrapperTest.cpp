@@ -6,7 +6,9 @@
 
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <thread>
@@ -81,12 +83,10 @@ double relativeError (const SSE2Buffer& ours, int laneIndex, const std::vector<d
     return worst / peak;
 }
 
-/** Error bound of the FFT: a few ulps of the data's scale per level, plus the drift of the recursive twiddle
-    oscillators of levels above 2^12 points, which grows with the number of steps of the longest one. */
+/** Error bound of the FFT: a few ulps of the data's scale per level. */
 double roundingTolerance (int order, double scale)
 {
-    const double oscillatorSteps = order > 12 ? (double) (1 << (order - 2)) : 0.0;
-    return (8.0 * order + 2.0 * oscillatorSteps) * std::numeric_limits<double>::epsilon() * scale;
+    return 8.0 * order * std::numeric_limits<double>::epsilon() * scale;
 }
 
 double rms (const SSE2Buffer& b, int laneIndex)
@@ -267,6 +267,31 @@ TEST (FFTWrapper, SmallestOrdersFollowTheirClosedForms)
     {
         EXPECT_EQ (fourOut[i].lane0(), expected0[i]) << i;
         EXPECT_EQ (fourOut[i].lane1(), expected1[i]) << i;
+    }
+}
+
+TEST (FFTWrapper, WhereTheCallersArraysLieChangesNoBit)
+{
+    // The transform places its own work arrays by the caller's addresses; every placement must give the same bits.
+    constexpr int order = 13, n = 1 << order, pointsPerPage = 4096 / (int) sizeof (TwoLane);
+    const auto time = randomPoints (order, 11u);
+    FFTWrapper fft;
+    SSE2Buffer expectedSpectrum (n), expectedSignal (n);
+    fft.forwardTransform (expectedSpectrum.getDoubles(), time.getDoubles(), order);
+    fft.inverseTransform (expectedSpectrum.getDoubles(), expectedSignal.getDoubles(), order);
+
+    SSE2Buffer pool (2 * (n + pointsPerPage));
+    for (int k = 0; k < 24; ++k)
+    {
+        TwoLane* in = pool.getData() + (k * 37) % pointsPerPage;
+        TwoLane* out = pool.getData() + n + pointsPerPage + (k * 91) % pointsPerPage;
+        std::copy (time.getData(), time.getData() + n, in);
+
+        fft.forwardTransform (reinterpret_cast<double*> (out), reinterpret_cast<const double*> (in), order);
+        EXPECT_EQ (std::memcmp (out, expectedSpectrum.getData(), sizeof (TwoLane) * n), 0) << "placement " << k;
+
+        fft.inverseTransform (reinterpret_cast<const double*> (out), reinterpret_cast<double*> (in), order);
+        EXPECT_EQ (std::memcmp (in, expectedSignal.getData(), sizeof (TwoLane) * n), 0) << "placement " << k;
     }
 }
 
