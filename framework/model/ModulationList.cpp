@@ -180,7 +180,7 @@ void ModulationList::handleModulationMenuResult (ModulationTarget& target, int r
             return;
 
         auto* source = provider->getModulationSources()[result % 100];
-        const juce::ScopedLock sl (LockSource::findLock (component));
+        const LockSource::ScopedEdit edit (LockSource::findLock (component));
 
         if (auto* existing = source != nullptr ? findConnection (source, target, -1) : nullptr)
         {
@@ -209,6 +209,6 @@ void ModulationList::handleModulationMenuResult (ModulationTarget& target, int r
     }
 
     source->setPendingActivation();
-    const juce::ScopedLock sl (LockSource::findLock (component));
+    const LockSource::ScopedEdit edit (LockSource::findLock (component));
     linkSourceFromMenu (source, target, index, history);
 }

@@ -1,4 +1,5 @@
 #include "framework/model/VraktHistory.h"
+#include "framework/model/LockSource.h"
 
 #include <utility>
 
@@ -33,7 +34,7 @@ thread_local juce::CriticalSection* heldRenderLock = nullptr;
 
 bool VraktHistory::runUnder (juce::CriticalSection& renderLock, bool undoing)
 {
-    const juce::ScopedLock sl (renderLock);
+    const LockSource::ScopedEdit edit (renderLock);
     const juce::ScopedValueSetter<juce::CriticalSection*> held (heldRenderLock, &renderLock);
     return undoing ? undo() : redo();
 }

@@ -92,7 +92,7 @@ void MiniHistoryGUI::buttonClicked (juce::Button* button)
                                                        this))
             return;
 
-        const juce::ScopedLock sl (LockSource::findLock (this));
+        const LockSource::ScopedEdit edit (LockSource::findLock (this));
         history->clearHistory();
         return;
     }

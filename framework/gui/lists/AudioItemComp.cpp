@@ -195,7 +195,7 @@ void AudioItemComp::carryMuteToSelection (AudioItem& clicked)
         return;
 
     const bool muted = clicked.isMuted();
-    const juce::ScopedLock sl (LockSource::findLock (this));
+    const LockSource::ScopedEdit edit (LockSource::findLock (this));
 
     // The button's own step is open: the rest of the selection joins it, so one undo reverts all.
     if (auto* history = HistorySource::findHistory (this))
@@ -225,7 +225,7 @@ void AudioItemComp::buttonClicked (juce::Button* button)
         }
         else if (auto* owner = ownerList.get())
         {
-            const juce::ScopedLock sl (LockSource::findLock (this));
+            const LockSource::ScopedEdit edit (LockSource::findLock (this));
             owner->setSoloedForSelection (i->isSoloed());
         }
         return;

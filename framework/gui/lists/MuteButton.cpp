@@ -46,7 +46,7 @@ void MuteButton::mouseUp (const juce::MouseEvent& e)
         return;
 
     {
-        const juce::ScopedLock sl (LockSource::findLock (this));
+        const LockSource::ScopedEdit edit (LockSource::findLock (this));
 
         if (auto* history = HistorySource::findHistory (this))
         {
@@ -118,7 +118,7 @@ void SoloButton::mouseUp (const juce::MouseEvent& e)
         return;
 
     {
-        const juce::ScopedLock sl (LockSource::findLock (this));
+        const LockSource::ScopedEdit edit (LockSource::findLock (this));
         i->setSoloed (! i->isSoloed());
     }
 

@@ -246,7 +246,7 @@ void EQBandEditorGUI::copyMuteToSelection()
         if (selection.getSelectedItem (i) != static_cast<ListItem*> (b))
             others.add (selection.getSelectedItem (i));
 
-    const juce::ScopedLock sl (LockSource::findLock (this));
+    const LockSource::ScopedEdit edit (LockSource::findLock (this));
 
     for (int i = others.size(); --i >= 0;)
     {

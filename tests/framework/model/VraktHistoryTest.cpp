@@ -1,7 +1,10 @@
 #include "ListTestSupport.h"
 
 #include "framework/model/HistorySource.h"
+#include "framework/model/LockSource.h"
 #include "framework/model/XmlAbleUndoableAction.h"
+
+#include <thread>
 
 using namespace vrakt::test;
 
@@ -160,6 +163,57 @@ TEST (VraktHistoryTest, UsesTheLockItIsGiven)
 
     EXPECT_EQ (&given.getLock(), &frameLock);
     EXPECT_NE (&own.getLock(), &frameLock);
+}
+
+namespace
+{
+/** Leaves heavy work for after the edit, as a band's redesign does, and notes whether the render lock
+    was free for the audio thread when that work ran. */
+struct DeferringAction final : public juce::UndoableAction
+{
+    DeferringAction (juce::CriticalSection& renderLock, int& runsWithLockFree)
+        : lock (renderLock)
+        , freeRuns (runsWithLockFree)
+    {
+    }
+
+    bool perform() override { return defer(); }
+    bool undo() override { return defer(); }
+
+    bool defer()
+    {
+        LockSource::runAfterEdit (this, [this]
+                                  {
+                                      bool free = false;
+                                      std::thread audio ([&]
+                                                         {
+                                                             free = lock.tryEnter();
+                                                             if (free)
+                                                                 lock.exit();
+                                                         });
+                                      audio.join();
+                                      freeRuns += free ? 1 : 0; });
+        return true;
+    }
+
+    juce::CriticalSection& lock;
+    int& freeRuns;
+};
+} // namespace
+
+TEST (VraktHistoryTest, WorkAnUndoOrRedoLeavesForLaterRunsOnceTheRenderLockIsFree)
+{
+    juce::CriticalSection renderLock;
+    VraktHistory history;
+    int runsWithLockFree = 0;
+
+    history.perform (new DeferringAction (renderLock, runsWithLockFree), "edit");
+    ASSERT_EQ (runsWithLockFree, 1);
+
+    ASSERT_TRUE (history.undoUnder (renderLock));
+    EXPECT_EQ (runsWithLockFree, 2);
+    ASSERT_TRUE (history.redoUnder (renderLock));
+    EXPECT_EQ (runsWithLockFree, 3);
 }
 
 namespace
