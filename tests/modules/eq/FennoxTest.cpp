@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 /** The newest n frames the analyser holds. */
@@ -210,6 +212,27 @@ TEST_F (FennoxTest, AStoredIdAnotherViewHoldsGivesAFreshOne)
     }
 
     EXPECT_EQ (chosen (reader.getPostView().getReferences().getMasterReference()), "00100");
+
+    // Written back, no entry names the holder's analysers.
+    juce::XmlElement written ("parent");
+    reader.writeXmlElement (written, 0);
+    const juce::Uuid holderIds[] { holder.getPreView().getAnalyser().getId(), holder.getPostView().getAnalyser().getId() };
+    int refs = 0;
+    std::function<void (const juce::XmlElement&)> visit = [&] (const juce::XmlElement& e)
+    {
+        if (e.hasTagName ("ref"))
+        {
+            ++refs;
+            const juce::Uuid id (e.getStringAttribute ("id"));
+            EXPECT_TRUE (id != holderIds[0] && id != holderIds[1]) << e.toString();
+        }
+
+        for (auto* child : e.getChildIterator())
+            visit (*child);
+    };
+    visit (written);
+
+    EXPECT_GE (refs, 2);
 }
 
 TEST_F (FennoxTest, BadInputKeepsTheRestAndTheDefaults)
