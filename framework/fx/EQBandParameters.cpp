@@ -121,10 +121,24 @@ double BiquadFrequencyParameter::hzToNormalised (double hz) const
 
 void BiquadFrequencyParameter::setProcessingValue (double v)
 {
-    // Without a rate there is no angle; 0 keeps coefficients built too early finite.
-    const double w0 = sampleRate > 0.0 ? juce::MathConstants<double>::twoPi * hzOf (v) / sampleRate : 0.0;
-    angularFrequency.store (w0, std::memory_order_relaxed);
+    angularFrequency.store (angleOf (v), std::memory_order_relaxed);
     SimpleParameter::setProcessingValue (v);
+}
+
+double BiquadFrequencyParameter::angleOf (double normalised)
+{
+    // Without a rate there is no angle; 0 keeps coefficients built too early finite.
+    if (! (sampleRate > 0.0))
+        return 0.0;
+
+    const double minHz = getMinFrequency(), maxHz = getMaxFrequency();
+
+    // A glide sets a new position every block: its logarithms change only with the range or the rate,
+    // so each position costs one exp.
+    if (minHz != angleMapping.minHz || maxHz != angleMapping.maxHz || sampleRate != angleMapping.rate)
+        angleMapping = { minHz, maxHz, sampleRate, std::log (maxHz / minHz), std::log (juce::MathConstants<double>::twoPi * maxHz / sampleRate) };
+
+    return std::exp (angleMapping.logTopAngle + angleMapping.logRatio * (normalised - 1.0));
 }
 
 juce::String BiquadFrequencyParameter::getName() const

@@ -78,12 +78,22 @@ class BiquadFrequencyParameter final : public SimpleParameter
 
 private:
     double hzOf (double normalised) const;
+    /** Radians per sample of a position at the current range and rate. */
+    double angleOf (double normalised);
     /** Turns an "absolute" element's Hz value into its position, so that the base reads it once. */
     void convertStoredHz (juce::XmlElement& element) const;
 
     BiquadPeakEQCoeffs* const owner;
     double sampleRate = 0.0;
     std::atomic<double> angularFrequency { 0.0 };
+
+    /** The range and rate the logarithms of the position's mapping were taken for. */
+    struct AngleMapping
+    {
+        double minHz = 0.0, maxHz = 0.0, rate = 0.0;
+        double logRatio = 0.0, logTopAngle = 0.0;
+    };
+    AngleMapping angleMapping;
 };
 
 /** A band's gain as a fraction (-1 to 1) of the owner's gain range; text shows and reads dB. */
