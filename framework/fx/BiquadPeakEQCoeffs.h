@@ -4,6 +4,7 @@
 #include "framework/model/PercentageParameter.h"
 
 #include <atomic>
+#include <limits>
 
 /** One second-order section divided by its a0, with the gain factor, working width and angle it
     was built from. */
@@ -93,6 +94,8 @@ private:
     void setIconIfChanged (Parameter& p, const char* icon);
     /** 10 ^ (dB / 40), computed again only when the gain changed. */
     double amplitudeOf (double gainDb) noexcept;
+    /** The type parameter's value rounded, rounded again only when the value changed. */
+    void updateCurrentType() noexcept;
 
     int currentType = 0;
     int iconsType = -1;
@@ -105,6 +108,7 @@ private:
     BiquadSection latest;
     SectionExchange exchange;
     double amplitudeGainDb = 0.0, amplitude = 1.0;
+    double typeValue = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BiquadPeakEQCoeffs)
 };

@@ -124,7 +124,15 @@ double EQBand::getEffectiveQ() const
 
 void EQBand::recalculate()
 {
-    channel.setChannel ((int) Parameter::roundHalfToEven (channel.getValue()));
+    // A frequency glide recalculates every block at an unchanged channel.
+    const double channelValue = channel.getValue();
+
+    if (channelValue != roundedChannelValue)
+    {
+        roundedChannelValue = channelValue;
+        channel.setChannel ((int) Parameter::roundHalfToEven (channelValue));
+    }
+
     BiquadPeakEQCoeffs::recalculate();
 }
 

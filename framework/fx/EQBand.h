@@ -56,6 +56,8 @@ private:
     SteppedParameter passes { "passes", 1, 8, 1, false };
     double minimumFrequency = 20.0;
     double maximumFrequency = 20000.0;
+    /** The channel value the channel was last rounded from. */
+    double roundedChannelValue = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQBand)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBand)
