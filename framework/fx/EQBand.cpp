@@ -61,7 +61,11 @@ void EQBand::clearState (TwoLane* state)
 void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
 {
     // One whole section for the whole block.
-    const auto& section = getSectionForProcessing();
+    filterFrames (getSectionForProcessing(), block.getData(), block.getSize(), state[x1Frame], state[x2Frame], state[y1Frame], state[y2Frame]);
+}
+
+void EQBand::filterFrames (const BiquadSection& section, TwoLane* frames, int numFrames, TwoLane& x1State, TwoLane& x2State, TwoLane& y1State, TwoLane& y2State) noexcept
+{
     const TwoLane b0 (section.b0), b1 (section.b1), b2 (section.b2), a1 (section.a1), a2 (section.a2);
 
     // Three frames per step: each output of the step is its inputs' part plus a multiple of the
@@ -71,9 +75,8 @@ void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
     const double p1 = c1 * c1 - c2, q1 = c1 * c2;
     const TwoLane p0 (-c1), q0 (-c2), pp1 (p1), qq1 (q1), pp2 (-c1 * p1 + c2 * c1), qq2 (-c1 * q1 + c2 * c2);
 
-    TwoLane x1 = state[x1Frame], x2 = state[x2Frame], y1 = state[y1Frame], y2 = state[y2Frame];
-    TwoLane* frames = block.getData();
-    const int numFrames = block.getSize();
+    // Locals: the frames written below could alias the caller's history.
+    TwoLane x1 = x1State, x2 = x2State, y1 = y1State, y2 = y2State;
     const int numTriples = numFrames / 3;
 
     for (int t = 0; t < numTriples; ++t)
@@ -106,10 +109,10 @@ void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
         frames[i] = y;
     }
 
-    state[x1Frame] = x1;
-    state[x2Frame] = x2;
-    state[y1Frame] = y1;
-    state[y2Frame] = y2;
+    x1State = x1;
+    x2State = x2;
+    y1State = y1;
+    y2State = y2;
 }
 
 double EQBand::getEffectiveQ() const

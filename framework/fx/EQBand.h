@@ -47,6 +47,9 @@ public:
     PercentageParameter& getGainQInteractionParameter() noexcept { return gainQInteraction; }
     SteppedParameter& getPassesParameter() noexcept { return passes; }
 
+    /** Runs a section over frames, both lanes at once, from and into the given history. */
+    static void filterFrames (const BiquadSection& section, TwoLane* frames, int numFrames, TwoLane& x1, TwoLane& x2, TwoLane& y1, TwoLane& y2) noexcept;
+
     /** Frames of the state: x[n-1], x[n-2], y[n-1], y[n-2], then (angular frequency, gain factor). */
     static constexpr int numStateFrames = 5;
 
