@@ -5,6 +5,8 @@
 #include "framework/model/SteppedParameter.h"
 #include "framework/model/TargetChannelParameter.h"
 
+#include <limits>
+
 /** One band of a parametric EQ as a chain element: its cookbook section run over the chain's
     oversampled stereo frames, with a gain-dependent Q, a channel choice and a frequency range. */
 class EQBand : public MultiFXChainElement, public BiquadPeakEQCoeffs
