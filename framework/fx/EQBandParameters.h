@@ -87,11 +87,19 @@ private:
     double sampleRate = 0.0;
     std::atomic<double> angularFrequency { 0.0 };
 
-    /** The range and rate the logarithms of the position's mapping were taken for. */
-    struct AngleMapping
+    /** The logarithms of the position's mapping with the range and rate they were taken for, read by
+        any thread without a lock (a reader that meets a write takes the logarithms itself). */
+    class AngleMapping
     {
-        double minHz = 0.0, maxHz = 0.0, rate = 0.0;
-        double logRatio = 0.0, logTopAngle = 0.0;
+    public:
+        bool read (double minHz, double maxHz, double rate, double& logRatio, double& logTopAngle) const noexcept;
+        void write (double minHz, double maxHz, double rate, double logRatio, double logTopAngle) noexcept;
+
+    private:
+        std::atomic<unsigned> version { 0 };
+        std::atomic<double> keys[3] { { 0.0 }, { 0.0 }, { 0.0 } };
+        std::atomic<double> logs[2] { { 0.0 }, { 0.0 } };
+        juce::SpinLock writeLock;
     };
     AngleMapping angleMapping;
 };
