@@ -148,21 +148,6 @@ double BiquadFrequencyParameter::angleOf (double normalised)
     return std::exp (logTopAngle + logRatio * (normalised - 1.0));
 }
 
-bool BiquadFrequencyParameter::AngleMapping::read (double minHz, double maxHz, double rate, double& logRatio, double& logTopAngle) const noexcept
-{
-    const auto before = version.load (std::memory_order_acquire);
-
-    if ((before & 1u) != 0)
-        return false;
-
-    const bool same = keys[0].load (std::memory_order_relaxed) == minHz && keys[1].load (std::memory_order_relaxed) == maxHz
-                      && keys[2].load (std::memory_order_relaxed) == rate;
-    logRatio = logs[0].load (std::memory_order_relaxed);
-    logTopAngle = logs[1].load (std::memory_order_relaxed);
-    std::atomic_thread_fence (std::memory_order_acquire);
-    return same && version.load (std::memory_order_relaxed) == before;
-}
-
 void BiquadFrequencyParameter::AngleMapping::write (double minHz, double maxHz, double rate, double logRatio, double logTopAngle) noexcept
 {
     // Threads that set values at once must not leave one's keys with another's logarithms.

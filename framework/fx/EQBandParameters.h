@@ -92,7 +92,17 @@ private:
     class AngleMapping
     {
     public:
-        bool read (double minHz, double maxHz, double rate, double& logRatio, double& logTopAngle) const noexcept;
+        bool read (double minHz, double maxHz, double rate, double& logRatio, double& logTopAngle) const noexcept
+        {
+            const auto before = version.load (std::memory_order_acquire);
+            const bool same = keys[0].load (std::memory_order_relaxed) == minHz && keys[1].load (std::memory_order_relaxed) == maxHz
+                              && keys[2].load (std::memory_order_relaxed) == rate;
+            logRatio = logs[0].load (std::memory_order_relaxed);
+            logTopAngle = logs[1].load (std::memory_order_relaxed);
+            std::atomic_thread_fence (std::memory_order_acquire);
+            return same && (before & 1u) == 0 && version.load (std::memory_order_relaxed) == before;
+        }
+
         void write (double minHz, double maxHz, double rate, double logRatio, double logTopAngle) noexcept;
 
     private:
