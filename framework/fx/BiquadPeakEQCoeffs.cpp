@@ -152,19 +152,30 @@ void BiquadPeakEQCoeffs::recalculate()
             return;
     }
 
-    latest = designSection (currentType, gainFactor, w0, width);
+    // A drag of the gain or the width keeps the angle: its cosine and sine are taken again only when it moved.
+    if (w0 != trigAngle)
+    {
+        trigAngle = w0;
+        trigCosine = std::cos (w0);
+        trigSine = std::sin (w0);
+    }
+
+    latest = designSection (currentType, gainFactor, w0, trigCosine, trigSine, width);
     exchange.publish (latest);
 }
 
 BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, double width) noexcept
+{
+    return designSection (type, a, w0, std::cos (w0), std::sin (w0), width);
+}
+
+BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, double cs, double sn, double width) noexcept
 {
     BiquadSection targets;
     targets.gainFactor = a;
     targets.angularFrequency = w0;
     targets.width = width;
 
-    const double cs = std::cos (w0);
-    const double sn = std::sin (w0);
     // The cookbook's alpha is sn / 2 width: each section is written here times 2 width (the peak's
     // times 2 width A too), so that a glide's design divides by nothing but its a0.
     const double m = 2.0 * width;

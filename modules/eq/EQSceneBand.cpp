@@ -13,6 +13,7 @@
 #include "modules/eq/EQScenes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -788,6 +789,9 @@ void EQSceneBand::filterInline (SSE2Buffer& frames) noexcept
     const int n = frames.getSize();
     double gainFactor = smoothedA, angle = smoothedW, width = smoothedX;
     TwoLane h1 = x1, h2 = x2, g1 = y1, g2 = y2;
+    // A glide of the gain or the width alone soon steps the angle onto itself: its cosine and sine
+    // are taken again only when it moved.
+    double trigAngle = std::numeric_limits<double>::quiet_NaN(), cs = 1.0, sn = 0.0;
     int i = 0;
 
     // On the way to the targets every frame has a section of its own; once all three values are
@@ -801,7 +805,15 @@ void EQSceneBand::filterInline (SSE2Buffer& frames) noexcept
         gainFactor = DeZipper::step (gainFactor, section.gainFactor, a, b);
         angle = DeZipper::step (angle, section.angularFrequency, a, b);
         width = DeZipper::step (width, section.width, a, b);
-        const auto s = BiquadPeakEQCoeffs::designSection (type, gainFactor, angle, width);
+
+        if (angle != trigAngle)
+        {
+            trigAngle = angle;
+            cs = std::cos (angle);
+            sn = std::sin (angle);
+        }
+
+        const auto s = BiquadPeakEQCoeffs::designSection (type, gainFactor, angle, cs, sn, width);
 
         const TwoLane x = data[i];
         const TwoLane y = ((TwoLane (s.b0) * x + TwoLane (s.b1) * h1 + TwoLane (s.b2) * h2) - TwoLane (s.a2) * g2) - TwoLane (s.a1) * g1;
