@@ -1,5 +1,7 @@
 #include "framework/fx/BiquadPeakEQCoeffs.h"
 
+#include "framework/dsp/TwoLane.h"
+
 #include "framework/model/Translate.h"
 
 #include <cmath>
@@ -10,12 +12,16 @@ const juce::String tooltipSection ("EQBand");
 
 BiquadSection divideByA0 (double a0, double a1, double a2, double b0, double b1, double b2, const BiquadSection& targets)
 {
+    // Two lanes at a time: each lane rounds as its own division would.
+    const TwoLane d (a0);
+    const TwoLane q0 = TwoLane (b0, b1) / d, q1 = TwoLane (b2, a1) / d, q2 = TwoLane (a2) / d;
+
     auto s = targets;
-    s.b0 = b0 / a0;
-    s.b1 = b1 / a0;
-    s.b2 = b2 / a0;
-    s.a1 = a1 / a0;
-    s.a2 = a2 / a0;
+    s.b0 = q0.lane0();
+    s.b1 = q0.lane1();
+    s.b2 = q1.lane0();
+    s.a1 = q1.lane1();
+    s.a2 = q2.lane0();
     return s;
 }
 
@@ -37,7 +43,7 @@ BiquadPeakEQCoeffs::BiquadPeakEQCoeffs (int initialType)
     SimpleNamableObject::setName ("EQBand", false);
 
     typeParameter.setValue (initialType, nullptr, {}, false);
-    currentType = (int) Parameter::roundHalfToEven ((float) typeParameter.getValue());
+    updateCurrentType();
 
     // Only now that every parameter exists may a change of one of them recalculate.
     for (Parameter* p : { (Parameter*) &gainParameter, (Parameter*) &widthParameter, (Parameter*) &typeParameter, (Parameter*) &frequencyParameter })
@@ -90,9 +96,21 @@ double BiquadPeakEQCoeffs::amplitudeOf (double gainDb) noexcept
     return amplitude;
 }
 
+void BiquadPeakEQCoeffs::updateCurrentType() noexcept
+{
+    // A frequency glide recalculates every block at an unchanged type.
+    const double value = typeParameter.getValue();
+
+    if (value != typeValue)
+    {
+        typeValue = value;
+        currentType = (int) Parameter::roundHalfToEven ((float) value);
+    }
+}
+
 void BiquadPeakEQCoeffs::recalculate()
 {
-    currentType = (int) Parameter::roundHalfToEven ((float) typeParameter.getValue());
+    updateCurrentType();
     const double q = getQ();
     updateParameterIcons();
     const double gainDb = getGainDb();
@@ -134,25 +152,41 @@ void BiquadPeakEQCoeffs::recalculate()
             return;
     }
 
-    latest = designSection (currentType, gainFactor, w0, width);
+    // A drag of the gain or the width keeps the angle: its cosine and sine are taken again only when it moved.
+    if (w0 != trigAngle)
+    {
+        trigAngle = w0;
+        trigCosine = std::cos (w0);
+        trigSine = std::sin (w0);
+    }
+
+    latest = designSection (currentType, gainFactor, w0, trigCosine, trigSine, width);
     exchange.publish (latest);
 }
 
 BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, double width) noexcept
+{
+    return designSection (type, a, w0, std::cos (w0), std::sin (w0), width);
+}
+
+BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, double cs, double sn, double width) noexcept
 {
     BiquadSection targets;
     targets.gainFactor = a;
     targets.angularFrequency = w0;
     targets.width = width;
 
-    const double cs = std::cos (w0);
-    const double sn = std::sin (w0);
-    const double alpha = sn / (2.0 * width);
+    // The cookbook's alpha is sn / 2 width: each section is written here times 2 width (the peak's
+    // times 2 width A too), so that a glide's design divides by nothing but its a0.
+    const double m = 2.0 * width;
 
     switch ((BandType) type)
     {
         case BandType::peak:
-            return divideByA0 (1.0 + alpha / a, -2.0 * cs, 1.0 - alpha / a, 1.0 + alpha * a, -2.0 * cs, 1.0 - alpha * a, targets);
+        {
+            const double ma = m * a, snA2 = sn * a * a;
+            return divideByA0 (ma + sn, -2.0 * cs * ma, ma - sn, ma + snA2, -2.0 * cs * ma, ma - snA2, targets);
+        }
 
         case BandType::lowShelf:
         case BandType::highShelf:
@@ -173,16 +207,16 @@ BiquadSection BiquadPeakEQCoeffs::designSection (int type, double a, double w0, 
             return divideByA0 (1.0, 0.0, 0.0, a, 0.0, 0.0, targets);
 
         case BandType::bandPass:
-            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, alpha, 0.0, -alpha, targets);
+            return divideByA0 (m + sn, -2.0 * cs * m, m - sn, sn, 0.0, -sn, targets);
 
         case BandType::lowPass:
-            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 - cs) / 2.0, 1.0 - cs, (1.0 - cs) / 2.0, targets);
+            return divideByA0 (m + sn, -2.0 * cs * m, m - sn, width * (1.0 - cs), m * (1.0 - cs), width * (1.0 - cs), targets);
 
         case BandType::highPass:
-            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, (1.0 + cs) / 2.0, -(1.0 + cs), (1.0 + cs) / 2.0, targets);
+            return divideByA0 (m + sn, -2.0 * cs * m, m - sn, width * (1.0 + cs), -m * (1.0 + cs), width * (1.0 + cs), targets);
 
         case BandType::notch:
-            return divideByA0 (1.0 + alpha, -2.0 * cs, 1.0 - alpha, 1.0, -2.0 * cs, 1.0, targets);
+            return divideByA0 (m + sn, -2.0 * cs * m, m - sn, m, -2.0 * cs * m, m, targets);
 
         case BandType::highPass18dB:
         case BandType::highPass6dB:

@@ -4,6 +4,7 @@
 #include "framework/model/PercentageParameter.h"
 
 #include <atomic>
+#include <limits>
 
 /** One second-order section divided by its a0, with the gain factor, working width and angle it
     was built from. */
@@ -51,6 +52,8 @@ public:
     /** The cookbook section of a type 0-7 from its gain factor A, angle and width term (the Q, or
         for the shelves the term whose product with sin w is 2 sqrt (A) alpha), divided by a0. */
     static BiquadSection designSection (int type, double gainFactor, double angularFrequency, double width) noexcept;
+    /** The same with the cosine and sine of the angle already taken. */
+    static BiquadSection designSection (int type, double gainFactor, double angularFrequency, double cosine, double sine, double width) noexcept;
 
     /** 20 log10 of a linear value; -1000 for anything below 9e-51. */
     static double toDecibels (double linear);
@@ -93,6 +96,8 @@ private:
     void setIconIfChanged (Parameter& p, const char* icon);
     /** 10 ^ (dB / 40), computed again only when the gain changed. */
     double amplitudeOf (double gainDb) noexcept;
+    /** The type parameter's value rounded, rounded again only when the value changed. */
+    void updateCurrentType() noexcept;
 
     int currentType = 0;
     int iconsType = -1;
@@ -105,6 +110,8 @@ private:
     BiquadSection latest;
     SectionExchange exchange;
     double amplitudeGainDb = 0.0, amplitude = 1.0;
+    double typeValue = std::numeric_limits<double>::quiet_NaN();
+    double trigAngle = std::numeric_limits<double>::quiet_NaN(), trigCosine = 1.0, trigSine = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BiquadPeakEQCoeffs)
 };

@@ -61,17 +61,46 @@ void EQBand::clearState (TwoLane* state)
 void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
 {
     // One whole section for the whole block.
-    const auto& section = getSectionForProcessing();
+    filterFrames (getSectionForProcessing(), block.getData(), block.getSize(), state[x1Frame], state[x2Frame], state[y1Frame], state[y2Frame]);
+}
+
+void EQBand::filterFrames (const BiquadSection& section, TwoLane* frames, int numFrames, TwoLane& x1State, TwoLane& x2State, TwoLane& y1State, TwoLane& y2State) noexcept
+{
     const TwoLane b0 (section.b0), b1 (section.b1), b2 (section.b2), a1 (section.a1), a2 (section.a2);
 
-    TwoLane x1 = state[x1Frame], x2 = state[x2Frame], y1 = state[y1Frame], y2 = state[y2Frame];
-    TwoLane* frames = block.getData();
-    const int numFrames = block.getSize();
+    // Three frames per step: each output of the step is its inputs' part plus a multiple of the
+    // two outputs before the step, so the outputs wait on one multiply and two additions per three
+    // frames instead of a multiply and a subtraction per frame. y[n + k] = g[k] + p[k] y1 + q[k] y2.
+    const double c1 = section.a1, c2 = section.a2;
+    const double p1 = c1 * c1 - c2, q1 = c1 * c2;
+    const TwoLane p0 (-c1), q0 (-c2), pp1 (p1), qq1 (q1), pp2 (-c1 * p1 + c2 * c1), qq2 (-c1 * q1 + c2 * c2);
 
-    for (int i = 0; i < numFrames; ++i)
+    // Locals: the frames written below could alias the caller's history.
+    TwoLane x1 = x1State, x2 = x2State, y1 = y1State, y2 = y2State;
+    const int numTriples = numFrames / 3;
+
+    for (int t = 0; t < numTriples; ++t)
+    {
+        TwoLane* f = frames + 3 * t;
+        const TwoLane u0 = f[0], u1 = f[1], u2 = f[2];
+        const TwoLane g0 = b0 * u0 + b1 * x1 + b2 * x2;
+        const TwoLane g1 = (b0 * u1 + b1 * u0 + b2 * x1) - a1 * g0;
+        const TwoLane g2 = ((b0 * u2 + b1 * u1 + b2 * u0) - a2 * g0) - a1 * g1;
+        const TwoLane y0 = g0 + (p0 * y1 + q0 * y2);
+        const TwoLane ya = g1 + (pp1 * y1 + qq1 * y2);
+        const TwoLane yb = g2 + (pp2 * y1 + qq2 * y2);
+        f[0] = y0;
+        f[1] = ya;
+        f[2] = yb;
+        x2 = u1;
+        x1 = u2;
+        y2 = ya;
+        y1 = yb;
+    }
+
+    for (int i = 3 * numTriples; i < numFrames; ++i)
     {
         const TwoLane x = frames[i];
-        // Only the last product waits on the previous output: a multiply and a subtraction per frame.
         const TwoLane y = ((b0 * x + b1 * x1 + b2 * x2) - a2 * y2) - a1 * y1;
         x2 = x1;
         x1 = x;
@@ -80,10 +109,10 @@ void EQBand::processOversampled (SSE2Buffer& block, TwoLane* state)
         frames[i] = y;
     }
 
-    state[x1Frame] = x1;
-    state[x2Frame] = x2;
-    state[y1Frame] = y1;
-    state[y2Frame] = y2;
+    x1State = x1;
+    x2State = x2;
+    y1State = y1;
+    y2State = y2;
 }
 
 double EQBand::getEffectiveQ() const
@@ -98,7 +127,15 @@ double EQBand::getEffectiveQ() const
 
 void EQBand::recalculate()
 {
-    channel.setChannel ((int) Parameter::roundHalfToEven (channel.getValue()));
+    // A frequency glide recalculates every block at an unchanged channel.
+    const double channelValue = channel.getValue();
+
+    if (channelValue != roundedChannelValue)
+    {
+        roundedChannelValue = channelValue;
+        channel.setChannel ((int) Parameter::roundHalfToEven (channelValue));
+    }
+
     BiquadPeakEQCoeffs::recalculate();
 }
 

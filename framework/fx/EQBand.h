@@ -5,6 +5,8 @@
 #include "framework/model/SteppedParameter.h"
 #include "framework/model/TargetChannelParameter.h"
 
+#include <limits>
+
 /** One band of a parametric EQ as a chain element: its cookbook section run over the chain's
     oversampled stereo frames, with a gain-dependent Q, a channel choice and a frequency range. */
 class EQBand : public MultiFXChainElement, public BiquadPeakEQCoeffs
@@ -47,6 +49,9 @@ public:
     PercentageParameter& getGainQInteractionParameter() noexcept { return gainQInteraction; }
     SteppedParameter& getPassesParameter() noexcept { return passes; }
 
+    /** Runs a section over frames, both lanes at once, from and into the given history. */
+    static void filterFrames (const BiquadSection& section, TwoLane* frames, int numFrames, TwoLane& x1, TwoLane& x2, TwoLane& y1, TwoLane& y2) noexcept;
+
     /** Frames of the state: x[n-1], x[n-2], y[n-1], y[n-2], then (angular frequency, gain factor). */
     static constexpr int numStateFrames = 5;
 
@@ -56,6 +61,8 @@ private:
     SteppedParameter passes { "passes", 1, 8, 1, false };
     double minimumFrequency = 20.0;
     double maximumFrequency = 20000.0;
+    /** The channel value the channel was last rounded from. */
+    double roundedChannelValue = std::numeric_limits<double>::quiet_NaN();
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (EQBand)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQBand)

@@ -121,10 +121,46 @@ double BiquadFrequencyParameter::hzToNormalised (double hz) const
 
 void BiquadFrequencyParameter::setProcessingValue (double v)
 {
-    // Without a rate there is no angle; 0 keeps coefficients built too early finite.
-    const double w0 = sampleRate > 0.0 ? juce::MathConstants<double>::twoPi * hzOf (v) / sampleRate : 0.0;
-    angularFrequency.store (w0, std::memory_order_relaxed);
+    angularFrequency.store (angleOf (v), std::memory_order_relaxed);
     SimpleParameter::setProcessingValue (v);
+}
+
+double BiquadFrequencyParameter::angleOf (double normalised)
+{
+    // Without a rate there is no angle; 0 keeps coefficients built too early finite.
+    const double rate = sampleRate;
+
+    if (! (rate > 0.0))
+        return 0.0;
+
+    const double minHz = getMinFrequency(), maxHz = getMaxFrequency();
+    double logRatio = 0.0, logTopAngle = 0.0;
+
+    // A glide sets a new position every block: the logarithms change only with the range or the rate,
+    // so each position costs one exp.
+    if (! angleMapping.read (minHz, maxHz, rate, logRatio, logTopAngle))
+    {
+        logRatio = std::log (maxHz / minHz);
+        logTopAngle = std::log (juce::MathConstants<double>::twoPi * maxHz / rate);
+        angleMapping.write (minHz, maxHz, rate, logRatio, logTopAngle);
+    }
+
+    return std::exp (logTopAngle + logRatio * (normalised - 1.0));
+}
+
+void BiquadFrequencyParameter::AngleMapping::write (double minHz, double maxHz, double rate, double logRatio, double logTopAngle) noexcept
+{
+    // Threads that set values at once must not leave one's keys with another's logarithms.
+    const juce::SpinLock::ScopedLockType lock (writeLock);
+    const auto before = version.load (std::memory_order_relaxed);
+    version.store (before + 1u, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+    keys[0].store (minHz, std::memory_order_relaxed);
+    keys[1].store (maxHz, std::memory_order_relaxed);
+    keys[2].store (rate, std::memory_order_relaxed);
+    logs[0].store (logRatio, std::memory_order_relaxed);
+    logs[1].store (logTopAngle, std::memory_order_relaxed);
+    version.store (before + 2u, std::memory_order_release);
 }
 
 juce::String BiquadFrequencyParameter::getName() const

@@ -78,12 +78,40 @@ class BiquadFrequencyParameter final : public SimpleParameter
 
 private:
     double hzOf (double normalised) const;
+    /** Radians per sample of a position at the current range and rate. */
+    double angleOf (double normalised);
     /** Turns an "absolute" element's Hz value into its position, so that the base reads it once. */
     void convertStoredHz (juce::XmlElement& element) const;
 
     BiquadPeakEQCoeffs* const owner;
     double sampleRate = 0.0;
     std::atomic<double> angularFrequency { 0.0 };
+
+    /** The logarithms of the position's mapping with the range and rate they were taken for, read by
+        any thread without a lock (a reader that meets a write takes the logarithms itself). */
+    class AngleMapping
+    {
+    public:
+        bool read (double minHz, double maxHz, double rate, double& logRatio, double& logTopAngle) const noexcept
+        {
+            const auto before = version.load (std::memory_order_acquire);
+            const bool same = keys[0].load (std::memory_order_relaxed) == minHz && keys[1].load (std::memory_order_relaxed) == maxHz
+                              && keys[2].load (std::memory_order_relaxed) == rate;
+            logRatio = logs[0].load (std::memory_order_relaxed);
+            logTopAngle = logs[1].load (std::memory_order_relaxed);
+            std::atomic_thread_fence (std::memory_order_acquire);
+            return same && (before & 1u) == 0 && version.load (std::memory_order_relaxed) == before;
+        }
+
+        void write (double minHz, double maxHz, double rate, double logRatio, double logTopAngle) noexcept;
+
+    private:
+        std::atomic<unsigned> version { 0 };
+        std::atomic<double> keys[3] { { 0.0 }, { 0.0 }, { 0.0 } };
+        std::atomic<double> logs[2] { { 0.0 }, { 0.0 } };
+        juce::SpinLock writeLock;
+    };
+    AngleMapping angleMapping;
 };
 
 /** A band's gain as a fraction (-1 to 1) of the owner's gain range; text shows and reads dB. */

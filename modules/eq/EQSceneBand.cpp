@@ -13,6 +13,7 @@
 #include "modules/eq/EQScenes.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -779,52 +780,67 @@ void EQSceneBand::filterBlock (SSE2Buffer& in, SSE2Buffer& out) noexcept
 
 void EQSceneBand::filterInline (SSE2Buffer& frames) noexcept
 {
-    const auto& section = getSectionForProcessing();
+    // A copy, like the smoothed values and the history: the frames written below could otherwise
+    // alias them, and every frame would read them again.
+    const BiquadSection section = getSectionForProcessing();
     const int type = processingType;
     const double a = filterState.targetWeight, b = filterState.previousWeight;
     auto* data = frames.getData();
     const int n = frames.getSize();
+    double gainFactor = smoothedA, angle = smoothedW, width = smoothedX;
+    TwoLane h1 = x1, h2 = x2, g1 = y1, g2 = y2;
+    // A glide of the gain or the width alone soon steps the angle onto itself: its cosine and sine
+    // are taken again only when it moved.
+    double trigAngle = std::numeric_limits<double>::quiet_NaN(), cs = 1.0, sn = 0.0;
+    int i = 0;
 
-    TwoLane c0 (section.b0), c1 (section.b1), c2 (section.b2), d1 (section.a1), d2 (section.a2);
-    bool gliding = false;
-
-    for (int i = 0; i < n; ++i)
+    // On the way to the targets every frame has a section of its own; once all three values are
+    // within reach, nothing moves them again in this block.
+    for (; i < n; ++i)
     {
-        if (std::abs (smoothedA - section.gainFactor) > convergence || std::abs (smoothedW - section.angularFrequency) > convergence
-            || std::abs (smoothedX - section.width) > convergence)
+        if (! (std::abs (gainFactor - section.gainFactor) > convergence || std::abs (angle - section.angularFrequency) > convergence
+               || std::abs (width - section.width) > convergence))
+            break;
+
+        gainFactor = DeZipper::step (gainFactor, section.gainFactor, a, b);
+        angle = DeZipper::step (angle, section.angularFrequency, a, b);
+        width = DeZipper::step (width, section.width, a, b);
+
+        if (angle != trigAngle)
         {
-            smoothedA = DeZipper::step (smoothedA, section.gainFactor, a, b);
-            smoothedW = DeZipper::step (smoothedW, section.angularFrequency, a, b);
-            smoothedX = DeZipper::step (smoothedX, section.width, a, b);
-            const auto s = BiquadPeakEQCoeffs::designSection (type, smoothedA, smoothedW, smoothedX);
-            c0 = TwoLane (s.b0);
-            c1 = TwoLane (s.b1);
-            c2 = TwoLane (s.b2);
-            d1 = TwoLane (s.a1);
-            d2 = TwoLane (s.a2);
-            gliding = true;
+            trigAngle = angle;
+            cs = std::cos (angle);
+            sn = std::sin (angle);
         }
-        else if (gliding)
-        {
-            smoothedA = section.gainFactor;
-            smoothedW = section.angularFrequency;
-            smoothedX = section.width;
-            c0 = TwoLane (section.b0);
-            c1 = TwoLane (section.b1);
-            c2 = TwoLane (section.b2);
-            d1 = TwoLane (section.a1);
-            d2 = TwoLane (section.a2);
-            gliding = false;
-        }
+
+        const auto s = BiquadPeakEQCoeffs::designSection (type, gainFactor, angle, cs, sn, width);
 
         const TwoLane x = data[i];
-        const TwoLane y = c0 * x + c1 * x1 + c2 * x2 - (d1 * y1 + d2 * y2);
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
+        const TwoLane y = ((TwoLane (s.b0) * x + TwoLane (s.b1) * h1 + TwoLane (s.b2) * h2) - TwoLane (s.a2) * g2) - TwoLane (s.a1) * g1;
+        h2 = h1;
+        h1 = x;
+        g2 = g1;
+        g1 = y;
         data[i] = y;
     }
+
+    // Arrived within the block: the rest runs on the targets' own section.
+    if (i > 0 && i < n)
+    {
+        gainFactor = section.gainFactor;
+        angle = section.angularFrequency;
+        width = section.width;
+    }
+
+    EQBand::filterFrames (section, data + i, n - i, h1, h2, g1, g2);
+
+    smoothedA = gainFactor;
+    smoothedW = angle;
+    smoothedX = width;
+    x1 = h1;
+    x2 = h2;
+    y1 = g1;
+    y2 = g2;
 }
 
 void EQSceneBand::processLinearPhase (SSE2Buffer& in, SSE2Buffer& out) noexcept

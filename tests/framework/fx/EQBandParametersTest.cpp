@@ -118,6 +118,41 @@ TEST (EQBandParameters, FrequencyIsStoredInHzAndSurvivesARangeChange)
     EXPECT_FALSE (undo.canUndo());
 }
 
+TEST (EQBandParameters, TheAngleFollowsEveryChangeOfRangeAndRate)
+{
+    struct Step
+    {
+        double minHz, maxHz, rate, position;
+    } const steps[] = {
+        { 20.0, 20000.0, 48000.0, 0.5 },
+        { 20.0, 20000.0, 48000.0, 0.7 },
+        { 10.0, 20000.0, 48000.0, 0.3 },
+        { 10.0, 5000.0, 48000.0, 0.4 },
+        { 10.0, 5000.0, 384000.0, 0.9 },
+        { 20.0, 20000.0, 44100.0, 0.0 },
+        { 20.0, 20000.0, 44100.0, 1.0 },
+    };
+
+    RangedCoeffs band (20.0, 20000.0);
+    auto& freq = band.getFrequencyParameter();
+
+    // Each step sets a new position: a range change alone maps only the next value.
+    for (const auto& s : steps)
+    {
+        band.minimum = s.minHz;
+        band.maximum = s.maxHz;
+
+        if (s.rate != band.getCoefficientSampleRate())
+            band.setSampleRate (s.rate);
+
+        freq.setValue (s.position, nullptr, {}, true);
+        const double hz = s.maxHz * std::pow (s.maxHz / s.minHz, s.position - 1.0);
+        const double expected = juce::MathConstants<double>::twoPi * hz / s.rate;
+        EXPECT_NEAR (freq.getAngularFrequency(), expected, 1e-14 * expected) << s.minHz << " to " << s.maxHz << " Hz at " << s.rate;
+        EXPECT_NEAR (band.getSection().angularFrequency, expected, 1e-14 * expected);
+    }
+}
+
 TEST (EQBandParameters, FrequencyElementsWithoutAbsoluteAreReadAsPositions)
 {
     for (const char* absolute : { "", "0" })

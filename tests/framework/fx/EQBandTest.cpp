@@ -112,6 +112,71 @@ TEST (EQBand, MeasuredResponseAgreesWithTheCookbookAndTheClosedFormForEveryType)
     }
 }
 
+TEST (EQBand, BlocksOfAnySizeRunTheDifferenceEquation)
+{
+    struct Case
+    {
+        BandSetting setting;
+        double rate;
+    } const cases[] = {
+        { { BandType::peak, 0.6, 1000.0, 2.0 }, hostRate },
+        { { BandType::peak, 1.0, 20.0, 10.0 }, 8.0 * hostRate },
+        { { BandType::lowShelf, -0.8, 40.0, 0.7, 0.7 }, 8.0 * hostRate },
+        { { BandType::highPass, 0.0, 15000.0, 4.0 }, hostRate },
+    };
+    const int blockSizes[] = { 1, 2, 3, 4, 5, 7, 31, 32, 64, 127 };
+
+    for (const auto& c : cases)
+    {
+        PreparedBand band (c.rate);
+        applyBandSetting (band, c.setting);
+        const auto& s = band.getSection();
+
+        SSE2Buffer block (128), state (EQBand::numStateFrames);
+        state.clear();
+        juce::Random random (3);
+        double x1[2] {}, x2[2] {}, y1[2] {}, y2[2] {};
+        double worst = 0.0, peak = 0.0;
+
+        for (int round = 0; round < 40; ++round)
+        {
+            for (int size : blockSizes)
+            {
+                block.setSize (size);
+                double expected[128][2];
+
+                for (int i = 0; i < size; ++i)
+                {
+                    const double in[2] = { random.nextDouble() - 0.5, random.nextDouble() - 0.5 };
+                    block[i] = TwoLane (in[0], in[1]);
+
+                    for (int lane = 0; lane < 2; ++lane)
+                    {
+                        const double y = s.b0 * in[lane] + s.b1 * x1[lane] + s.b2 * x2[lane] - s.a1 * y1[lane] - s.a2 * y2[lane];
+                        x2[lane] = x1[lane];
+                        x1[lane] = in[lane];
+                        y2[lane] = y1[lane];
+                        y1[lane] = y;
+                        expected[i][lane] = y;
+                    }
+                }
+
+                band.processOversampled (block, state.getData());
+
+                for (int i = 0; i < size; ++i)
+                {
+                    worst = std::max ({ worst, std::abs (block[i].lane0() - expected[i][0]), std::abs (block[i].lane1() - expected[i][1]) });
+                    peak = std::max ({ peak, std::abs (expected[i][0]), std::abs (expected[i][1]) });
+                }
+            }
+        }
+
+        // Rounding apart (most for a narrow band low at a high rate): a history lost at a block's or
+        // a step's edge would be of the order of the signal.
+        EXPECT_LT (worst, 1e-8 * peak) << bandTypeName (c.setting.type) << " at " << c.setting.hz << " Hz, " << c.rate << " Hz";
+    }
+}
+
 TEST (EQBand, FlatPeakIsTheIdentityAndFullGainIsFifteenDecibels)
 {
     PreparedBand band;
