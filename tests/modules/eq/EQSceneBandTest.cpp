@@ -1,5 +1,7 @@
 #include "EQTestSupport.h"
 
+#include "framework/fx/DeZipper.h"
+
 #include <gtest/gtest.h>
 
 using namespace eqtest;
@@ -163,3 +165,69 @@ TEST (EQSceneBand, GainTextIsAFractionOfTheSceneRange)
     EXPECT_DOUBLE_EQ (alone.getValueFromText (alone.getGainParameter(), "6"), 0.0);
 }
 } // namespace
+
+TEST (EQSceneBand, AGlideRunsTheSteppedSectionOfEveryFrameThenTheTargetsOwn)
+{
+    // Blocks of 1000 frames: a glide ends inside a block and leaves the target's run a remainder.
+    constexpr int blockSize = 1000, numFrames = 90000;
+    const double convergence = 1e-8, a = 44.1 / rate, b = 1.0 - a;
+
+    for (const int type : { (int) BandType::peak, (int) BandType::lowShelf, (int) BandType::bandPass, (int) BandType::lowPass })
+    {
+        auto eq = makeEq();
+        auto* band = addBand (*eq, type, 1000.0, 0.5);
+        band->settleGlide();
+        const BiquadSection from = band->getSection();
+
+        band->getFrequencyParameter().setValue (band->getFrequencyParameter().hzToNormalised (3000.0), nullptr, {}, true);
+        band->getGainParameter().setValue (-0.4, nullptr, {}, true);
+        band->getWidthParameter().setValue (0.2, nullptr, {}, true);
+        const BiquadSection to = band->getSection();
+        ASSERT_GT (std::abs (to.angularFrequency - from.angularFrequency), 0.01);
+
+        double gainFactor = from.gainFactor, angle = from.angularFrequency, width = from.width;
+        double x1[2] = {}, x2[2] = {}, y1[2] = {}, y2[2] = {};
+        juce::Random random (17);
+        SSE2Buffer in (blockSize), out (blockSize);
+        double worst = 0.0;
+        int glideFrames = 0;
+
+        for (int done = 0; done < numFrames; done += blockSize)
+        {
+            for (int i = 0; i < blockSize; ++i)
+                in[i] = TwoLane (random.nextDouble() * 2.0 - 1.0, random.nextDouble() * 2.0 - 1.0);
+
+            band->filterBlock (in, out);
+
+            for (int i = 0; i < blockSize; ++i)
+            {
+                BiquadSection s = to;
+
+                if (std::abs (gainFactor - to.gainFactor) > convergence || std::abs (angle - to.angularFrequency) > convergence
+                    || std::abs (width - to.width) > convergence)
+                {
+                    gainFactor = DeZipper::step (gainFactor, to.gainFactor, a, b);
+                    angle = DeZipper::step (angle, to.angularFrequency, a, b);
+                    width = DeZipper::step (width, to.width, a, b);
+                    s = BiquadPeakEQCoeffs::designSection (type, gainFactor, angle, width);
+                    ++glideFrames;
+                }
+
+                for (int l = 0; l < 2; ++l)
+                {
+                    const double x = l == 0 ? in[i].lane0() : in[i].lane1();
+                    const double y = s.b0 * x + s.b1 * x1[l] + s.b2 * x2[l] - s.a1 * y1[l] - s.a2 * y2[l];
+                    x2[l] = x1[l];
+                    x1[l] = x;
+                    y2[l] = y1[l];
+                    y1[l] = y;
+                    worst = std::max (worst, std::abs (y - (l == 0 ? out[i].lane0() : out[i].lane1())));
+                }
+            }
+        }
+
+        EXPECT_GT (glideFrames, blockSize) << "type " << type;
+        EXPECT_LT (glideFrames, numFrames - blockSize) << "type " << type;
+        EXPECT_LT (worst, 1e-9) << "type " << type;
+    }
+}
