@@ -50,6 +50,18 @@ TEST_F (AggregatedOwnedListReaderTest, FollowsItsListsSelectionAndOutlivesThem)
     first.reset();
     reader.removeAllReaders();
     EXPECT_EQ (reader.size(), 0);
+
+    // One deleted while still followed: its removal and the reader's end touch nothing of it.
+    auto third = std::make_unique<OwnedList<ListItem>>();
+    fill (*third, "f");
+    reader.addReader (third.get());
+    EXPECT_EQ (namesOf (reader), "f");
+    ListReadInterface* const gone = third.get();
+    third.reset();
+    reader.removeReader (gone);
+    EXPECT_EQ (reader.size(), 0);
+    reader.addReader (&second);
+    EXPECT_EQ (namesOf (reader), "ce");
 }
 
 TEST (TextEditorListItemFilterTest, MatchesNamesWhateverTheCaseAndFollowsItsEditor)

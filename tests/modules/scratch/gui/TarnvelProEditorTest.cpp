@@ -11,6 +11,7 @@
 #include "framework/gui/help/DocTool.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ParameterSlider.h"
+#include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
@@ -168,6 +169,18 @@ TEST_F (TarnvelProEditorTest, EveryComponentAUserMeetsHasAHelpEntryAndNoTextIsLe
     out.setPosition (0);
     out.truncate();
     juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+TEST_F (TarnvelProEditorTest, AKeyMissingFromTheTranslationsIsFoundWhereTheEditorPaintsIt)
+{
+    // The walk above passes only if it would see the mark in the editor's own fonts.
+    juce::Label missing;
+    missing.setText (Translate::getInstance()->getText ("TarnvelPro", "noSuchKey"), juce::dontSendNotification);
+    missing.setBounds (10, 60, 300, 24);
+    editor->addAndMakeVisible (missing);
+
+    EXPECT_EQ (vrakt::test::untranslatedTexts (*editor), juce::StringArray ({ "!!TarnvelPro.noSuchKey!!" }));
+    editor->removeChildComponent (&missing);
 }
 
 TEST_F (TarnvelProEditorTest, CtrlZAndCtrlYReachTheEditorWhateverWasClickedLast)
