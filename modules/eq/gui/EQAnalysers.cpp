@@ -60,6 +60,10 @@ void EQAnalysers::changeListenerCallback (juce::ChangeBroadcaster*)
 
     auto copy = children->getSelectedReferences();
 
+    // Compared with what was shown, the owner's fallback included.
+    if (copy.isEmpty() && children->getSelection().getNumSelected() == 0)
+        copy.add (children->getOrAddOwnerReference());
+
     const bool same = [&]
     {
         if (copy.size() != lastSeen.size())
@@ -74,9 +78,6 @@ void EQAnalysers::changeListenerCallback (juce::ChangeBroadcaster*)
 
     if (same && ! curves.isEmpty())
         return;
-
-    if (copy.isEmpty() && children->getSelection().getNumSelected() == 0)
-        copy.add (children->getOrAddOwnerReference());
 
     lastSeen.clearQuick();
 

@@ -174,7 +174,6 @@ void EQBandGUIGraphic::colourChanged (juce::Colour)
 void EQBandGUIGraphic::parentSizeChanged()
 {
     changeListenerCallback (nullptr);
-    updatePosition();
 }
 
 void EQBandGUIGraphic::updatePosition()

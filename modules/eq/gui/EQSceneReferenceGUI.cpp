@@ -34,7 +34,6 @@ EQSceneReferenceGUI::~EQSceneReferenceGUI()
 
 void EQSceneReferenceGUI::changeListenerCallback (juce::ChangeBroadcaster* from)
 {
-    const juce::ScopedLock sl (lock);
     auto* st = settings.get();
 
     if (st != nullptr && from == static_cast<juce::ChangeBroadcaster*> (&st->refreshRate))
@@ -58,13 +57,11 @@ void EQSceneReferenceGUI::changeListenerCallback (juce::ChangeBroadcaster* from)
 
 int EQSceneReferenceGUI::getNumClients() const
 {
-    const juce::ScopedLock sl (lock);
     return source != nullptr ? clients.size() : 0;
 }
 
 void EQSceneReferenceGUI::resized()
 {
-    const juce::ScopedLock sl (lock);
     auto* s = source.get();
 
     if (s == nullptr)
@@ -76,8 +73,6 @@ void EQSceneReferenceGUI::resized()
 
 void EQSceneReferenceGUI::paint (juce::Graphics& g)
 {
-    const juce::ScopedLock sl (lock);
-
     if (source == nullptr)
         return;
 

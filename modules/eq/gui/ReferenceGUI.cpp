@@ -186,25 +186,20 @@ void ReferenceGUI::linkSlider (ParameterSlider& slider, const juce::MouseEvent& 
     if (index < 0)
         return;
 
-    auto* list = listOf (reference.get());
-    const bool onlySelected = list != nullptr && list->getSelection().getNumSelected() > 1;
+    for (auto& t : targetsOf (true))
+        if (auto* target = t.get())
+        {
+            const auto& params = target->getScene().getMasterParameters();
 
-    for (int i = list != nullptr ? list->size() : 0; --i >= 0;)
-        if (auto* item = dynamic_cast<EQScenesInstanceReference*> (list->getItem (i)))
-            if (! onlySelected || list->getSelection().isSelected (item))
-                if (auto* other = item->getReferencedInstance())
-                {
-                    const auto& params = other->getScene().getMasterParameters();
-
-                    if (index < params.size() && params.getUnchecked (index) != p)
-                    {
-                        // The slider's press began its own parameter's change already; a drag
-                        // moves the others from where they stand now, not from a stale start.
-                        auto* other = params.getUnchecked (index);
-                        slider.addLinkedParameter (other);
-                        other->beginChange();
-                    }
-                }
+            if (index < params.size() && params.getUnchecked (index) != p)
+            {
+                // The slider's press began its own parameter's change already; a drag
+                // moves the others from where they stand now, not from a stale start.
+                auto* other = params.getUnchecked (index);
+                slider.addLinkedParameter (other);
+                other->beginChange();
+            }
+        }
 
     // A switch acts on the press: it starts again with every instance linked.
     if (p->getNumOptions() == 2)

@@ -262,6 +262,13 @@ TEST_F (EQMasterGUITest, AnalyserLayerFollowsTheAnalyserSetAndAClickResetsTheCur
     pumpPendingMessages();
     EXPECT_EQ (layer.getNumCurves(), 1);
 
+    // A change that leaves them so keeps the same curve view, as it does for a chosen set.
+    const juce::Component::SafePointer<juce::Component> ownCurves (layer.getCurve (0));
+    children().sendChangeMessage();
+    pumpPendingMessages();
+    EXPECT_NE (ownCurves.getComponent(), nullptr);
+    EXPECT_EQ (layer.getCurve (0), ownCurves.getComponent());
+
     auto& settings = eq->getFennoxSettings().getAnalyserSettings();
     const int before = settings.getCurveResetCount();
     place (*master, { 0, 0, 600, 300 });

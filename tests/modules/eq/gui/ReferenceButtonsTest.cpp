@@ -9,11 +9,33 @@ using namespace vrakt::test;
 
 namespace
 {
+struct ColourCase
+{
+    bool inSet;
+    int mode;
+    juce::Colour expected;
+};
+
 class GraphButtonTest : public ReferenceTest
 {
 protected:
     juce::Colour accent() { return look.accentColour; }
     juce::Colour halfway() { return look.accentColour.interpolatedWith (look.textColour, 0.5f); }
+
+    /** Puts reference 1 in or out of the set in each case's mode and checks the button's colour. */
+    void expectColours (const ReferenceSetButton& button,
+                        juce::SelectedItemSet<EQScenesInstanceReference*>& set,
+                        void (EQScenesInstanceReference::*setMode) (int),
+                        std::initializer_list<ColourCase> cases)
+    {
+        for (auto& c : cases)
+        {
+            (ref (1)->*setMode) (c.mode);
+            c.inSet ? set.addToSelection (ref (1)) : set.deselect (ref (1));
+            pumpPendingMessages();
+            EXPECT_EQ (button.getNormalColour(), c.expected) << c.inSet << " " << c.mode;
+        }
+    }
 };
 
 using CurveButtonTest = GraphButtonTest;
@@ -21,43 +43,13 @@ using CurveButtonTest = GraphButtonTest;
 TEST_F (GraphButtonTest, ColourFollowsSetMembershipAndMode)
 {
     GraphButton button (ref (1));
-    auto& set = list().getSelectionSet();
-
-    struct Case
-    {
-        bool inSet;
-        int mode;
-        juce::Colour expected;
-    };
-
-    for (auto& c : { Case { true, 0, accent() }, Case { true, 1, accent() }, Case { false, 0, look.textColour }, Case { false, 1, halfway() }, Case { false, 2, look.textColour } })
-    {
-        ref (1)->setAnalyserMode (c.mode);
-        c.inSet ? set.addToSelection (ref (1)) : set.deselect (ref (1));
-        pumpPendingMessages();
-        EXPECT_EQ (button.getNormalColour(), c.expected) << c.inSet << " " << c.mode;
-    }
+    expectColours (button, list().getSelectionSet(), &EQScenesInstanceReference::setAnalyserMode, { { true, 0, accent() }, { true, 1, accent() }, { false, 0, look.textColour }, { false, 1, halfway() }, { false, 2, look.textColour } });
 }
 
 TEST_F (CurveButtonTest, ColourFollowsSetMembershipAndMode)
 {
     CurveButton button (ref (1));
-    auto& set = list().getFocusSet();
-
-    struct Case
-    {
-        bool inSet;
-        int mode;
-        juce::Colour expected;
-    };
-
-    for (auto& c : { Case { true, 0, accent() }, Case { true, 2, accent() }, Case { false, 0, look.textColour }, Case { false, 1, halfway() }, Case { false, 2, accent() }, Case { false, 7, look.textColour } })
-    {
-        ref (1)->setCurveMode (c.mode);
-        c.inSet ? set.addToSelection (ref (1)) : set.deselect (ref (1));
-        pumpPendingMessages();
-        EXPECT_EQ (button.getNormalColour(), c.expected) << c.inSet << " " << c.mode;
-    }
+    expectColours (button, list().getFocusSet(), &EQScenesInstanceReference::setCurveMode, { { true, 0, accent() }, { true, 2, accent() }, { false, 0, look.textColour }, { false, 1, halfway() }, { false, 2, accent() }, { false, 7, look.textColour } });
 }
 
 TEST_F (GraphButtonTest, LeftClickInTheListTogglesTheAnalyserSetAndTheIconColour)
