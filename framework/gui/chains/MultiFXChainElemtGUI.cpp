@@ -3,7 +3,6 @@
 #include "framework/fx/MultiFXChain.h"
 #include "framework/fx/MultiFXChainElemtentManager.h"
 #include "framework/gui/look/DrommelLook.h"
-#include "framework/gui/look/SVGIcon.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
 #include "framework/model/HistorySource.h"
 #include "framework/model/VraktHistory.h"
@@ -19,14 +18,6 @@ enum MenuIds
     groupId = 1,
     ungroupId = 2
 };
-
-void addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const juce::String& icon)
-{
-    juce::PopupMenu::Item entry (text);
-    entry.itemID = id;
-    entry.image.reset (SVGIcon::getInstance()->createIcon (icon, false));
-    menu.addItem (std::move (entry));
-}
 
 /** The inner chain of an element made by a sub-chain factory, or null for any other element. */
 MultiFXChain* getInnerChain (MultiFXChainElement* e)
@@ -301,11 +292,6 @@ void MultiFXChainElemtGUI::paint (juce::Graphics& g)
     AudioItemComp::paint (g);
     g.setColour (look.accentColour);
     g.drawRoundedRectangle (getLocalBounds().toFloat(), 5.0f, 1.0f);
-}
-
-void MultiFXChainElemtGUI::paintOverChildren (juce::Graphics& g)
-{
-    AudioItemComp::paintOverChildren (g);
 }
 
 void MultiFXChainElemtGUI::resized()

@@ -43,7 +43,6 @@ public:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
     void paint (juce::Graphics& g) override;
-    void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
 private:

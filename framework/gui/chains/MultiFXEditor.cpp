@@ -24,12 +24,7 @@ void MultiFXEditor::changeListenerCallback (juce::ChangeBroadcaster*)
     sliders.clear();
 
     if (auto* e = element.get())
-    {
-        const auto parameters = e->getParameters();
-
-        for (int k = 0; k < parameters.size(); ++k)
-            addAndMakeVisible (sliders.add (new ToolbarSlider (k + 1, parameters.getUnchecked (k), juce::String(), false)));
-    }
+        ToolbarSlider::addSliders (*this, sliders, e->getParameters());
 
     resized();
 }

@@ -24,12 +24,7 @@ void MultiFXGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     sliders.clear();
 
     if (auto* e = element.get())
-    {
-        const auto parameters = e->getEditorParameters();
-
-        for (int k = 0; k < parameters.size(); ++k)
-            addAndMakeVisible (sliders.add (new ToolbarSlider (k + 1, parameters.getUnchecked (k), juce::String(), false)));
-    }
+        ToolbarSlider::addSliders (*this, sliders, e->getEditorParameters());
 
     const int b = (int) (DrommelLook::getInstance()->iconSize * 1.2);
 

@@ -32,10 +32,7 @@ MultiFxToolbar::MultiFxToolbar (MultiFxProduct* productToShow, MultiFXChainEleme
         if (slider != nullptr)
             addAndMakeVisible (*slider);
 
-    const auto parameters = element->getToolbarParameters();
-
-    for (int i = 0; i < parameters.size(); ++i)
-        addAndMakeVisible (parameterSliders.add (new ToolbarSlider (i + 1, parameters.getUnchecked (i), juce::String(), false)));
+    ToolbarSlider::addSliders (*this, parameterSliders, element->getToolbarParameters());
 
     extraComponent = element->getExtraObject();
 

@@ -16,8 +16,9 @@ enum MenuIds
     insertBeforeId = 5,
     insertAfterId = 6
 };
+} // namespace
 
-void addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const juce::String& icon, bool enabled)
+void AudioItemComp::addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const juce::String& icon, bool enabled)
 {
     juce::PopupMenu::Item entry (text);
     entry.itemID = id;
@@ -25,7 +26,6 @@ void addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const
     entry.image.reset (SVGIcon::getInstance()->createIcon (icon, false));
     menu.addItem (std::move (entry));
 }
-} // namespace
 
 AudioItemComp::AudioItemComp (AudioItem* itemToShow)
     : AudioItemCompLight (itemToShow)

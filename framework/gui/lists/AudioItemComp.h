@@ -63,6 +63,10 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
+protected:
+    /** A menu entry with the icon of that id beside its text. */
+    static void addMenuItem (juce::PopupMenu& menu, int id, const juce::String& text, const juce::String& icon, bool enabled = true);
+
 private:
     void removeItem (const juce::String& transactionName);
     void carryMuteToSelection (AudioItem& clicked);

@@ -213,8 +213,16 @@ void AudioItemCompLight::parentHierarchyChanged()
 {
     if (auto* listComp = dynamic_cast<ListComp*> (getParentComponent()))
         setSelectionSource (listComp->getList());
-    else if (auto* s = selectionSource.get())
-        s->getSelection().removeChangeListener (this);
+
+    // The row works on its source's selection wherever it is shown (an item editor shows it outside
+    // any list view), so it hears that selection until it is taken out.
+    if (auto* s = selectionSource.get())
+    {
+        if (getParentComponent() != nullptr)
+            s->getSelection().addChangeListener (this);
+        else
+            s->getSelection().removeChangeListener (this);
+    }
 }
 
 void AudioItemCompLight::paint (juce::Graphics& g)

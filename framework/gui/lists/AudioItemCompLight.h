@@ -44,6 +44,8 @@ public:
 
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+
+    /** In a ListComp the row works on that list's selection; anywhere shown it hears its source's. */
     void parentHierarchyChanged() override;
 
     /** The current item at half accent, other selected items at a quarter. */

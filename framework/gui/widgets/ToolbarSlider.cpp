@@ -53,3 +53,9 @@ void ToolbarSlider::paintOverChildren (juce::Graphics& g)
     ParameterSlider::paintOverChildren (g);
     paintDropZones (g);
 }
+
+void ToolbarSlider::addSliders (juce::Component& parent, juce::OwnedArray<ToolbarSlider>& into, const juce::Array<Parameter*>& parameters)
+{
+    for (int k = 0; k < parameters.size(); ++k)
+        parent.addAndMakeVisible (into.add (new ToolbarSlider (k + 1, parameters.getUnchecked (k), juce::String(), false)));
+}

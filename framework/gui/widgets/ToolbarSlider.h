@@ -27,6 +27,9 @@ public:
 
     void paintOverChildren (juce::Graphics& g) override;
 
+    /** A slider for each parameter, numbered from 1 in their order, each shown in the parent. */
+    static void addSliders (juce::Component& parent, juce::OwnedArray<ToolbarSlider>& into, const juce::Array<Parameter*>& parameters);
+
     /** The modulation sources of the drag, the last dragged first. */
     static juce::Array<ModulationSource*> getDraggedSources (HalvornTreeItemDragAndDropComponent* drag);
 

@@ -1,6 +1,7 @@
 #include "ListViewTestSupport.h"
 
 #include "framework/gui/lists/AudioItemEditor.h"
+#include "framework/model/AggregatedListReader.h"
 
 using namespace vrakt::test;
 
@@ -24,6 +25,43 @@ struct ReusingItem final : public TestItem
     }
 
     int asked = 0;
+};
+
+/** A row that counts the change messages of the selection it works on. */
+struct CountingRow final : public AudioItemCompLight
+{
+    using AudioItemCompLight::AudioItemCompLight;
+
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override
+    {
+        if (source == &getSelection())
+            ++heard;
+
+        AudioItemCompLight::changeListenerCallback (source);
+    }
+
+    int heard = 0;
+};
+
+struct CountedItem final : public TestItem
+{
+    using TestItem::TestItem;
+
+    std::unique_ptr<juce::Component> createSelectionEditor (juce::Component*) override
+    {
+        auto row = std::make_unique<CountingRow> (this);
+        shown = row.get();
+        return row;
+    }
+
+    CountingRow* shown = nullptr;
+};
+
+/** A reader with a selection of its own, apart from that of the items' list. */
+struct OwnSelectionReader final : public AggregatedListReader
+{
+    juce::CriticalSection& getLock() override { return lock; }
+    juce::CriticalSection lock;
 };
 
 class AudioItemEditorTest : public ListViewTest
@@ -139,4 +177,38 @@ TEST_F (AudioItemEditorTest, AClearedSelectionHidesTheEditorAndSaysNothingSelect
     EXPECT_NE (editorComp.getContent(), nullptr);
     EXPECT_TRUE (editorComp.getContent()->isVisible());
     EXPECT_EQ (first.getComponent(), nullptr);
+}
+
+TEST_F (AudioItemEditorTest, ARowShownByTheEditorHearsTheFollowedSelectionWhereverTheEditorGoes)
+{
+    auto* item = new CountedItem ("counted");
+    item->moveToList (&list, -1, nullptr);
+    OwnSelectionReader reader;
+    reader.addReader (&list);
+
+    AudioItemListEditorComp editorComp (&reader, false, false);
+    place (editorComp, { 0, 0, 200, 24 });
+    reader.getSelection().selectOnly (item);
+    pumpPendingMessages();
+    ASSERT_NE (item->shown, nullptr);
+    ASSERT_EQ (editorComp.getContent(), item->shown);
+    auto& row = *item->shown;
+    EXPECT_EQ (&row.getSelection(), &reader.getSelection());
+
+    // The row is not in a list view, yet it works on the reader's selection: it must hear it.
+    const int before = row.heard;
+    reader.getSelection().sendChangeMessage();
+    pumpPendingMessages();
+    EXPECT_EQ (row.heard, before + 1);
+
+    // Nor does a move of the editor to another parent cut it off.
+    juce::Component holder;
+    place (holder, { 0, 30, 200, 24 });
+    holder.addAndMakeVisible (editorComp);
+    reader.getSelection().sendChangeMessage();
+    pumpPendingMessages();
+    EXPECT_EQ (row.heard, before + 2);
+
+    holder.removeChildComponent (&editorComp);
+    reader.removeReader (&list);
 }
