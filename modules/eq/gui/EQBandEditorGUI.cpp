@@ -152,16 +152,6 @@ ParameterSlider* EQBandEditorGUI::findSlider (const juce::String& parameterName)
     return nullptr;
 }
 
-void EQBandEditorGUI::parentHierarchyChanged()
-{
-    AudioItemComp::parentHierarchyChanged();
-
-    // Outside a list view the base stops listening to the selection source it still works on:
-    // the editor's links must follow that selection wherever it is shown.
-    if (auto* source = getSelectionSource(); source != nullptr && getParentComponent() != nullptr)
-        source->getSelection().addChangeListener (this);
-}
-
 void EQBandEditorGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     auto* b = band.get();

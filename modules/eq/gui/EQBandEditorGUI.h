@@ -28,7 +28,6 @@ public:
     void resized() override;
     void buttonClicked (juce::Button* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
-    void parentHierarchyChanged() override;
 
     /** Over a band's row: a veil while the band is highlighted and another while it is muted, and a
         rim in its scene owner's colour. */
