@@ -573,6 +573,8 @@ void Ostrima::importFinished (const ImportJob& job)
         return;
     }
 
+    database->noteWritten();
+
     // The list shows what came in, all of it selected; names and paths are known already.
     results.clear();
 

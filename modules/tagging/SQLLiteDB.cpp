@@ -233,7 +233,10 @@ int SQLLiteDB::readSchemaVersion()
 bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::function<bool (sqlite3*)>& work)
 {
     SQLLiteStatement::Failure failure;
-    const bool ok = readOnly ? false : runWriteTransactionOn (path, work, failure);
+    const bool ok = readOnly ? false : writeOn (path, ! writtenBefore, work, failure);
+
+    if (ok)
+        writtenBefore = true;
 
     if (readOnly)
         failure = { SQLITE_READONLY, readOnlyReason };
@@ -250,6 +253,13 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
 
 bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure)
 {
+    // What was written before belongs to the file in use, which may have changed since the caller
+    // took filePath: the first-write steps are repeated here, as none of them changes a file twice.
+    return writeOn (filePath, true, work, failure);
+}
+
+bool SQLLiteDB::writeOn (const juce::String& filePath, bool firstWrite, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure) const
+{
     SQLLiteStatement::clearFailure();
     juce::String error;
     int openCode = 0;
@@ -261,10 +271,11 @@ bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::
         return false;
     }
 
-    prepareForWriting (c);
+    if (firstWrite)
+        enterWalMode (c, filePath);
 
     bool ok = SQLLiteStatement::exec (c, "BEGIN IMMEDIATE");
-    ok = ok && work (c) && stampSchemaVersion (c);
+    ok = ok && work (c) && (! firstWrite || stampFirstWrite (c));
     ok = ok && SQLLiteStatement::exec (c, "COMMIT");
 
     if (! ok)
@@ -276,8 +287,6 @@ bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::
 
         juce::Logger::writeToLog ("tag database: " + filePath + ": a write was rolled back: " + failure.message);
     }
-    else
-        writtenBefore = true;
 
     closeConnection (c);
     return ok;
@@ -285,25 +294,30 @@ bool SQLLiteDB::runWriteTransactionOn (const juce::String& filePath, const std::
 
 void SQLLiteDB::prepareForWriting (sqlite3* c)
 {
-    if (writtenBefore)
-        return;
+    if (! writtenBefore)
+        enterWalMode (c, path);
+}
 
+void SQLLiteDB::enterWalMode (sqlite3* c, const juce::String& filePath)
+{
     // Searches then read beside a write instead of blocking it. The file changes only with a
     // write, never by merely being opened; another program holding it keeps its mode for now.
     SQLLiteStatement mode (c, "PRAGMA journal_mode=WAL");
 
     if (! mode.isPrepared() || mode.step() != SQLITE_ROW || mode.getText (0) != "wal")
-        juce::Logger::writeToLog ("tag database: " + path + " stays in its journal mode for now");
+        juce::Logger::writeToLog ("tag database: " + filePath + " stays in its journal mode for now");
 
     SQLLiteStatement::clearFailure();
 }
 
 bool SQLLiteDB::stampSchemaVersion (sqlite3* c)
 {
-    // Inside the write's transaction, so the version lands with the first rows or not at all.
-    if (writtenBefore)
-        return true;
+    return writtenBefore || stampFirstWrite (c);
+}
 
+bool SQLLiteDB::stampFirstWrite (sqlite3* c) const
+{
+    // Inside the write's transaction, so the version lands with the first rows or not at all.
     for (auto& statement : firstWriteStatements)
         if (! SQLLiteStatement::exec (c, statement))
             return false;

@@ -100,7 +100,8 @@ public:
     int getLastWriteFailureCode() const noexcept { return lastWriteFailureCode; }
 
     /** The same on the file at filePath, from any thread: nothing is told or remembered here, the
-        failure (code and SQLite's message) is handed back instead. */
+        failure (code and SQLite's message) is handed back instead. Every such write makes sure of
+        the first-write steps, as the file may no longer be the one in use. */
     bool runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure);
 
     /** Tells the user once that what was not written, naming the catalogue and the cause. */
@@ -191,6 +192,9 @@ public:
 private:
     friend class QueryThread;
 
+    bool writeOn (const juce::String& filePath, bool firstWrite, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure) const;
+    static void enterWalMode (sqlite3* c, const juce::String& filePath);
+    bool stampFirstWrite (sqlite3* c) const;
     void remember (sqlite3* c, int code);
     static int sqliteUserVersion (sqlite3* c);
     void report (const juce::String& message, bool userCaused) const;

@@ -110,7 +110,7 @@ void ResultListComponent::reloadName()
     bool found = false;
     juce::String error;
 
-    if (auto* connection = SQLLiteDB::openConnection (db->getFilePath(), false, error))
+    if (auto* connection = SQLLiteDB::openConnection (db->getConnectionName(), false, error))
     {
         // Rows bind on the message thread: a file another program has locked is not waited for.
         sqlite3_busy_timeout (connection, 0);
@@ -125,8 +125,9 @@ void ResultListComponent::reloadName()
         SQLLiteDB::closeConnection (connection);
     }
 
-    // Without the row, a name the item already holds stands in; nothing is read for it.
-    if (! found && nameLabel.getText().isEmpty() && i->isLoaded())
+    // Without the row, a name the item already holds stands in (never the one of the row this
+    // component showed before); nothing is read for it.
+    if (! found && i->isLoaded())
         cachedName = i->getName();
     else if (! found)
         return;

@@ -209,6 +209,32 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
     EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT (SELECT count(*) FROM data), (SELECT count(*) FROM tags_files)"), "1|1\n");
 }
 
+TEST_F (TaggingTest, AnImportLandingAfterASwitchLeavesTheNextCataloguesFirstWriteWhole)
+{
+    writeAudioFile (userFile ("in/one.wav"));
+    Ostrima model;
+    settle (model);
+    const auto next = toolCatalogue ("next.db", "PRAGMA user_version=0");
+
+    {
+        // The import's write waits for this lock, so it lands on its own file after the switch.
+        OtherConnection other (defaultCatalogue());
+        ASSERT_TRUE (other.exec ("BEGIN IMMEDIATE"));
+        ASSERT_TRUE (model.addFiles ({ userFile ("in/one.wav").getFullPathName() }, {}));
+        ASSERT_TRUE (model.getDatabase()->setFile (next.getFullPathName()));
+        other.exec ("ROLLBACK");
+    }
+
+    model.waitForImport (20000);
+    ASSERT_FALSE (model.isImporting());
+    EXPECT_EQ (sqliteTool (defaultCatalogue(), "SELECT count(*) FROM data"), "1\n");
+
+    ASSERT_TRUE (model.addTag ("after", 0, 0));
+    EXPECT_EQ (sqliteTool (next, "PRAGMA user_version"), "1\n");
+    EXPECT_EQ (sqliteTool (next, "PRAGMA journal_mode"), "wal\n");
+    EXPECT_EQ (sqliteTool (next, "SELECT count(*) FROM sqlite_master WHERE name = 'tags_files_tag'"), "1\n");
+}
+
 TEST_F (TaggingTest, AnImportCataloguesEachAudioFileOnceAndRevivesRemovedRows)
 {
     const auto folder = userFile ("samples");

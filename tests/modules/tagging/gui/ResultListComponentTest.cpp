@@ -2,6 +2,8 @@
 
 #include "framework/model/DragDescriptions.h"
 #include "framework/model/HalvornTreeItemDragAndDropComponent.h"
+#include "modules/tagging/SQLLiteDB.h"
+#include "modules/tagging/SQLLiteStatement.h"
 #include "modules/tagging/gui/ResultListComponent.h"
 
 #include <atomic>
@@ -147,6 +149,31 @@ TEST_F (ResultListComponentTest, ARenameAndItsUndoShowAfterTheNextBinding)
     r.bindToRow (1);
     EXPECT_EQ (r.getNameLabel().getText(), before);
     EXPECT_EQ (r.getCachedName(), before);
+}
+
+TEST_F (ResultListComponentTest, ARowReboundWhileTheCatalogueIsLockedShowsItsOwnFilesName)
+{
+    auto& r = row (0);
+    auto* other = model->getResults().getItem (1);
+    ASSERT_NE (other, nullptr);
+    ASSERT_NE (r.getNameLabel().getText(), other->getName());
+
+    // Another program holding the file exclusively: nothing reads it until it lets go.
+    juce::String error;
+    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error);
+    ASSERT_NE (holder, nullptr) << error;
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA locking_mode=EXCLUSIVE"));
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "UPDATE data SET quality=quality"));
+
+    r.bindToRow (1);
+    const auto shown = r.getNameLabel().getText();
+
+    SQLLiteStatement::exec (holder, "COMMIT");
+    SQLLiteDB::closeConnection (holder);
+
+    EXPECT_EQ (r.getItem(), other);
+    EXPECT_EQ (shown, other->getName()) << "the row kept the name of the file it showed before";
 }
 
 TEST_F (ResultListComponentTest, ADragStartsAtTheFirstPixelAndCarriesTheRowsPathOnly)
