@@ -143,6 +143,9 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         frames.setSize (scratch.getNumSamples());
         frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
     }
+
+    // The product's path never passes beginBlock: the meter hears what the EQ puts out here.
+    meter.process (frames);
 }
 
 void EQScenes::processOversampled (SSE2Buffer& block, TwoLane*)
