@@ -605,17 +605,8 @@ int SQLLiteDB::getBusyTimeoutMs()
 
 juce::Result SQLLiteDB::probeFile (const juce::String& name)
 {
-    const juce::File file (name.startsWith ("file:") ? juce::URL::removeEscapeChars (name.fromFirstOccurrenceOf ("file:", false, false).upToFirstOccurrenceOf ("?", false, false)) : name);
-
-    // An empty file is a new catalogue; anything else must start as a database does.
-    if (file.getSize() > 0)
-    {
-        char header[16] = {};
-
-        if (auto in = file.createInputStream(); in == nullptr || in->read (header, 16) != 16 || std::memcmp (header, "SQLite format 3", 16) != 0)
-            return juce::Result::fail ("it is damaged or not a catalogue");
-    }
-
+    // SQLite itself tells a file that is no database: a read of our own would open and close the
+    // file beside SQLite's connections, and closing it drops every lock this process holds on it.
     juce::String error;
     int code = 0;
     auto* c = openConnection (name, false, error, &code);
@@ -629,7 +620,8 @@ juce::Result SQLLiteDB::probeFile (const juce::String& name)
         SQLLiteStatement look (c, "SELECT count(*) FROM sqlite_master");
 
         if (! look.isPrepared() || look.step() != SQLITE_ROW)
-            problem = describeCause (look.getResultCode(), juce::String::fromUTF8 (sqlite3_errmsg (c)));
+            problem = (look.getResultCode() & 0xff) == SQLITE_NOTADB ? juce::String ("it is damaged or not a catalogue")
+                                                                      : describeCause (look.getResultCode(), juce::String::fromUTF8 (sqlite3_errmsg (c)));
     }
 
     closeConnection (c);

@@ -554,6 +554,34 @@ TEST_F (TaggingTest, RefusalsOfOneCauseAreToldOnceUntilAWriteLandsAndEachIsLogge
     EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags_files"), "2\n");
 }
 
+TEST_F (TaggingTest, ACommitHeldUpByAReaderIsRolledBackRefusedAndNeverLandsLater)
+{
+    // A rollback journal: a commit needs every reader gone, and another program's reader stays.
+    const auto file = toolCatalogue ("journal.db", catalogueRows);
+    Ostrima model (file.getFullPathName());
+    settle (model);
+    TaggedItem item (&model, 2, "FLAC file", 0.0);
+
+    {
+        OtherConnection reader (file);
+        ASSERT_TRUE (reader.exec ("BEGIN; SELECT count(*) FROM data;"));
+
+        EXPECT_FALSE (model.addTag ("refused", 0, 5));
+        EXPECT_FALSE (model.addTagToFiles ({ 2 }, 1));
+        EXPECT_FALSE (model.setQuality ({ &item }, 0.75));
+        EXPECT_EQ (item.getQuality(), 0.0);
+        ASSERT_TRUE (reader.exec ("COMMIT"));
+    }
+
+    // Later writes land alone; nothing of the refused ones comes with them.
+    EXPECT_TRUE (model.addTag ("landed", 1, 5));
+    EXPECT_TRUE (model.addTagToFiles ({ 1 }, 2));
+    EXPECT_EQ (sqliteTool (file, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (name) FROM tags WHERE id > 2"), "landed\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (file || ':' || tag) FROM (SELECT * FROM tags_files ORDER BY file, tag)"), "1:1,1:2,2:2\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT quality FROM data WHERE id=2"), "-1\n");
+}
+
 TEST_F (TaggingTest, AnotherProgramsExclusiveLockIsToldAndTheCatalogueIsTriedAgain)
 {
     const auto file = makeCatalogueOf (userFile ("held.db"), 100);
