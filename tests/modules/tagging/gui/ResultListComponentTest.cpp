@@ -160,7 +160,8 @@ TEST_F (ResultListComponentTest, ARowReboundWhileTheCatalogueIsLockedShowsItsOwn
 
     // Another program holding the file exclusively: nothing reads it until it lets go.
     juce::String error;
-    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error);
+    // Waiting as another program would, until the browser's idle readers let go of the file.
+    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error, nullptr, 5000);
     ASSERT_NE (holder, nullptr) << error;
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA locking_mode=EXCLUSIVE"));
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "BEGIN EXCLUSIVE"));
@@ -298,7 +299,8 @@ TEST_F (ResultListComponentTest, AnotherProgramsExclusiveHoldNeverStallsThePaint
     const int runs = model->getGrid().getFinishedCountRuns();
 
     juce::String error;
-    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error);
+    // Waiting as another program would, until the browser's idle readers let go of the file.
+    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error, nullptr, 5000);
     ASSERT_NE (holder, nullptr) << error;
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA locking_mode=EXCLUSIVE"));
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA journal_mode=DELETE"));
