@@ -6,6 +6,7 @@
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/MakerFolders.h"
 #include "framework/model/ModifierKeysSource.h"
 
 namespace
@@ -179,8 +180,8 @@ void VraktFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     else if (productEditor != nullptr && productEditor->getWidth() > 0 && productEditor->getHeight() > 0)
         ; // the product editor's own size stands
     else if (f != nullptr && ! f->getEditorFlag())
-        setSize (juce::jmax (f->getEditorWidth(), constrainer.getMinimumWidth()),
-                 juce::jmax (f->getEditorHeight(), constrainer.getMinimumHeight()));
+        setSize (juce::jmax (f->getShownEditorSize().getWidth(), constrainer.getMinimumWidth()),
+                 juce::jmax (f->getShownEditorSize().getHeight(), constrainer.getMinimumHeight()));
 
     repaint();
     restoreFromStore();
@@ -229,7 +230,7 @@ void VraktFrameGUI::resized()
     resizeBorder.setBounds (getLocalBounds());
 
     if (auto* f = frame.get())
-        f->setEditorSize (getWidth(), getHeight());
+        f->editorResized (getWidth(), getHeight());
 
     updateConstrainer();
 }
@@ -614,7 +615,7 @@ void VraktFrameGUI::saveState()
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;
 
-    // Written beside the target and swapped in, so a failed write leaves the old file as it was.
-    if (! root.writeTo (chosen, format))
+    if (! replaceFileWhole (chosen, [&] (juce::OutputStream& out)
+                            { root.writeTo (out, format); return true; }))
         DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save", "Couldn't write to the specified file!", this);
 }
