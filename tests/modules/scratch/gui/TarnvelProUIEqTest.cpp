@@ -7,6 +7,7 @@
 #include "framework/gui/frame/PresetListGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/layout/ContentSizedComponent.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "modules/analyser/AnalyserReferences.h"
 #include "modules/analyser/StereoAnalyzerClientChannel.h"
@@ -23,7 +24,6 @@
 #include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/Tarnvel.h"
 #include "support/MessageLoopFixture.h"
-#include "support/PaintedText.h"
 #include "support/ScriptedDialogService.h"
 #include "support/TempMakerFolders.h"
 
@@ -99,19 +99,16 @@ int changedPixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<i
     return changed;
 }
 
-/** How many pixels of the area are near the colour. */
-int pixelsNear (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 40)
+/** How many pixels are drawn in the accent blue of a switch that is on (white or grey when off), at
+    whatever alpha the icon has over its box. */
+int bluePixels (const juce::Image& image)
 {
     int found = 0;
 
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-        {
-            const auto p = image.getPixelAt (x, y);
-
-            if (std::abs (p.getRed() - colour.getRed()) + std::abs (p.getGreen() - colour.getGreen()) + std::abs (p.getBlue() - colour.getBlue()) < tolerance)
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto p = image.getPixelAt (x, y); p.getBlue() - p.getRed() > 40)
                 ++found;
-        }
 
     return found;
 }
@@ -260,4 +257,208 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     click (ownerRow->getReferencesToggle());
     pumpPendingMessages();
     EXPECT_FALSE (pane.isVisible());
+}
+
+TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherInstancesPostAnalyserIsAddedDrawnAndDeleted)
+{
+    auto& own = eqOf (*first);
+    auto& other = eqOf (*second);
+    other.getFennoxSettings().getInstanceName().setName ("other", false);
+
+    // Both rendering, as in a host: a first block prepares the graph and with it the analysers.
+    for (auto* instance : { first.get(), second.get() })
+    {
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        instance->processBlock (block, midi);
+    }
+
+    auto& button = row->getGraphButton();
+    LiveMenus menus;
+    menus.answer = [] (juce::PopupMenu& m) { return LiveMenus::idOf (m, "analyser editor"); };
+    const auto closed = shot ("analyser-editor-closed");
+    click (button);
+    pumpPendingMessages();
+
+    auto* ui = button.getAnalyserEditor();
+    ASSERT_NE (ui, nullptr);
+    ASSERT_TRUE (showing (*ui));
+    EXPECT_TRUE (editor->getLocalBounds().contains (areaOf (*button.getAnalyserBox()))) << "the box fits the editor";
+    const auto opened = shot ("analyser-editor-open");
+    EXPECT_GT (changedPixels (closed, opened, areaOf (*ui)), areaOf (*ui).getWidth() * 10);
+
+    // Each view's own row: the "add" button and its switches, over the grid.
+    auto& postRows = ui->getReferenceRows();
+    auto& preRows = ui->getPreReferenceRows();
+    ASSERT_EQ (postRows.getNumRows(), 1);
+    ASSERT_EQ (preRows.getNumRows(), 1);
+    auto* postMaster = dynamic_cast<StereoAnalyzerReference::UI*> (postRows.getRow (0));
+    ASSERT_NE (postMaster, nullptr);
+
+    for (auto* c : { (juce::Component*) &postMaster->getAddButton(), (juce::Component*) &postMaster->getSwitcher(), preRows.getRow (0), (juce::Component*) &ui->getGrid(), (juce::Component*) &ui->getSetupPanel() })
+        EXPECT_TRUE (showing (*c));
+
+    // The "add" menu offers the other instance's "post" analyser, and not this one's own.
+    juce::StringArray offered;
+    menus.answer = [&] (juce::PopupMenu& m)
+    {
+        for (juce::PopupMenu::MenuItemIterator i (m, true); i.next();)
+            offered.add (i.getItem().text);
+
+        return LiveMenus::idOf (m, "other");
+    };
+    click (postMaster->getAddButton());
+    pumpPendingMessages();
+    EXPECT_EQ (offered, juce::StringArray ("other"));
+
+    auto& references = own.getPostView().getReferences();
+    ASSERT_EQ (references.getNumReferences(), 2);
+    EXPECT_EQ (references.getReference (1)->getAnalyser(), &other.getPostView().getAnalyser());
+    ASSERT_EQ (postRows.getNumRows(), 2);
+    auto* added = dynamic_cast<StereoAnalyzerReference::UI*> (postRows.getRow (1));
+    ASSERT_NE (added, nullptr);
+
+    for (auto* c : { (juce::Component*) &added->getNameLabel(), (juce::Component*) &added->getDeleteButton(), (juce::Component*) &added->getSwitcher() })
+        EXPECT_TRUE (showing (*c));
+
+    EXPECT_FALSE (ui->getGrid().getBounds().intersects (postRows.getBounds())) << "the grid leaves the column to the rows";
+
+    // Its mid channel chosen by a click, and the other instance's output drawn as its curve.
+    auto& graph = ui->getGraph();
+    const auto quiet = shot ("analyser-reference-added");
+    click (added->getSwitcher().getButton (ChannelSwitches::midChannel));
+    pumpPendingMessages();
+    auto* entry = dynamic_cast<StereoAnalyzerReference*> (references.getReference (1));
+    ASSERT_NE (entry, nullptr);
+    EXPECT_TRUE (entry->getSwitchParameters().mid.isOn());
+    ASSERT_GE (graph.getNumCurves(), 1);
+
+    // The rows are made anew on every change of the references.
+    added = dynamic_cast<StereoAnalyzerReference::UI*> (postRows.getRow (1));
+    ASSERT_NE (added, nullptr);
+
+    juce::AudioBuffer<float> tone (2, 512);
+
+    for (int block = 0, n = 0; block < 32; ++block)
+    {
+        for (int i = 0; i < tone.getNumSamples(); ++i, ++n)
+            for (int c = 0; c < 2; ++c)
+                tone.setSample (c, i, 0.05f * (float) std::sin (juce::MathConstants<double>::twoPi * 1000.0 * n / 48000.0));
+
+        other.getPostView().pushAudio (tone);
+    }
+
+    for (int i = 0; i < 3; ++i)
+        graph.repaint(), pumpPendingMessages();
+
+    const auto drawn = shot ("analyser-reference-curve");
+    EXPECT_GT (changedPixels (quiet, drawn, areaOf (graph)), 500) << "the other instance's curve is drawn";
+
+    // Deleted again by its own row's button.
+    click (added->getDeleteButton());
+    pumpPendingMessages();
+    EXPECT_EQ (references.getNumReferences(), 1);
+    EXPECT_EQ (postRows.getNumRows(), 1);
+    shot ("analyser-reference-deleted");
+}
+
+TEST_F (TarnvelProUIEqTest, TheAnalyserMenuShowsFourSwitchesPerAnalyserEachToggledByAClickAndDrawnOnOrOff)
+{
+    juce::Component stage;
+    stage.setBounds (0, 0, 200, 60);
+    stage.addToDesktop (0);
+    stage.setVisible (true);
+    int checked = 0;
+
+    LiveMenus menus;
+    menus.answer = [&] (juce::PopupMenu& menu)
+    {
+        for (int id : { 1000, 2000 })
+        {
+            auto* switches = dynamic_cast<ContentSizedComponent*> (LiveMenus::customView (menu, id));
+
+            if (switches == nullptr)
+                continue;
+
+            // Shown where the menu would show it, at the size the item asks for.
+            const auto size = switches->getBounds();
+            stage.addAndMakeVisible (switches);
+            switches->setTopLeftPosition (0, 0);
+            EXPECT_EQ (size.getHeight(), look.iconSize);
+            EXPECT_EQ (size.getWidth(), 4 * look.iconSize) << "four switches side by side";
+
+            for (auto* c : switches->getChildren())
+            {
+                auto& slider = dynamic_cast<ToolbarSlider&> (*c);
+                EXPECT_EQ (slider.getHeight(), look.iconSize);
+                EXPECT_TRUE (stage.getLocalBounds().contains (stage.getLocalArea (&slider, slider.getLocalBounds())));
+
+                for (int i = 0; i < 2; ++i)
+                {
+                    const bool was = slider.getParameter()->getValue() != 0.0;
+                    Mouse (stage).click (stage.getLocalPoint (&slider, slider.getLocalBounds().getCentre()));
+                    const bool on = slider.getParameter()->getValue() != 0.0;
+                    EXPECT_NE (on, was) << id << " " << slider.getParameter()->getName();
+
+                    const auto image = paintInto (slider);
+                    saveCapture (image, "analyser-menu-switch-" + juce::String (id) + "-" + juce::String (checked) + (on ? "-on" : "-off"));
+                    EXPECT_EQ (bluePixels (image) > 10, on) << "drawn " << (on ? "on" : "off");
+                }
+
+                ++checked;
+            }
+
+            saveCapture (paintInto (stage), "analyser-menu-row-" + juce::String (id));
+        }
+
+        return 0;
+    };
+
+    click (row->getGraphButton());
+    EXPECT_EQ (menus.shown, 1);
+    EXPECT_EQ (checked, 8) << "mid, right, left and side of each analyser";
+}
+
+TEST_F (TarnvelProUIEqTest, TheEqRowsPowerAndBandsTogglesReadTheirRealState)
+{
+    auto& eq = eqOf (*first);
+    auto* band = eq.getScene().addBand (nullptr, -1, 0.3, 0.5);
+    ASSERT_NE (band, nullptr);
+
+    // The help bar names the toggle under the pointer, and its value box reads the value.
+    const auto reads = [&] (ParameterSlider& slider)
+    {
+        editor->showHelp (&slider);
+        auto* help = dynamic_cast<ParameterAnalyzer*> (editor->getHelpBar()->getChildComponent (0));
+        return help != nullptr && help->getEditor() != nullptr ? help->getTitleLabel().getText() + ": " + help->getEditor()->getDisplayedText() : juce::String();
+    };
+
+    struct Case
+    {
+        ParameterSlider& slider;
+        juce::String title;
+        std::function<bool()> realState;
+    };
+
+    for (auto& c : { Case { row->getBypassSlider(), "Power", [&] { return eq.getScene().isPowerOn(); } },
+                     Case { row->getCurveSwitch(), "Bypass bands", [&] { return ! band->isAudible(); } } })
+    {
+        for (int i = 0; i < 3; ++i)
+        {
+            const bool on = c.realState();
+            EXPECT_EQ (c.slider.getParameter()->getValue() != 0.0, on);
+            EXPECT_EQ (reads (c.slider), c.title + (on ? ": on" : ": off"));
+
+            const auto image = paintInto (c.slider);
+            saveCapture (paintInto (*row), "eq-row-" + c.title.removeCharacters (" ") + (on ? "-on" : "-off"));
+            EXPECT_EQ (bluePixels (image) > 10, on) << c.title << " drawn";
+
+            click (c.slider);
+            pumpPendingMessages();
+            EXPECT_NE (c.realState(), on) << c.title << " switched by a click, round " << i;
+        }
+
+        click (c.slider);
+    }
 }
