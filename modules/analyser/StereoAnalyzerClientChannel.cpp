@@ -89,7 +89,8 @@ void StereoAnalyzerClientChannel::buildCurves (int width, int height)
 
     if (columns.size() != w)
     {
-        columns.assign (w, 0.0f);
+        // Silent until a rate lays the bins out: 0 dB would paint the whole graph full.
+        columns.assign (w, lowestLevel);
         peaks.assign (w, lowestLevel);
     }
 
