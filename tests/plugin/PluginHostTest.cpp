@@ -1491,6 +1491,27 @@ TEST_P (PluginHost, ShowsTheVersionItsStatesRecord)
     EXPECT_EQ ((float) inHost.frame->getDoubleAttribute ("version"), version.getFloatValue());
 }
 
+// A state an earlier build wrote, with an earlier "version", is applied as a state of this one.
+TEST_P (TarnvelProHost, AStateOfAnEarlierVersionStillLoads)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    FrameStateInHostState earlier (saved);
+    ASSERT_NE (earlier.frame, nullptr);
+    earlier.frame->setAttribute ("version", "1");
+    const auto crafted = earlier.toHostState();
+
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto other = createAnother();
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    EXPECT_EQ (vrakt::test::withoutViewIds (*pluginXmlOf (restored)), vrakt::test::withoutViewIds (*pluginXmlOf (saved)));
+    EXPECT_GT (scratch (*other, 200).peak, 0.05f);
+}
+
 // Run against an install whose common maker folder TARNVELPRO_INSTALLED_COMMON_DIR names, with no
 // VRAKT_* variable set: a factory "init.xml" put beside the installed shared data is what a fresh
 // instance reads as its last file, so the install's folder is the one the plug-in reads. The preset
