@@ -376,12 +376,33 @@ void VraktFrameGUI::mouseEnter (const juce::MouseEvent& e)
         return;
 
     // Help sources arm the renderer themselves, with their own help view.
-    auto* client = dynamic_cast<juce::TooltipClient*> (comp);
-
-    if (client == nullptr || dynamic_cast<HelpCompSource*> (comp) != nullptr)
+    if (dynamic_cast<HelpCompSource*> (comp) != nullptr)
         return;
 
-    setHoveredComponent (client->getTooltip().isNotEmpty() ? comp : nullptr);
+    // What has no tooltip but a help entry (its own or its control's) explains itself as well.
+    auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+    const auto explained = (client != nullptr && client->getTooltip().isNotEmpty()) || findDocumented (comp) != nullptr;
+
+    if (client != nullptr || explained)
+        setHoveredComponent (explained ? comp : nullptr);
+}
+
+juce::Component* VraktFrameGUI::findDocumented (juce::Component* comp) const
+{
+    // A control explains the parts it is made of (a search box's field, a row's labels), the editor
+    // itself nothing: its entry is the general note. Inside a help source the source speaks.
+    auto* docs = DocTool::getInstance();
+
+    for (auto* c = comp; c != nullptr && c != this; c = c->getParentComponent())
+    {
+        if (dynamic_cast<HelpCompSource*> (c) != nullptr)
+            return nullptr;
+
+        if (c->getComponentID().isNotEmpty() && docs->getHelpText (c).trim().isNotEmpty())
+            return c;
+    }
+
+    return nullptr;
 }
 
 void VraktFrameGUI::helpFor (juce::Component* comp)
@@ -396,14 +417,12 @@ void VraktFrameGUI::helpFor (juce::Component* comp)
         text = DocTool::getInstance()->getHelpText (comp).trim();
 
     if (text.isEmpty())
-    {
-        auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+        if (auto* client = dynamic_cast<juce::TooltipClient*> (comp))
+            text = client->getTooltip();
 
-        if (client == nullptr)
-            return;
-
-        text = client->getTooltip();
-    }
+    if (text.isEmpty())
+        if (auto* documented = findDocumented (comp))
+            text = DocTool::getInstance()->getHelpText (documented).trim();
 
     if (text.isEmpty())
         return;
@@ -472,7 +491,7 @@ void VraktFrameGUI::mouseMove (const juce::MouseEvent& e)
     const auto keys = ModifierKeysSource::getCurrent();
     const auto asked = (keys.isCtrlDown() && keys.isAltDown()) || (f != nullptr && f->getShowHelpParameter().getValue() != 0.0);
 
-    if (comp == nullptr || dynamic_cast<juce::TooltipClient*> (comp) == nullptr || ! asked)
+    if (comp == nullptr || (dynamic_cast<juce::TooltipClient*> (comp) == nullptr && findDocumented (comp) == nullptr) || ! asked)
     {
         // Alt keeps the popup while the mouse travels, onto the popup itself for one.
         if (! keys.isAltDown())
