@@ -526,9 +526,10 @@ void EQScene::updateEnabledStates()
     saturation.setEnabled (enabledA);
     drive.setEnabled (enabledA);
 
-    const bool enabledB = ! bypassEq.isOn() && power && getGainRange() != 0.0;
-    bypassEq.setEnabled (enabledB);
-    scale.setEnabled (enabledB);
+    // The band bypass stays usable while it is on: it is the one way back to the bands.
+    const bool bandsCanPlay = power && getGainRange() != 0.0;
+    bypassEq.setEnabled (bandsCanPlay);
+    scale.setEnabled (bandsCanPlay && ! bypassEq.isOn());
 }
 
 void EQScene::recalculateBands()

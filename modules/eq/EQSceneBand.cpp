@@ -61,6 +61,17 @@ EQSceneBand::EQSceneBand (bool withBandPassDetector)
 
     getGainParameter().setTextReader (this);
 
+    // The band's own keys: the names alone ("Q", "type", "boostRatio") are the EQ's defaults for new bands.
+    const std::pair<Parameter*, const char*> helpKeys[] = {
+        { &getFrequencyParameter(), "BandFrequency" }, { &getGainParameter(), "BandGain" }, { &getWidthParameter(), "BandWidth" },
+        { &getTypeParameter(), "BandTypeControl" }, { &getChannelParameter(), "BandChannel" }, { &linearPhase, "LinearPhaseSwitch" },
+        { &bypassDynamics, "DynamicBypass" }, { &range, "MakeupGain" }, { &ratio, "BandDynamicRatio" }, { &boostRatio, "BandBoostRatio" },
+        { &strip.getThresholdParameter(), "BandDynamicThreshold" }
+    };
+
+    for (auto& [p, key] : helpKeys)
+        p->setHelpKey (key);
+
     auto& list = getParameterList();
 
     for (Parameter* p : { (Parameter*) &linearPhase, (Parameter*) &bypassDynamics, (Parameter*) &boostRatio, (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &range })

@@ -73,6 +73,8 @@ EQScenes::EQScenes (bool registerInstance)
     auto& scene = holder.getScene();
     scene.getInputSaturation().getTypeParameter().setDescription ("input type");
     scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
+    scene.getInputSaturation().getTypeParameter().setHelpKey ("InputSaturationType");
+    scene.getOutputSaturation().getTypeParameter().setHelpKey ("OutputSaturationType");
 
     auto& realtime = getRealtimeOverSampler();
     auto& offline = getOfflineOverSampler();

@@ -3,6 +3,7 @@
 #include "framework/gui/look/DrommelLook.h"
 #include "modules/eq/EQScenesInstanceReference.h"
 #include "modules/eq/gui/EQMasterGUI.h"
+#include "modules/eq/gui/EQOwnerRow.h"
 #include "modules/eq/gui/ReferencesPane.h"
 
 namespace
@@ -24,7 +25,7 @@ public:
 std::unique_ptr<juce::Component> EQWindowParts::createOwnerRow (EQScenesInstanceReference& ownerReference)
 {
     if (auto row = ownerReference.createListComponent())
-        return row;
+        return std::make_unique<EQOwnerRow> (std::move (row));
 
     return std::make_unique<StandIn>();
 }

@@ -11,7 +11,8 @@ class EQScenesInstanceReference;
 class EQWindowParts final
 {
 public:
-    /** The row of the reference that stands for the EQ itself. */
+    /** The row of the reference that stands for the EQ itself, with the toggles of the window's
+        references pane and band list. */
     static std::unique_ptr<juce::Component> createOwnerRow (EQScenesInstanceReference& ownerReference);
 
     /** The response graph with its layers and the analysers. */

@@ -1,5 +1,6 @@
 #include "modules/eq/gui/GraphButton.h"
 
+#include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/layout/ContentSizedComponent.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
@@ -7,13 +8,15 @@
 #include "modules/analyser/gui/AnalyserSetupGUI.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/FennoxIOUI.h"
 
 namespace
 {
-/** Four sliders on the on/off switches of the reference's curves, in the given client order. */
+/** Four sliders side by side on the on/off switches of the reference's curves, in the given client
+    order; each shows its channel's icon, accent blue while that curve is drawn. */
 std::unique_ptr<ContentSizedComponent> channelRow (EQScenesInstanceReference& r, std::initializer_list<int> order)
 {
-    auto row = std::make_unique<ContentSizedComponent> (0);
+    auto row = std::make_unique<ContentSizedComponent> (1);
     const auto clients = r.getGraphClients();
 
     for (int index : order)
@@ -31,6 +34,17 @@ GraphButton::GraphButton (EQScenesInstanceReference* r)
     : ReferenceSetButton ("graph", r, { &EQScenesChildren::getSelectionSet, &EQScenesInstanceReference::getAnalyserMode, &EQScenesInstanceReference::setAnalyserMode })
 {
     changeListenerCallback (nullptr);
+}
+
+GraphButton::~GraphButton()
+{
+    analyserBox.reset();
+    analyserEditor.reset();
+}
+
+FennoxIOUI* GraphButton::getAnalyserEditor() const
+{
+    return analyserBox != nullptr && analyserBox->isVisible() ? analyserEditor.get() : nullptr;
 }
 
 juce::Colour GraphButton::getOutOfSetColour (const EQScenesInstanceReference& r) const
@@ -63,5 +77,35 @@ void GraphButton::fillMenu (juce::PopupMenu& menu, EQScenesInstanceReference& r,
             setup->setSize (7 * icon, icon);
             menu.addCustomItem (3000, *setup, 7 * icon, icon, false);
             parts.push_back (std::move (setup));
+            menu.addItem (analyserEditorItem, "analyser editor");
         }
+}
+
+void GraphButton::menuItemChosen (int result, EQScenesInstanceReference& r)
+{
+    if (result == analyserEditorItem && r.refersToOwner())
+        if (auto* eq = r.getReferencedInstance())
+            openAnalyserEditor (*eq);
+}
+
+void GraphButton::openAnalyserEditor (EQScenes& eq)
+{
+    juce::Component* parent = findParentComponentOfClass<VraktFrameGUI>();
+
+    if (parent == nullptr)
+        parent = getTopLevelComponent();
+
+    analyserBox.reset();
+    analyserEditor = std::make_unique<FennoxIOUI> (&eq);
+
+    // As large as the side of the button with more room allows, within bounds that keep the
+    // settings row, a reference column and a readable grid.
+    const auto target = parent->getLocalArea (this, getLocalBounds());
+    const auto room = juce::jmax (target.getY(), parent->getHeight() - target.getBottom()) - 40;
+    const auto width = juce::jlimit (320, juce::jmax (320, parent->getWidth() - 40), parent->getWidth() * 3 / 4);
+    analyserEditor->setSize (width, juce::jlimit (200, 400, room));
+
+    analyserBox = std::make_unique<juce::CallOutBox> (*analyserEditor, target, parent);
+    // Modal as any call-out: a click elsewhere or Escape puts it away.
+    analyserBox->enterModalState (true, nullptr, false);
 }

@@ -95,6 +95,11 @@ void ReferenceSetButton::mouseUp (const juce::MouseEvent& e)
     juce::Component::SafePointer<juce::Component> self (this);
     const int result = showMenuAt (menu, *this);
 
-    if ((result == 1 || result == 2) && self != nullptr && (r = reference.get()) != nullptr)
+    if (self == nullptr || (r = reference.get()) == nullptr)
+        return;
+
+    if (result == 1 || result == 2)
         (r->*kind.setMode) ((r->*kind.getMode)() == 1 ? 0 : 1);
+    else if (result != 0 && result != 666)
+        menuItemChosen (result, *r);
 }

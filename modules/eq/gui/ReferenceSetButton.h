@@ -51,6 +51,9 @@ protected:
     /** Adds the menu's items before its closing "ok". */
     virtual void fillMenu (juce::PopupMenu& menu, EQScenesInstanceReference& r, MenuParts& parts) = 0;
 
+    /** An item of the button's own was chosen (any but the mode items 1 and 2, and "ok"). */
+    virtual void menuItemChosen (int /*result*/, EQScenesInstanceReference&) {}
+
 private:
     Set* setOf (EQScenesInstanceReference* r) const;
 

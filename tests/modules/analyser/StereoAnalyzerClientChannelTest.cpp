@@ -185,10 +185,12 @@ TEST_F (StereoAnalyzerClientChannelTest, LowRatesNeverReadPastTheBins)
         }
     }
 
-    // No sample rate: nothing to lay out, and nothing read.
+    // No sample rate: nothing to lay out, and nothing read; the columns stay at the bottom.
     settings.setSampleRate (0.0);
     curve.buildCurves (10, 100);
-    EXPECT_EQ (curve.getColumnLevels().size(), 10u);
+    ASSERT_EQ (curve.getColumnLevels().size(), 10u);
+    for (float y : curve.getCurve())
+        EXPECT_GE (y, 100.0f);
 }
 
 TEST_F (StereoAnalyzerClientChannelTest, ASinePaintedPeaksAtItsColumnWithAHatchedFillAndAPeakLine)

@@ -80,14 +80,14 @@ TEST_F (GraphButtonTest, LeftClickInTheListTogglesTheAnalyserSetAndTheIconColour
     EXPECT_TRUE (menus.texts().contains ("output analyser"));
 }
 
-TEST_F (GraphButtonTest, OnTheOwnerRowALeftClickOpensTheMenuWithAnalyserSettings)
+TEST_F (GraphButtonTest, OnTheOwnerRowALeftClickOpensTheMenuWithAnalyserSettingsAndEditor)
 {
     ReferenceGUI row (list().getOrAddOwnerReference());
     place (row, { 0, 0, 600, 38 });
     MenuRecorder menus;
     mouse->click (row.getGraphButton());
     ASSERT_EQ (menus.shown, 1);
-    EXPECT_EQ (menus.texts().joinIntoString ("|"), "follow selection|input analyser||output analyser||analyser settings||ok");
+    EXPECT_EQ (menus.texts().joinIntoString ("|"), "follow selection|input analyser||output analyser||analyser settings||analyser editor|ok");
     EXPECT_TRUE (menus.find ("follow selection")->ticked);
 
     mouse->click (row.getCurveButton());
