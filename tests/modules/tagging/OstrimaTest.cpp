@@ -470,6 +470,7 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
             std::unique_ptr<Ostrima> model;
             watchdog.time ([&]
                            { model = std::make_unique<Ostrima> (file.getFullPathName()); });
+            model->getResults().addViewer();
             settle (*model);
             pumpMessagesUntil ([&]
                                { return ! dialogs.questions.empty(); });
