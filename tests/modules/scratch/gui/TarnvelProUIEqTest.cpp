@@ -220,6 +220,17 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
         EXPECT_GT (changedPixels (before, after, areaOf (*part)), areaOf (*part).getWidth()) << part->getComponentID() << " draws";
     }
 
+    // Whole: the EQ takes room from the scratch panel for them, and its graph keeps a height.
+    const auto windowArea = areaOf (*window);
+
+    for (auto* part : { (juce::Component*) &pane, (juce::Component*) &bandList, window->getMasterSection(), (juce::Component*) row })
+        EXPECT_TRUE (windowArea.contains (areaOf (*part))) << part->getComponentID() << " is cut off";
+
+    EXPECT_GE (window->getMasterSection()->getHeight(), 4 * look.iconSize);
+    auto* paneRow = findIn<ReferenceGUI> (pane);
+    ASSERT_NE (paneRow, nullptr) << "the pane lists the EQ's own reference";
+    EXPECT_TRUE (areaOf (pane).contains (areaOf (*paneRow)));
+
     EXPECT_TRUE (ownerRow->getReferencesToggle().getButton()->getToggleState());
     EXPECT_TRUE (showing (*row)) << "the toggles stay in reach while the pane shows";
 
@@ -255,8 +266,12 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     shot ("eq-mix-preset-loaded");
 
     click (ownerRow->getReferencesToggle());
+    click (ownerRow->getBandListToggle());
     pumpPendingMessages();
     EXPECT_FALSE (pane.isVisible());
+    EXPECT_FALSE (bandList.isVisible());
+    EXPECT_NEAR ((double) window->getHeight() / dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getColumn().getHeight(), 0.5, 0.05)
+        << "the split comes back once the rows go";
 }
 
 TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherInstancesPostAnalyserIsAddedDrawnAndDeleted)
