@@ -18,7 +18,7 @@ PACKAGES := build-essential cmake pkg-config ccache git \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 XVFB := $(shell [ -n "$$DISPLAY" ] || echo xvfb-run -a)
 
-.PHONY: all deps configure build test test-asan test-tsan check bench run install clean
+.PHONY: all deps configure build test test-asan test-tsan check bench run install uninstall clean
 
 all: build
 
@@ -61,7 +61,7 @@ bench: deps
 	cmake --build $(BENCHBUILD) -j $(JOBS) --target vrakt_bench
 	$(BENCHBUILD)/bench/vrakt_bench
 
-# The common maker folder defaults to one inside the build: the system-wide one (under /var) needs root.
+# The common maker folder defaults to one inside the build: the system-wide one needs root.
 run: build
 	@app=$$(find $(BUILD) -path '*Standalone*' -type f -perm -u+x -name 'TarnvelPro' | head -n 1); \
 	if [ -z "$$app" ]; then echo "The standalone instrument is not built yet."; exit 0; fi; \
@@ -69,22 +69,33 @@ run: build
 	mkdir -p "$$common" && { [ ! -d resources/common ] || cp -rn resources/common/. "$$common/"; }; \
 	VRAKT_COMMON_DIR="$$common" exec "$$app"
 
-# The VST3 and LV2 bundles go where Linux hosts look: ~/.vst3 and ~/.lv2, or, as root,
-# /usr/local/lib/vst3 and /usr/local/lib/lv2 with the shared data in the common maker folder
-# (/var/Vrakt). Each bundle carries the shared data too, so a user's install needs no root.
+# `make install`: the plug-in's release build in its own folder, no test program. The VST3 and LV2
+# bundles go where Linux hosts look: ~/.vst3 and ~/.lv2, or, as root, /usr/local/lib/vst3 and
+# /usr/local/lib/lv2 with the shared data in the common maker folder the plug-in reads (the built
+# vrakt_folders prints it). Each bundle carries the shared data too, so a user's install needs no root.
+# `make uninstall` removes what the installs from $(RELEASE) recorded.
+RELEASE ?= build-release
+
 ifeq ($(shell id -u),0)
 VST3_DIR ?= /usr/local/lib/vst3
 LV2_DIR ?= /usr/local/lib/lv2
-COMMON_DATA_DIR ?= /var/Vrakt
+COMMON_DATA_DIR ?= $$($(RELEASE)/app/vrakt_folders)
 else
 VST3_DIR ?= $(HOME)/.vst3
 LV2_DIR ?= $(HOME)/.lv2
 COMMON_DATA_DIR ?=
 endif
 
-install: build
-	@cmake -S . -B $(BUILD) -DVRAKT_VST3_DIR="$(VST3_DIR)" -DVRAKT_LV2_DIR="$(LV2_DIR)" -DVRAKT_COMMON_DATA_DIR="$(COMMON_DATA_DIR)" > /dev/null
-	cmake --install $(BUILD)
+install: deps
+	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVRAKT_BUILD_TESTS=OFF -DVRAKT_BUILD_BENCH=OFF > /dev/null
+	cmake --build $(RELEASE) -j $(JOBS) --target TarnvelPro_VST3 TarnvelPro_LV2 vrakt_folders
+	@cmake -S . -B $(RELEASE) -DVRAKT_VST3_DIR="$(VST3_DIR)" -DVRAKT_LV2_DIR="$(LV2_DIR)" -DVRAKT_COMMON_DATA_DIR="$(COMMON_DATA_DIR)" > /dev/null
+	cmake --install $(RELEASE)
 
+uninstall:
+	@cmake -DRECORD="$(abspath $(RELEASE))/install-record.txt" -P cmake/VraktInstallRecord.cmake
+
+# The install record stays, for `make uninstall`.
 clean:
 	rm -rf $(BUILD) $(BENCHBUILD) build-asan build-tsan
+	[ ! -d $(RELEASE) ] || find $(RELEASE) -mindepth 1 -maxdepth 1 ! -name install-record.txt -exec rm -rf {} +

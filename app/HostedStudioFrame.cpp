@@ -1,5 +1,7 @@
 #include "HostedStudioFrame.h"
 
+#include "framework/model/DialogService.h"
+
 MessageThreadHold::MessageThreadHold() { hold(); }
 
 MessageThreadHold::~MessageThreadHold() { release(); }
@@ -15,6 +17,8 @@ void MessageThreadHold::release() { pause.reset(); }
 
 HostedStudioFrame::HostedStudioFrame (const std::function<void (VraktStudioFrame&)>& makeProduct)
 {
+    // The product reads the user's default state here, which may have something to tell.
+    const DialogService::ScopedHostCall hostCall;
     makeProduct (*this);
     release();
 }

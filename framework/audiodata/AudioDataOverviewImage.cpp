@@ -36,7 +36,28 @@ AudioDataOverviewImage::~AudioDataOverviewImage()
 
 juce::File AudioDataOverviewImage::getCacheFileFor (const juce::File& audioFile)
 {
-    return audioFile.withFileExtension ("wpk");
+    return audioFile.getSiblingFile (audioFile.getFileName() + ".wpk");
+}
+
+juce::File AudioDataOverviewImage::getFormerCacheFileFor (const juce::File& audioFile)
+{
+    const auto former = audioFile.withFileExtension ("wpk");
+
+    if (former == getCacheFileFor (audioFile) || ! former.existsAsFile())
+        return {};
+
+    // loop.wav and loop.aif once shared loop.wpk: with a sibling of the same stem, whose it is can't be told.
+    const auto stem = audioFile.getFileNameWithoutExtension();
+
+    for (const auto& entry : juce::RangedDirectoryIterator (audioFile.getParentDirectory(), false, "*", juce::File::findFiles))
+    {
+        const auto& other = entry.getFile();
+
+        if (other != audioFile && other != former && other.getFileNameWithoutExtension() == stem)
+            return {};
+    }
+
+    return former;
 }
 
 void AudioDataOverviewImage::stopWorker()
@@ -212,12 +233,18 @@ void AudioDataOverviewImage::peaksFromSamples()
 
 bool AudioDataOverviewImage::readCache()
 {
-    if (! cacheFile.existsAsFile() || cacheFile.getLastModificationTime() < sourceFile.getLastModificationTime())
+    // A cache kept under the former name is still this file's when nothing else could own it.
+    return readCacheFrom (cacheFile) || readCacheFrom (getFormerCacheFileFor (sourceFile));
+}
+
+bool AudioDataOverviewImage::readCacheFrom (const juce::File& file)
+{
+    if (! file.existsAsFile() || file.getLastModificationTime() < sourceFile.getLastModificationTime())
         return false;
 
     // A damaged cache is checked like any audio file, and refused it is rebuilt from the audio.
     juce::String error;
-    const auto cache = AudioFormatManagerEx::getInstance()->openCheckedReaderByContent (cacheFile, error);
+    const auto cache = AudioFormatManagerEx::getInstance()->openCheckedReaderByContent (file, error);
 
     // Only the length is compared: a cache of another length belongs to other audio.
     if (cache == nullptr || cache->lengthInSamples != peaks.getNumSamples())

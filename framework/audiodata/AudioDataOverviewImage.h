@@ -8,7 +8,7 @@ class AudioDataPart;
 
 /** The peak overview of one audio file: per channel the minimum and maximum of every block of
     samplesPerFrame samples, computed on a thread of its own and kept in a cache file beside the audio
-    file (same name, extension "wpk", a 16-bit WAV file). */
+    file (the file's whole name followed by ".wpk", a 16-bit WAV file). */
 class AudioDataOverviewImage final : public juce::Thread,
                                      public juce::ChangeBroadcaster,
                                      public ClassMessageBroadcaster,
@@ -25,8 +25,13 @@ public:
 
     static constexpr int samplesPerFrame = 256;
 
-    /** The cache file of an audio file: its path with the extension replaced by (or given) "wpk". */
+    /** The cache file of an audio file: its whole name with ".wpk" appended, so that loop.wav and
+        loop.aif beside it each keep their own. */
     static juce::File getCacheFileFor (const juce::File& audioFile);
+
+    /** The name caches were once kept under, the extension replaced by "wpk", when it can only be this
+        file's: no other file beside it shares that name. Else a file that does not exist. */
+    static juce::File getFormerCacheFileFor (const juce::File& audioFile);
 
     /** Starts the peaks of a new source afresh: the file when it exists, else the samples. */
     void setSource (const juce::File& file, juce::AudioSampleBuffer* samples);
@@ -69,6 +74,7 @@ public:
 
 private:
     bool readCache();
+    bool readCacheFrom (const juce::File& file);
     void peaksFromFile();
     void peaksFromSamples();
     void writeCache();

@@ -1,5 +1,6 @@
 #include "AudioProcessorLight.h"
 
+#include "framework/model/DialogService.h"
 #include "framework/model/GuardedXml.h"
 
 JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
@@ -59,6 +60,7 @@ const juce::String AudioProcessorLight::getProgramName (int index)
 
 void AudioProcessorLight::getStateInformation (juce::MemoryBlock& destination)
 {
+    const DialogService::ScopedHostCall hostCall;
     const juce::ScopedLock sl (stateLock);
 
     if (auto state = createStateXml())
@@ -75,6 +77,7 @@ void AudioProcessorLight::setStateInformation (const void* data, int sizeInBytes
     if (data == nullptr || sizeInBytes <= 0)
         return;
 
+    const DialogService::ScopedHostCall hostCall;
     juce::String error;
 
     if (auto state = readStateXml (data, sizeInBytes, error))

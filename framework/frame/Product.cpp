@@ -27,6 +27,8 @@ std::unique_ptr<juce::XmlElement> readOutsideXml (const juce::File& file)
 } // namespace
 
 //==============================================================================
+const char* const Product::versionText = VRAKT_VERSION_TEXT;
+
 Product::Product (VraktFrame* frame, const juce::String& name)
     : hostFrame (frame)
 {

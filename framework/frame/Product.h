@@ -50,8 +50,9 @@ class Product : public virtual XmlAble,
         it holds weakly; a view, so it is defined in the editor layer (framework/gui/frame/SafeDefaultButton.h). */
     class SafeDefaultButton;
 
-    /** The version text of this build, which products and presets store as a number. */
-    static constexpr const char* versionText = "1.1";
+    /** The version text of this build (the project's version, which hosts show too), which products
+        and presets store as a number. */
+    static const char* const versionText;
 
     /** Reads the settings, help texts and translation table and registers the new product with its
         frame, which owns it from then on. */

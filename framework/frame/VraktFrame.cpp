@@ -1,6 +1,7 @@
 #include "VraktFrame.h"
 
 #include "framework/frame/PresetListBase.h"
+#include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
 
 namespace
@@ -24,6 +25,22 @@ juce::Array<Configuration> parseLayouts (const juce::String& layouts)
     return configurations;
 }
 
+/** A side of the stored editor size: the current one when the state has none, the default one when
+    what it has is no whole number of pixels a screen could hold. */
+int readEditorSide (const juce::XmlElement& state, const char* name, int current, int fallback)
+{
+    if (! state.hasAttribute (name))
+        return current;
+
+    const auto text = state.getStringAttribute (name).trim();
+
+    if (text.isEmpty() || text.length() > 9 || ! text.containsOnly ("0123456789"))
+        return fallback;
+
+    const auto side = text.getIntValue();
+    return side >= 1 && side <= VraktFrame::maximumEditorSide ? side : fallback;
+}
+
 bool isInstanceId (const juce::String& text)
 {
     return text.length() == 32 && text.containsOnly ("0123456789abcdefABCDEF");
@@ -39,7 +56,7 @@ VraktFrame::VraktFrame()
     showHelp.setIconName ("help");
     contextEditorManager.setCurrentScene (&frameScene);
     setApplicationCommandManagerToWatch (this);
-    setEditorSize (defaultEditorWidth, defaultEditorHeight);
+    setDefaultEditorSize (defaultEditorWidth, defaultEditorHeight);
     history.clearHistory();
 }
 
@@ -60,21 +77,41 @@ void VraktFrame::setProduct (Product* newProduct)
     product.reset (newProduct);
 }
 
-juce::Rectangle<int> VraktFrame::getLargestEditorSize() const
+juce::Rectangle<int> VraktFrame::getShownEditorSize() const
 {
-    juce::Rectangle<int> largest (defaultEditorWidth, defaultEditorHeight);
+    juce::Rectangle<int> shown (editorWidth, editorHeight);
 
-    if (juce::MessageManager::getInstanceWithoutCreating() != nullptr)
-        if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-            largest = display->userArea.withZeroOrigin();
+    if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
+        return shown;
 
-    if (product != nullptr)
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
     {
-        const auto minimum = product->getDefaultEditorBounds();
-        largest.setSize (juce::jmax (largest.getWidth(), (int) minimum.getWidth()), juce::jmax (largest.getHeight(), (int) minimum.getHeight()));
+        // Never below the product's default editor, which a small screen shows in part.
+        auto largest = display->userArea.withZeroOrigin();
+
+        if (product != nullptr)
+        {
+            const auto least = product->getDefaultEditorBounds();
+            largest.setSize (juce::jmax (largest.getWidth(), (int) least.getWidth()), juce::jmax (largest.getHeight(), (int) least.getHeight()));
+        }
+
+        shown.setSize (juce::jmin (shown.getWidth(), largest.getWidth()), juce::jmin (shown.getHeight(), largest.getHeight()));
     }
 
-    return largest;
+    return shown;
+}
+
+void VraktFrame::editorResized (int width, int height)
+{
+    // A size the screen made smaller is shown, not chosen: the user's own stays for the next screen.
+    if (width > 0 && height > 0 && juce::Rectangle<int> (width, height) != getShownEditorSize())
+        setEditorSize (width, height);
+}
+
+void VraktFrame::setDefaultEditorSize (int width, int height)
+{
+    defaultEditorSize.setSize (width, height);
+    setEditorSize (width, height);
 }
 
 bool VraktFrame::isBypassed() const
@@ -120,12 +157,16 @@ const juce::String VraktFrame::getName() const
 
 void VraktFrame::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    const DialogService::ScopedHostCall hostCall;
+
     if (product != nullptr)
         product->prepareToPlay (sampleRate, samplesPerBlock);
 }
 
 void VraktFrame::releaseResources()
 {
+    const DialogService::ScopedHostCall hostCall;
+
     if (product != nullptr)
         product->releaseResources();
 }
@@ -201,11 +242,9 @@ void VraktFrame::setStateFromXml (const juce::XmlElement& state)
 {
     const Parameter::ScopedReadReport report ("host state");
 
-    // Sizes come from host projects: keep them to what a screen can show, so a crafted project
-    // cannot make the editor buffer a giant image.
-    const auto largest = getLargestEditorSize();
-    setEditorSize (juce::jlimit (1, largest.getWidth(), state.getIntAttribute ("guiw", editorWidth)),
-                   juce::jlimit (1, largest.getHeight(), state.getIntAttribute ("guih", editorHeight)));
+    // Kept as stored, for the next screen may be larger; editors show it within the one they are on.
+    setEditorSize (readEditorSide (state, "guiw", editorWidth, defaultEditorSize.getWidth()),
+                   readEditorSide (state, "guih", editorHeight, defaultEditorSize.getHeight()));
 
     showHelp.readFromXml (state, 0, nullptr, {});
 

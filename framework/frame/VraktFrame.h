@@ -58,13 +58,24 @@ public:
     ContextEditorManager& getContextEditorManager() noexcept { return contextEditorManager; }
     ContextEditorManagerScene& getFrameScene() noexcept { return frameScene; }
 
+    /** The largest side a stored editor size may have; a larger one is no size a user left. */
+    static constexpr int maximumEditorSide = 32768;
+
+    /** The editor's size as the user left it: what the state stores. */
     int getEditorWidth() const noexcept { return editorWidth; }
     int getEditorHeight() const noexcept { return editorHeight; }
     void setEditorSize (int width, int height);
 
-    /** The largest editor a stored state may ask for: the main display's user area (900 x 556
-        without a display), or the product's default editor size when that is larger. */
-    juce::Rectangle<int> getLargestEditorSize() const;
+    /** The size a state without a usable one gets, and the size now: products set it as they are made. */
+    void setDefaultEditorSize (int width, int height);
+    juce::Rectangle<int> getDefaultEditorSize() const noexcept { return defaultEditorSize; }
+
+    /** The stored size as an editor shows it: where a display exists, no larger than its user area (or
+        the product's default editor bounds, where those are larger); without one, as stored. Message thread. */
+    juce::Rectangle<int> getShownEditorSize() const;
+
+    /** The editor's new size becomes the stored one, unless it is just the stored one as shown. */
+    void editorResized (int width, int height);
 
     bool getEditorFlag() const noexcept { return editorFlag; }
     void toggleEditorFlag();
@@ -109,6 +120,7 @@ private:
 
     int editorHeight = defaultEditorHeight;
     int editorWidth = defaultEditorWidth;
+    juce::Rectangle<int> defaultEditorSize { defaultEditorWidth, defaultEditorHeight };
     bool editorFlag = false;
     std::unique_ptr<Product> product;
     OnOffParameter power { "power", true };

@@ -25,6 +25,8 @@ BiquadSection divideByA0 (double a0, double a1, double a2, double b0, double b1,
     return s;
 }
 
+std::atomic<double> lastGivenRate { 0.0 };
+
 // Slopes above 1 stay just above it, however wide the band.
 double shelfSlope (double width)
 {
@@ -41,6 +43,9 @@ BiquadPeakEQCoeffs::BiquadPeakEQCoeffs (int initialType)
     widthParameter.setExtraText (translations->getText (tooltipSection, 2));
 
     SimpleNamableObject::setName ("EQBand", false);
+
+    sampleRate = getDisplayRate();
+    frequencyParameter.setSampleRate (sampleRate);
 
     typeParameter.setValue (initialType, nullptr, {}, false);
     updateCurrentType();
@@ -279,8 +284,15 @@ void BiquadPeakEQCoeffs::setSampleRate (double rate)
         return;
 
     sampleRate = rate;
+    lastGivenRate.store (rate, std::memory_order_relaxed);
     frequencyParameter.setSampleRate (rate);
     recalculate();
+}
+
+double BiquadPeakEQCoeffs::getDisplayRate() noexcept
+{
+    const double rate = lastGivenRate.load (std::memory_order_relaxed);
+    return rate > 0.0 ? rate : 48000.0;
 }
 
 void BiquadPeakEQCoeffs::setType (int type, juce::UndoManager* undoManager)

@@ -43,6 +43,10 @@ public:
 
     /** Rate of the coefficients; the frequency parameter follows it. */
     void setSampleRate (double rate);
+
+    /** The rate a band is designed at until it is given its own: the last rate any band was given
+        in this process, else 48 kHz. So a graph opened before the host prepares draws true curves. */
+    static double getDisplayRate() noexcept;
     double getCoefficientSampleRate() const noexcept { return sampleRate; }
 
     /** Sets the type parameter when the type differs from the current one. */
@@ -106,7 +110,7 @@ private:
     BiquadFrequencyParameter frequencyParameter { this };
     BiquadWidthParameter widthParameter { this };
     PercentageParameter mix { "mix", 1.0, 0.0, 1.0 };
-    double sampleRate = 1000.0;
+    double sampleRate = 0.0;
     BiquadSection latest;
     SectionExchange exchange;
     double amplitudeGainDb = 0.0, amplitude = 1.0;

@@ -2,17 +2,38 @@
 
 namespace
 {
+thread_local int openHostCalls = 0;
+
+/** Whether a window may be made for the question; when not, it is logged and answered as cancelled. */
+bool mayAsk (const juce::String& what)
+{
+    if (! DialogService::mayMakeWindowNow())
+        juce::Logger::writeToLog ("not asked, off the message thread or inside a host call: " + what);
+    else if (! DialogService::hasDisplay())
+        juce::Logger::writeToLog ("not asked, no display: " + what);
+    else
+        return true;
+
+    return false;
+}
+
 /** Modal JUCE menus, choosers and alert windows. */
 class InteractiveDialogService final : public DialogService
 {
 public:
     int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
     {
+        if (! mayAsk ("a menu"))
+            return 0;
+
         return menu.showMenu (options);
     }
 
     juce::Array<juce::File> chooseFiles (const FileRequest& request) override
     {
+        if (! mayAsk (request.title))
+            return {};
+
         juce::FileChooser chooser (request.title, request.initialFile, request.patterns, request.useNativeDialog);
 
         switch (request.kind)
@@ -38,16 +59,41 @@ public:
 
     bool askOkCancel (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component* associatedComponent) override
     {
+        if (! mayAsk (title + ": " + message))
+            return false;
+
         return juce::AlertWindow::showOkCancelBox (icon, title, message, {}, {}, associatedComponent);
     }
 
     void showMessage (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component* associatedComponent) override
     {
+        if (! mayMakeWindowNow())
+        {
+            // Posted: the caller (a host waiting for its call, a thread of its own) goes on at once,
+            // and the message loop shows it. A component can only be followed from the message thread.
+            juce::Component::SafePointer<juce::Component> near (juce::MessageManager::existsAndIsCurrentThread() ? associatedComponent : nullptr);
+
+            if (! juce::MessageManager::callAsync ([this, icon, title, message, near]
+                                                   { showMessage (icon, title, message, near.getComponent()); }))
+                juce::Logger::writeToLog ("not shown, no message loop: " + title + ": " + message);
+
+            return;
+        }
+
+        if (! hasDisplay())
+        {
+            juce::Logger::writeToLog ("not shown, no display: " + title + ": " + message);
+            return;
+        }
+
         juce::AlertWindow::showMessageBoxAsync (icon, title, message, {}, associatedComponent);
     }
 
     bool askForText (const juce::String& title, const juce::String& message, juce::String& text) override
     {
+        if (! mayAsk (title + ": " + message))
+            return false;
+
         juce::AlertWindow window (title, message, juce::MessageBoxIconType::NoIcon);
         window.addTextEditor ("text", text);
         window.addButton ("ok", 1, juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::spaceKey));
@@ -88,4 +134,30 @@ DialogService& DialogService::getCurrent()
 DialogService* DialogService::setCurrent (DialogService* replacement)
 {
     return replacementService.exchange (replacement);
+}
+
+DialogService::ScopedHostCall::ScopedHostCall() noexcept
+{
+    ++openHostCalls;
+}
+
+DialogService::ScopedHostCall::~ScopedHostCall()
+{
+    --openHostCalls;
+}
+
+bool DialogService::ScopedHostCall::isOpen() noexcept
+{
+    return openHostCalls > 0;
+}
+
+bool DialogService::mayMakeWindowNow()
+{
+    return juce::MessageManager::existsAndIsCurrentThread() && ! ScopedHostCall::isOpen();
+}
+
+bool DialogService::hasDisplay()
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }

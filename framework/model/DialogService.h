@@ -3,7 +3,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The one way the program asks the user something: menus, file choosers, OK/Cancel questions and
-    alerts all go through the current service, which tests replace with scripted answers. */
+    alerts all go through the current service, which tests replace with scripted answers.
+
+    The interactive service makes a window only where one may be made: on the message thread, outside
+    a host call, with a display. Elsewhere a message is posted to the message loop (and logged there
+    when no display exists), and a question is answered as cancelled. */
 class DialogService
 {
 public:
@@ -50,4 +54,25 @@ public:
 
     /** Installs a replacement (null puts the interactive one back) and answers the one it replaced. */
     static DialogService* setCurrent (DialogService* replacement);
+
+    /** Marks a call from the host on this thread while it lives (a state read or written, a prepare,
+        an instance made): hosts wait for these, and some hold their own window's loop meanwhile. */
+    class ScopedHostCall
+    {
+    public:
+        ScopedHostCall() noexcept;
+        ~ScopedHostCall();
+
+        /** Whether one is open on the calling thread. */
+        static bool isOpen() noexcept;
+
+        JUCE_DECLARE_NON_COPYABLE (ScopedHostCall)
+    };
+
+    /** Whether a window may be made now: on the message thread, outside a host call. Whether a
+        display exists is asked apart, on the message thread. */
+    static bool mayMakeWindowNow();
+
+    /** Whether the process has a display to show windows on; message thread only. */
+    static bool hasDisplay();
 };

@@ -55,15 +55,39 @@ juce::File findCommonDataFile (const juce::File& file, const juce::File& shipped
     return shipped.existsAsFile() ? shipped : file;
 }
 
+bool replaceFileWhole (const juce::File& file, const std::function<bool (juce::OutputStream&)>& write)
+{
+    if (! file.getParentDirectory().createDirectory())
+        return false;
+
+    juce::TemporaryFile temp (file);
+    juce::int64 length = 0;
+
+    {
+        juce::FileOutputStream out (temp.getFile());
+
+        if (! out.openedOk())
+            return false;
+
+        const auto written = write (out);
+        out.flush(); // syncs to the disk, and fails there when the disk is full
+
+        if (! written || out.getStatus().failed())
+            return false;
+
+        length = out.getPosition();
+    }
+
+    // The stream does not report a last write cut short by a full disk: the file must hold it all.
+    return temp.getFile().getSize() == length && temp.overwriteTargetFileWithTemporary();
+}
+
 bool writeMakerFile (const juce::File& file, const juce::String& content, bool userCaused)
 {
-    if (file.getParentDirectory().createDirectory())
-    {
-        juce::TemporaryFile temp (file);
-
-        if (temp.getFile().replaceWithText (content) && temp.overwriteTargetFileWithTemporary())
-            return true;
-    }
+    // Line ends as JUCE's replaceWithText wrote them, so the files stay as they were.
+    if (replaceFileWhole (file, [&content] (juce::OutputStream& out)
+                          { return out.writeText (content, false, false, "\r\n"); }))
+        return true;
 
     reportFailedWrite (file, userCaused);
     return false;

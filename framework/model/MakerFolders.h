@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 /** The maker's folder of shared, installed data: $VRAKT_COMMON_DIR when set, else the common
     application-data folder's "Vrakt". It is not created. */
 juce::File getCommonVraktFolder();
@@ -23,8 +25,14 @@ juce::File getShippedVraktFolder();
     folder), else the common folder's. Writes always go to the common folder. */
 juce::File findCommonDataFile (const juce::File& fileInCommonFolder, const juce::File& shippedFolder = getShippedVraktFolder());
 
-/** Writes a data file whole (parent folders created, the old file replaced only once the new one is
-    complete). A failure is logged, and shown to the user when the user asked for the write. */
+/** Replaces a file with what write puts into the stream it is given, and only once all of it is on the
+    disk: it goes to a temporary file beside the old one (parent folders created), every write, the
+    flush and the written length are checked, then the temporary file is renamed over the old one. On
+    any failure the old file stays byte for byte and false is answered. */
+bool replaceFileWhole (const juce::File& file, const std::function<bool (juce::OutputStream&)>& write);
+
+/** Writes a data file whole through replaceFileWhole. A failure is logged, and shown to the user when
+    the user asked for the write. */
 bool writeMakerFile (const juce::File& file, const juce::String& content, bool userCaused);
 
 /** Logs a failed write of a data file, and alerts the user when the user asked for the write. */

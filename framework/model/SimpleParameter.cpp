@@ -6,6 +6,10 @@ namespace
 {
 constexpr int anyModifierKey = 15; // shift, ctrl, alt, command
 constexpr double defaultDragPixels = 500.0;
+
+// A divisor is the pixels a drag takes over the whole range: below one pixel a drag jumps past the
+// range, beyond a million it stands still. A stored one outside gives way to the default.
+constexpr double leastDragDivisor = 1.0, largestDragDivisor = 1.0e6;
 } // namespace
 
 SimpleParameter::SimpleParameter (const juce::String& parameterName, double min, double max, double defaultV)
@@ -135,9 +139,12 @@ void SimpleParameter::readStepSizes (const juce::XmlElement& parent, const juce:
         else if (followsOwnElement && child->getTagName() == "stepsize")
         {
             const double divisor = child->getDoubleAttribute ("value", 0.0);
+            const int modifierFlags = child->getIntAttribute ("flags", 0);
 
-            if (std::isfinite (divisor))
-                normalStepSizes.set (child->getIntAttribute ("flags", 0), divisor);
+            if (std::isfinite (divisor) && divisor >= leastDragDivisor && divisor <= largestDragDivisor)
+                normalStepSizes.set (modifierFlags, divisor);
+            else
+                normalStepSizes.remove (modifierFlags);
         }
     }
 }

@@ -26,9 +26,22 @@ juce::String Translate::getFileName()
     return "translation.json";
 }
 
+void Translate::setTable (const juce::var& newTable)
+{
+    table = newTable;
+    const juce::ScopedLock sl (missedLock);
+    missed.clear();
+}
+
 void Translate::loadFromFile (const juce::File& file)
 {
-    table = file.existsAsFile() ? juce::JSON::parse (file) : juce::var();
+    setTable (file.existsAsFile() ? juce::JSON::parse (file) : juce::var());
+}
+
+juce::StringArray Translate::getMissedKeys() const
+{
+    const juce::ScopedLock sl (missedLock);
+    return missed;
 }
 
 juce::String Translate::lookUp (const juce::String& section, const juce::String& key, const Substitutions& substitutions) const
@@ -38,17 +51,18 @@ juce::String Translate::lookUp (const juce::String& section, const juce::String&
         return {};
 
     const auto sectionName = section.isEmpty() ? getDefaultSectionName() : section;
-    auto* sections = table.getDynamicObject();
+    juce::String text;
 
-    if (sections == nullptr)
+    if (auto* sections = table.getDynamicObject())
+        if (auto* entries = sections->getProperty (sectionName).getDynamicObject())
+            text = entries->getProperty (key).toString();
+
+    if (text.isEmpty())
+    {
+        const juce::ScopedLock sl (missedLock);
+        missed.addIfNotAlreadyThere (section + "." + key);
         return {};
-
-    auto* entries = sections->getProperty (sectionName).getDynamicObject();
-
-    if (entries == nullptr)
-        return {};
-
-    auto text = entries->getProperty (key).toString();
+    }
 
     for (Substitutions::Iterator i (substitutions); i.next();)
         text = text.replace ("$" + i.getKey() + "$", i.getValue());
@@ -64,7 +78,11 @@ juce::String Translate::getText (const juce::String& section, const juce::String
 juce::String Translate::getText (const juce::String& section, const juce::String& key, const Substitutions& substitutions) const
 {
     const auto text = lookUp (section, key, substitutions);
-    return text.isNotEmpty() ? text : "!! " + section + "." + key + " !!";
+
+    if (text.isNotEmpty() || (key.isNotEmpty() && key.containsOnly ("0123456789")))
+        return text;
+
+    return "!! " + section + "." + key + " !!";
 }
 
 juce::String Translate::getText (const juce::String& section, int index) const

@@ -15,7 +15,8 @@ public:
 
     JUCE_DECLARE_SINGLETON (Translate, false)
 
-    /** The text of a word key; a missing entry shows as "!! section.key !!" so it stands out. */
+    /** The text of a word key; a missing entry shows as "!! section.key !!" so it stands out. A key
+        written in decimal digits is a number key, whichever overload asks for it. */
     juce::String getText (const juce::String& section, const juce::String& key) const;
     juce::String getText (const juce::String& section, const juce::String& key, const Substitutions& substitutions) const;
 
@@ -23,8 +24,8 @@ public:
     juce::String getText (const juce::String& section, int index) const;
     juce::String getText (const juce::String& section, int index, const Substitutions& substitutions) const;
 
-    /** Replaces the table as a whole. */
-    void setTable (const juce::var& newTable) { table = newTable; }
+    /** Replaces the table as a whole, and forgets the keys the old one lacked. */
+    void setTable (const juce::var& newTable);
     const juce::var& getTable() const { return table; }
 
     /** Replaces the table by the JSON of a file; a missing or malformed file leaves a void table. */
@@ -36,10 +37,16 @@ public:
     /** The name of the translation file inside a product's data folder. */
     static juce::String getFileName();
 
+    /** Every "section.key" looked up since the table was last replaced that it lacked, in the order
+        first missed: what the shipped texts still owe, number keys included, whose miss shows nothing. */
+    juce::StringArray getMissedKeys() const;
+
 private:
     juce::String lookUp (const juce::String& section, const juce::String& key, const Substitutions& substitutions) const;
 
     juce::var table;
+    mutable juce::StringArray missed;
+    juce::CriticalSection missedLock;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Translate)
 };

@@ -49,6 +49,7 @@ AnalyserSettings::AnalyserSettings()
     refreshRate.setIconName ("fps");
 
     order.setDescription ("DFT size");
+    order.setHelpKey ("AnalyserOrder");
     order.setExtraText (Translate::getInstance()->getText ("fennox", "order"));
     order.addListener (this);
 

@@ -21,7 +21,17 @@ public:
 
     virtual bool hasCurve() const = 0;
     virtual void processSpectrum (const double* values) = 0;
+    /** Advances the curve one step and draws it. */
     virtual void paint (juce::Graphics& g, int width, int height, const juce::Colour& colour) = 0;
+
+    /** For views that repaint only what moved: advances the curve one step for a view of that size
+        and answers the columns whose drawing moved by a visible amount since they were last drawn
+        by drawCurrent (empty when none did). A client that cannot tell answers the whole view. */
+    virtual juce::Range<int> advance (int width, int) { return { 0, width }; }
+
+    /** Draws the curve as the last advance left it; without an advance since the last drawing it
+        advances first, as paint does. */
+    virtual void drawCurrent (juce::Graphics& g, int width, int height, const juce::Colour& curveColour) { paint (g, width, height, curveColour); }
 
 protected:
     /** The subclass's on/off switch. */

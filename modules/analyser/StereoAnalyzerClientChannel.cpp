@@ -153,6 +153,7 @@ void StereoAnalyzerClientChannel::buildCurves (int width, int height)
     toPixels (peaks, peakCurve, height);
     s->smoothCurve (curve.data(), width);
     s->smoothCurve (peakCurve.data(), width);
+    builtHeight = height;
 }
 
 void StereoAnalyzerClientChannel::toPixels (const std::vector<float>& levels, std::vector<float>& pixels, int height) const
@@ -171,25 +172,83 @@ void StereoAnalyzerClientChannel::toPixels (const std::vector<float>& levels, st
     }
 }
 
-void StereoAnalyzerClientChannel::paint (juce::Graphics& g, int width, int height, const juce::Colour& curveColour)
+bool StereoAnalyzerClientChannel::step()
 {
     auto* r = renderer.get();
+    auto* s = getSettings();
+    drawable = false;
 
-    if (! enabled->isOn() || r == nullptr)
-        return;
+    if (! enabled->isOn() || r == nullptr || s == nullptr)
+        return false;
 
     const auto& spectrum = r->getSpectrum();
-    auto* s = getSettings();
 
-    if (spectrum.getNumChannels() <= getType() || s == nullptr || spectrum.getNumSamples() != s->getFftSize())
-        return;
+    if (spectrum.getNumChannels() <= getType() || spectrum.getNumSamples() != s->getFftSize())
+        return false;
 
     processSpectrum (spectrum.getReadPointer (getType()));
+    drawable = ! held.empty();
+    return drawable;
+}
 
-    if (held.empty())
+void StereoAnalyzerClientChannel::paint (juce::Graphics& g, int width, int height, const juce::Colour& curveColour)
+{
+    steppedSinceDraw = false;
+    drawCurrent (g, width, height, curveColour);
+}
+
+juce::Range<int> StereoAnalyzerClientChannel::advance (int width, int height)
+{
+    steppedSinceDraw = true;
+
+    if (step())
+        buildCurves (width, height);
+
+    if (width <= 0)
+        return {};
+
+    // What was drawn but no longer is, or the other way round, is all of the view.
+    if (! drawable || drawnCurve.size() != (size_t) width || curve.size() != (size_t) width)
+        return drawable || ! drawnCurve.empty() ? juce::Range<int> (0, width) : juce::Range<int>();
+
+    constexpr float visible = 0.5f;
+    const auto h = (float) height;
+    int first = width, last = -1;
+
+    for (int i = 0; i < width; ++i)
+    {
+        const auto moved = [&] (const std::vector<float>& now, const std::vector<float>& drawn)
+        { return std::abs (juce::jlimit (0.0f, h, now[(size_t) i]) - drawn[(size_t) i]) >= visible; };
+
+        if (moved (curve, drawnCurve) || moved (peakCurve, drawnPeakCurve))
+        {
+            first = juce::jmin (first, i);
+            last = i;
+        }
+    }
+
+    return last < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+
+void StereoAnalyzerClientChannel::drawCurrent (juce::Graphics& g, int width, int height, const juce::Colour& curveColour)
+{
+    // A paint that no step went before (a snapshot, or a view painted for another reason) takes one.
+    if ((! steppedSinceDraw || ! drawable) && step())
+        buildCurves (width, height);
+
+    steppedSinceDraw = false;
+    auto* r = renderer.get();
+
+    if (! drawable || ! enabled->isOn() || r == nullptr || held.empty() || width <= 0)
+    {
+        drawnCurve.clear();
+        drawnPeakCurve.clear();
         return;
+    }
 
-    buildCurves (width, height);
+    // A view of a new size draws the levels it has, rebuilt for that size.
+    if (curve.size() != (size_t) width || builtHeight != height)
+        buildCurves (width, height);
 
     const auto w = (float) width, h = (float) height;
     juce::Path current, peak;
@@ -213,6 +272,21 @@ void StereoAnalyzerClientChannel::paint (juce::Graphics& g, int width, int heigh
     g.setTiledImageFill (fillPattern, 0, 0, 0.5f);
     current.closeSubPath();
     g.fillPath (current);
+
+    // Only the columns this paint reached count as drawn.
+    if (drawnCurve.size() != (size_t) width)
+    {
+        drawnCurve.assign ((size_t) width, -1.0f);
+        drawnPeakCurve.assign ((size_t) width, -1.0f);
+    }
+
+    const auto clip = g.getClipBounds().getHorizontalRange().getIntersectionWith ({ 0, width });
+
+    for (int i = clip.getStart(); i < clip.getEnd(); ++i)
+    {
+        drawnCurve[(size_t) i] = juce::jlimit (0.0f, h, curve[(size_t) i]);
+        drawnPeakCurve[(size_t) i] = juce::jlimit (0.0f, h, peakCurve[(size_t) i]);
+    }
 }
 
 void StereoAnalyzerClientChannel::setColour (juce::Colour newColour)

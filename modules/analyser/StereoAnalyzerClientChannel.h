@@ -26,6 +26,8 @@ public:
     void processSpectrum (const double* values) override;
 
     void paint (juce::Graphics& g, int width, int height, const juce::Colour& colour) override;
+    juce::Range<int> advance (int width, int height) override;
+    void drawCurrent (juce::Graphics& g, int width, int height, const juce::Colour& colour) override;
 
     void setColour (juce::Colour newColour) override;
 
@@ -47,6 +49,8 @@ public:
     static constexpr double topColumnFrequency = 22000.0;
 
 private:
+    /** One ballistic step from the renderer's spectrum; false while there is nothing to draw. */
+    bool step();
     void resetPeakHold();
     void toPixels (const std::vector<float>& levels, std::vector<float>& pixels, int height) const;
 
@@ -58,6 +62,10 @@ private:
     juce::Image fillPattern;
     juce::WeakReference<StereoAnalyzerRenderer> renderer;
     int lastResetRequest = 0;
+    bool drawable = false, steppedSinceDraw = false;
+    int builtHeight = 0;
+    // Both curves as last drawn, clamped to the view, per column; empty where nothing was drawn.
+    std::vector<float> drawnCurve, drawnPeakCurve;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StereoAnalyzerClientChannel)
 };

@@ -84,15 +84,16 @@ void EQScene::renderBlock (SSE2Buffer& block) noexcept
     const juce::ScopedLock sl (getLock());
     const bool power = bypass.isOn();
 
+    // Through the element's own frame, so that its stored dry/wet, modulation and oversampling apply.
     if (power && ! inputSaturation.isMuted())
-        inputSaturation.processOversampled (block, nullptr);
+        inputSaturation.processModulated (block);
 
     for (auto* band : activeBands)
         if (! band->isAuxiliary())
             band->processSceneBlock (block);
 
     if (power && ! outputSaturation.isMuted())
-        outputSaturation.processOversampled (block, nullptr);
+        outputSaturation.processModulated (block);
 
     monitorBand->processSceneBlock (block);
 }
@@ -112,12 +113,7 @@ void EQScene::prepareToPlay (double rate, int blockSize)
 
     sendChangeMessage();
 
-    // The scene's frames are already at the processing rate: the saturations run on them directly.
-    for (auto* s : { &inputSaturation, &outputSaturation })
-    {
-        s->prepareToPlay (rate, 0);
-        s->oversampledRateChanged (rate);
-    }
+    prepareSaturations();
 
     rebuildActiveBands();
     monitorBand->prepareToPlay (rate, blockSize);
@@ -145,6 +141,16 @@ void EQScene::reserveFrames (int numFrames)
             band->reserveFrames (reservedFrames);
 
     monitorBand->reserveFrames (reservedFrames);
+    prepareSaturations();
+}
+
+void EQScene::prepareSaturations()
+{
+    // The scene's frames are the saturations' host blocks: sized for the largest, their own
+    // samplers then raise them further as they are set.
+    if (sampleRate > 0.0)
+        for (auto* s : { &inputSaturation, &outputSaturation })
+            s->prepareToPlay (sampleRate, reservedFrames);
 }
 
 void EQScene::rebuildActiveBands()

@@ -157,6 +157,7 @@ public:
 
 private:
     void updateEnabledStates();
+    void prepareSaturations();
     void timerCallback() override;
 
     // The owner holds the scene for its whole life, so a plain pointer never dangles.

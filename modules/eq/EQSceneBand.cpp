@@ -61,6 +61,17 @@ EQSceneBand::EQSceneBand (bool withBandPassDetector)
 
     getGainParameter().setTextReader (this);
 
+    // The band's own keys: the names alone ("Q", "type", "boostRatio") are the EQ's defaults for new bands.
+    const std::pair<Parameter*, const char*> helpKeys[] = {
+        { &getFrequencyParameter(), "BandFrequency" }, { &getGainParameter(), "BandGain" }, { &getWidthParameter(), "BandWidth" },
+        { &getTypeParameter(), "BandTypeControl" }, { &getChannelParameter(), "BandChannel" }, { &linearPhase, "LinearPhaseSwitch" },
+        { &bypassDynamics, "DynamicBypass" }, { &range, "MakeupGain" }, { &ratio, "BandDynamicRatio" }, { &boostRatio, "BandBoostRatio" },
+        { &strip.getThresholdParameter(), "BandDynamicThreshold" }
+    };
+
+    for (auto& [p, key] : helpKeys)
+        p->setHelpKey (key);
+
     auto& list = getParameterList();
 
     for (Parameter* p : { (Parameter*) &linearPhase, (Parameter*) &bypassDynamics, (Parameter*) &boostRatio, (Parameter*) &strip.getThresholdParameter(), (Parameter*) &ratio, (Parameter*) &strip.getAttackParameter(), (Parameter*) &strip.getReleaseParameter(), (Parameter*) &range })
@@ -366,7 +377,7 @@ void EQSceneBand::recalculateFor (Parameter* changed)
     if (auto* s = scene.get())
         s->updateLinearPhaseGroups();
 
-    if (bandRate > 0.0)
+    if (designRate() > 0.0)
     {
         if (design == nullptr && isDesignType (getCurrentType()))
             rebuildDesignAfterEdit();
@@ -450,20 +461,22 @@ void EQSceneBand::rebuildDesign()
     const int type = (int) Parameter::roundHalfToEven ((float) getTypeParameter().getValue());
 
     // Types above 10 keep whatever design there is.
-    if (type > (int) BandType::lowPass6dB || bandRate <= 0.0)
+    const double rate = designRate();
+
+    if (type > (int) BandType::lowPass6dB || rate <= 0.0)
         return;
 
     std::unique_ptr<Dsp::Filter> fresh;
 
-    VraktHistory::runOutsideRenderLock ([this, &fresh, type]
+    VraktHistory::runOutsideRenderLock ([this, &fresh, type, rate]
                                         {
                                             VRAKT_EXPECT_NO_AUDIO_LOCK ("designing a band's filter");
-                                            fresh = makeDesign (type, bandRate);
+                                            fresh = makeDesign (type, rate);
 
                                             if (fresh != nullptr)
                                             {
                                                 Dsp::FilterParams p;
-                                                p[0] = bandRate;
+                                                p[0] = rate;
                                                 p[1] = type == (int) BandType::highPass18dB ? 3.0 : 1.0;
                                                 p[2] = getFrequencyParameter().getFrequencyHz();
 
@@ -489,10 +502,11 @@ void EQSceneBand::setDesignParameters()
     if (! std::isfinite (cutoff) || cutoff <= 0.0)
         return;
 
+    const double rate = designRate();
     Dsp::FilterParams p;
-    p[0] = bandRate;
+    p[0] = rate;
     p[1] = designType == (int) BandType::highPass18dB ? 3.0 : 1.0;
-    p[2] = juce::jmin (cutoff, bandRate * 0.499);
+    p[2] = juce::jmin (cutoff, rate * 0.499);
 
     const juce::ScopedLock sl (getBandLock());
     design->setParams (p);
@@ -955,8 +969,8 @@ void EQSceneBand::fillSpectralResponse (SSE2Buffer& leftRightGains, SSE2Buffer& 
 
 double EQSceneBand::getMagnitudeAt (double hz) const
 {
-    if (isDesignType (getCurrentType()) && design != nullptr && bandRate > 0.0)
-        return std::abs (design->response (hz / bandRate));
+    if (isDesignType (getCurrentType()) && design != nullptr)
+        return std::abs (design->response (hz / designRate()));
 
     return BiquadPeakEQCoeffs::getMagnitudeAt (hz);
 }
@@ -966,11 +980,11 @@ std::complex<double> EQSceneBand::getResponseAt (double hz) const
     if (isLinearPhase())
         return getMagnitudeAt (hz);
 
-    if (isDesignType (getCurrentType()) && design != nullptr && bandRate > 0.0)
-        return design->response (hz / bandRate);
+    if (isDesignType (getCurrentType()) && design != nullptr)
+        return design->response (hz / designRate());
 
     const auto& c = getSection();
-    const double rate = bandRate > 0.0 ? bandRate : 44100.0;
+    const double rate = designRate();
     const auto z1 = std::polar (1.0, -juce::MathConstants<double>::twoPi * hz / rate);
     return (c.b0 + (c.b1 + c.b2 * z1) * z1) / (1.0 + (c.a1 + c.a2 * z1) * z1);
 }

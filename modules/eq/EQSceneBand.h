@@ -126,6 +126,9 @@ public:
     /** The rate change proper: state, design, transformer sizes, then a recalculation. */
     void setBandRate (double rate);
     double getBandRate() const noexcept { return bandRate; }
+    /** The rate the band's curves are designed at: its own once prepared, before that the
+        coefficients' display rate, so an unprepared band still shows its true response. */
+    double designRate() const noexcept { return bandRate > 0.0 ? bandRate : getCoefficientSampleRate(); }
 
     /** Told by the scene as the band joins and leaves its list. */
     void setInSceneList (bool isInList);

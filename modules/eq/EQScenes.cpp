@@ -73,6 +73,8 @@ EQScenes::EQScenes (bool registerInstance)
     auto& scene = holder.getScene();
     scene.getInputSaturation().getTypeParameter().setDescription ("input type");
     scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
+    scene.getInputSaturation().getTypeParameter().setHelpKey ("InputSaturationType");
+    scene.getOutputSaturation().getTypeParameter().setHelpKey ("OutputSaturationType");
 
     auto& realtime = getRealtimeOverSampler();
     auto& offline = getOfflineOverSampler();
@@ -143,6 +145,9 @@ void EQScenes::processOversampled (SSE2Buffer& frames) noexcept
         frames.setSize (scratch.getNumSamples());
         frames.copyFromChannels (scratch.getReadPointer (0), scratch.getReadPointer (1), scratch.getNumSamples());
     }
+
+    // The product's path never passes beginBlock: the meter hears what the EQ puts out here.
+    meter.process (frames);
 }
 
 void EQScenes::processOversampled (SSE2Buffer& block, TwoLane*)

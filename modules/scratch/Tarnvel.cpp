@@ -6,7 +6,7 @@ Tarnvel::Tarnvel (VraktFrame* frame, const juce::String& productName)
     : SimpleProduct<Preset> (frame, productName)
 {
     if (frame != nullptr)
-        frame->setEditorSize (800, 600);
+        frame->setDefaultEditorSize (800, 600);
 
     setModule (new ScratcherModule());
     loadDefault();

@@ -6,7 +6,7 @@ TarnvelPro::TarnvelPro (VraktStudioFrame* frame)
     if (frame != nullptr)
     {
         const auto size = getEditorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
-        frame->setEditorSize (size.getWidth(), size.getHeight());
+        frame->setDefaultEditorSize (size.getWidth(), size.getHeight());
     }
 
     auto* node = new ScratcherModuleExtended();

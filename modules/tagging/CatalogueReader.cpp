@@ -17,6 +17,10 @@ CatalogueReader::~CatalogueReader()
 
 juce::uint32 CatalogueReader::start (const juce::String& path, Job job)
 {
+    // One launch at a time, so a thread that decided to end is waited for before the next starts.
+    const juce::ScopedLock launch (launchLock);
+    bool relaunch = false;
+
     {
         const juce::ScopedLock sl (lock);
 
@@ -31,10 +35,21 @@ juce::uint32 CatalogueReader::start (const juce::String& path, Job job)
         // Only the job that runs now is interrupted; one that already took the newest is left be.
         if (connection != nullptr && running.load() != 0 && running.load() != latest.load())
             sqlite3_interrupt (connection);
+
+        relaunch = exiting || ! isThreadRunning();
     }
 
-    if (! isThreadRunning())
+    if (relaunch)
+    {
+        waitForThreadToExit (-1);
+
+        {
+            const juce::ScopedLock sl (lock);
+            exiting = false;
+        }
+
         startThread();
+    }
 
     wakeUp.signal();
     return latest.load();
@@ -70,6 +85,7 @@ void CatalogueReader::stop()
             sqlite3_interrupt (connection);
     }
 
+    const juce::ScopedLock launch (launchLock);
     wakeUp.signal();
     waitForThreadToExit (-1);
 }
@@ -97,8 +113,56 @@ int CatalogueReader::busyHandler (void* context, int attempts)
     return self->isSuperseded (self->running.load()) ? 0 : 1;
 }
 
+namespace
+{
+/** The file a connection name reads: the path, or the path inside a "file:" URI. */
+juce::File fileOfConnectionName (const juce::String& name)
+{
+    if (! name.startsWith ("file:"))
+        return juce::File (name);
+
+    return juce::File (juce::URL::removeEscapeChars (name.fromFirstOccurrenceOf ("file:", false, false).upToFirstOccurrenceOf ("?", false, false)));
+}
+} // namespace
+
+sqlite3* CatalogueReader::connectionFor (const juce::String& path)
+{
+    // A file put in the place of the one read (a copy, a restore) is a new file to SQLite too.
+    const auto identity = fileOfConnectionName (path).getFileIdentifier();
+
+    if (kept != nullptr && keptPath == path && keptIdentity == identity && identity != 0)
+        return kept;
+
+    closeKept();
+    juce::String error;
+    auto* c = SQLLiteDB::openConnection (path, false, error);
+
+    if (c == nullptr)
+    {
+        juce::Logger::writeToLog ("tag database: " + getThreadName() + " cannot read " + path + ": " + error);
+        return nullptr;
+    }
+
+    ++numOpened;
+    sqlite3_busy_handler (c, busyHandler, this);
+    kept = c;
+    keptPath = path;
+    keptIdentity = identity;
+    return c;
+}
+
+void CatalogueReader::closeKept()
+{
+    SQLLiteDB::closeConnection (kept);
+    kept = nullptr;
+    keptPath.clear();
+    keptIdentity = 0;
+}
+
 void CatalogueReader::run()
 {
+    auto idleSince = juce::Time::getMillisecondCounter();
+
     while (! threadShouldExit())
     {
         Job job;
@@ -116,25 +180,21 @@ void CatalogueReader::run()
                 generation = latest.load();
                 running = generation;
             }
+            else if (juce::Time::getMillisecondCounter() - idleSince >= (juce::uint32) idleEndMs)
+            {
+                // Decided under the lock, so start sees it and launches the thread again.
+                exiting = true;
+                break;
+            }
         }
 
         if (job == nullptr)
         {
-            wakeUp.wait (-1);
+            wakeUp.wait (idleEndMs);
             continue;
         }
 
-        // A connection for this job only: one kept open would hold a lock on the file in WAL mode
-        // and keep other programs from taking it exclusively.
-        juce::String error;
-        auto* c = SQLLiteDB::openConnection (path, false, error);
-
-        if (c != nullptr)
-            sqlite3_busy_handler (c, busyHandler, this);
-        else
-        {
-            juce::Logger::writeToLog ("tag database: " + getThreadName() + " cannot read " + path + ": " + error);
-        }
+        auto* c = connectionFor (path);
 
         {
             const juce::ScopedLock sl (lock);
@@ -144,12 +204,21 @@ void CatalogueReader::run()
         if (! isSuperseded (generation))
             job (c, generation);
 
+        // A job leaves nothing open on the connection it hands on; one that did gets a fresh one.
+        if (c != nullptr && (sqlite3_get_autocommit (c) == 0 || sqlite3_next_stmt (c, nullptr) != nullptr))
+        {
+            sqlite3_exec (c, "ROLLBACK", nullptr, nullptr, nullptr);
+            closeKept();
+        }
+
         const juce::ScopedLock sl (lock);
         connection = nullptr;
-        SQLLiteDB::closeConnection (c);
         running = 0;
+        idleSince = juce::Time::getMillisecondCounter();
 
         if (pending == nullptr)
             idle.signal();
     }
+
+    closeKept();
 }

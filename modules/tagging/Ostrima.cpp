@@ -239,6 +239,12 @@ juce::Result Ostrima::checkSchema()
     if (repairs.isEmpty())
         return juce::Result::ok();
 
+    // A new tag table numbers its tags from 1 again: links left in an older links table would hand
+    // their files to the new tags. A removed tag holding the highest linked id keeps new ids above.
+    if (tagsCreated && ! repairs.contains (getSchema()[2].create))
+        repairs.insert (repairs.indexOf (getSchema()[1].create) + 1,
+                        "INSERT INTO tags (id,deleted,name) SELECT CAST (max (tag) AS INTEGER),1,'' FROM tags_files HAVING CAST (max (tag) AS INTEGER) > 0");
+
     if (database->isReadOnly())
         return juce::Result::fail ("it lacks tables or columns of a catalogue, and " + database->getReadOnlyReason());
 
@@ -874,6 +880,10 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
 
 void Ostrima::renderPreview (juce::AudioBuffer<float>& buffer) noexcept
 {
+    // A host's empty block may come with no channel memory at all.
+    if (buffer.getNumSamples() <= 0 || buffer.getNumChannels() <= 0)
+        return;
+
     buffer.clear();
     player->renderNextBlock (buffer);
 }

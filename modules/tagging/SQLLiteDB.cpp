@@ -236,7 +236,7 @@ bool SQLLiteDB::runWriteTransaction (const juce::String& what, const std::functi
     const bool ok = readOnly ? false : writeOn (path, ! writtenBefore, work, failure);
 
     if (ok)
-        writtenBefore = true;
+        noteWritten();
 
     if (readOnly)
         failure = { SQLITE_READONLY, readOnlyReason };
@@ -333,7 +333,11 @@ int SQLLiteDB::sqliteUserVersion (sqlite3* c)
 
 void SQLLiteDB::reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const
 {
-    const auto cause = readOnly ? "it is open for browsing only (" + readOnlyReason + ")" : describeCause (code, detail);
+    const int primary = code & 0xff;
+    const bool held = ! readOnly && (primary == SQLITE_BUSY || primary == SQLITE_LOCKED);
+    const auto cause = readOnly ? "it is open for browsing only (" + readOnlyReason + ")"
+                       : held   ? juce::String ("another program holds the catalogue; edits resume when it lets go")
+                                : describeCause (code, detail);
     const auto message = path.isEmpty() ? "No tag catalogue is open, so " + what + " was not written."
                                          : "The tag catalogue \"" + juce::File (path).getFileName() + "\" did not take " + what + ": " + cause
                                                + ". Nothing of it was written.";
@@ -343,13 +347,20 @@ void SQLLiteDB::reportRefusedWrite (const juce::String& what, int code, const ju
     if (what.isEmpty())
         return;
 
-    // One message for a run of equal refusals; a different one is always shown.
-    if (message == lastReported && juce::Time::getMillisecondCounter() - lastReportTime < 2000)
+    // A run of refusals with one cause is told once, until a write lands again; the log keeps each.
+    const auto causeKey = path + "\n" + cause;
+
+    if (toldCauses.contains (causeKey))
         return;
 
-    lastReported = message;
-    lastReportTime = juce::Time::getMillisecondCounter();
+    toldCauses.add (causeKey);
     DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", message, nullptr);
+}
+
+void SQLLiteDB::noteWritten() noexcept
+{
+    writtenBefore = true;
+    toldCauses.clearQuick();
 }
 
 juce::String SQLLiteDB::describeCause (int code, const juce::String& detail)
@@ -403,6 +414,16 @@ bool SQLLiteDB::isWritable (const juce::File& file)
    #endif
 }
 
+bool SQLLiteDB::mayAnyoneWrite (const juce::File& file)
+{
+   #if JUCE_WINDOWS
+    return file.hasWriteAccess();
+   #else
+    struct stat info;
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) != 0 || (info.st_mode & 0222) != 0;
+   #endif
+}
+
 juce::String SQLLiteDB::readOnlyName (const juce::File& file)
 {
     juce::String escaped;
@@ -417,12 +438,15 @@ juce::String SQLLiteDB::readOnlyName (const juce::File& file)
             escaped << (char) byte;
     }
 
-    // In a folder nobody may write, WAL's side files cannot be made: the file is then read as it
+    // Without side files no writer has the file open. In a folder nobody may write they cannot be
+    // made, and a file nobody may write would be left with them beside it: either is read as it
     // stands, which is sound because nothing can change it there.
-    const auto folder = file.getParentDirectory();
-    const bool sideFilesReady = file.getSiblingFile (file.getFileName() + "-shm").existsAsFile();
+    const bool shmExists = file.getSiblingFile (file.getFileName() + "-shm").existsAsFile();
+    const bool walExists = file.getSiblingFile (file.getFileName() + "-wal").existsAsFile();
+    const bool immutable = ! isWritable (file.getParentDirectory()) ? ! shmExists
+                                                                     : ! mayAnyoneWrite (file) && ! shmExists && ! walExists;
 
-    return "file:" + escaped + (isWritable (folder) || sideFilesReady ? "?mode=ro" : "?immutable=1");
+    return "file:" + escaped + (immutable ? "?immutable=1" : "?mode=ro");
 }
 
 void SQLLiteDB::addClient (SQLLiteDBClient* client)
@@ -533,7 +557,7 @@ bool SQLLiteDB::canOpen (const juce::String& candidate)
     return ! file.isDirectory() && file.getParentDirectory().isDirectory();
 }
 
-sqlite3* SQLLiteDB::openConnection (const juce::String& p, bool create, juce::String& error, int* codeOut)
+sqlite3* SQLLiteDB::openConnection (const juce::String& p, bool create, juce::String& error, int* codeOut, int busyTimeoutMs)
 {
     if (p.isEmpty())
     {
@@ -562,7 +586,7 @@ sqlite3* SQLLiteDB::openConnection (const juce::String& p, bool create, juce::St
     }
 
     sqlite3_extended_result_codes (c, 1);
-    sqlite3_busy_timeout (c, getBusyTimeoutMs());
+    sqlite3_busy_timeout (c, busyTimeoutMs >= 0 ? busyTimeoutMs : getBusyTimeoutMs());
     sqlite3_exec (c, "PRAGMA mmap_size=0", nullptr, nullptr, nullptr);
     return c;
 }
@@ -581,17 +605,8 @@ int SQLLiteDB::getBusyTimeoutMs()
 
 juce::Result SQLLiteDB::probeFile (const juce::String& name)
 {
-    const juce::File file (name.startsWith ("file:") ? juce::URL::removeEscapeChars (name.fromFirstOccurrenceOf ("file:", false, false).upToFirstOccurrenceOf ("?", false, false)) : name);
-
-    // An empty file is a new catalogue; anything else must start as a database does.
-    if (file.getSize() > 0)
-    {
-        char header[16] = {};
-
-        if (auto in = file.createInputStream(); in == nullptr || in->read (header, 16) != 16 || std::memcmp (header, "SQLite format 3", 16) != 0)
-            return juce::Result::fail ("it is damaged or not a catalogue");
-    }
-
+    // SQLite itself tells a file that is no database: a read of our own would open and close the
+    // file beside SQLite's connections, and closing it drops every lock this process holds on it.
     juce::String error;
     int code = 0;
     auto* c = openConnection (name, false, error, &code);
@@ -605,7 +620,8 @@ juce::Result SQLLiteDB::probeFile (const juce::String& name)
         SQLLiteStatement look (c, "SELECT count(*) FROM sqlite_master");
 
         if (! look.isPrepared() || look.step() != SQLITE_ROW)
-            problem = describeCause (look.getResultCode(), juce::String::fromUTF8 (sqlite3_errmsg (c)));
+            problem = (look.getResultCode() & 0xff) == SQLITE_NOTADB ? juce::String ("it is damaged or not a catalogue")
+                                                                      : describeCause (look.getResultCode(), juce::String::fromUTF8 (sqlite3_errmsg (c)));
     }
 
     closeConnection (c);

@@ -104,7 +104,8 @@ public:
         the first-write steps, as the file may no longer be the one in use. */
     bool runWriteTransactionOn (const juce::String& filePath, const std::function<bool (sqlite3*)>& work, SQLLiteStatement::Failure& failure);
 
-    /** Tells the user once that what was not written, naming the catalogue and the cause. */
+    /** Tells the user that what was not written, naming the catalogue and the cause; further
+        refusals with the same cause are only logged until a write lands again (noteWritten). */
     void reportRefusedWrite (const juce::String& what, int code, const juce::String& detail) const;
 
     /** The cause of a failed open or write in the user's words: locked by another program,
@@ -116,7 +117,8 @@ public:
     void prepareForWriting (sqlite3* connection);
     /** Inside a write transaction: sets user_version on a file that has none yet. */
     bool stampSchemaVersion (sqlite3* connection);
-    void noteWritten() noexcept { writtenBefore = true; }
+    /** A write landed: the file is this program's, and a refusal's cause is told again. */
+    void noteWritten() noexcept;
     /** Run inside the first write transaction on each file the database takes (indexes ...). */
     void setFirstWriteStatements (const juce::StringArray& statements) { firstWriteStatements = statements; }
 
@@ -164,8 +166,9 @@ public:
 
     /** A connection of its own to the path (or a read-only "file:" URI), with the busy timeout set
         and no memory mapping, which another program's truncation of the file would turn into a
-        crash; null on failure, with the reason in error. Without create a missing file is not made. */
-    static sqlite3* openConnection (const juce::String& path, bool create, juce::String& error, int* code = nullptr);
+        crash; null on failure, with the reason in error. Without create a missing file is not made.
+        A busy timeout below 0 takes getBusyTimeoutMs. */
+    static sqlite3* openConnection (const juce::String& path, bool create, juce::String& error, int* code = nullptr, int busyTimeoutMs = -1);
     static void closeConnection (sqlite3* connection);
 
     /** How long a connection waits for another one's lock: short on the message thread, where the
@@ -182,6 +185,9 @@ public:
     /** Whether the file (or, for a missing one, its folder) may be written: a file whose permission
         bits allow nobody to write is taken as read-only even by a user allowed to ignore them. */
     static bool isWritable (const juce::File& file);
+
+    /** False when the file's permission bits let nobody write it. */
+    static bool mayAnyoneWrite (const juce::File& file);
 
     /** The connection name that reads the file without writing it or its folder. */
     static juce::String readOnlyName (const juce::File& file);
@@ -212,8 +218,7 @@ private:
     bool readOnly = false;
     std::atomic<bool> writtenBefore { false };
     int lastWriteFailureCode = 0;
-    mutable juce::String lastReported;
-    mutable juce::uint32 lastReportTime = 0;
+    mutable juce::StringArray toldCauses;
     juce::String lastOpenProblem, lastWriteFailure;
     bool lastOpenLocked = false;
     juce::StringArray firstWriteStatements;

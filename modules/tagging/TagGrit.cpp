@@ -136,11 +136,20 @@ void TagGrit::CountUpdater::handleAsyncUpdate()
                            finished->generation = generation;
                            finished->flags = flags;
 
-                           if ((flags & 1) != 0 && ! updateCounts (c, finished->totals, {}, totals.sql, totals.values))
+                           const bool counted = c != nullptr
+                                                && ((flags & 1) == 0 || updateCounts (c, finished->totals, {}, totals.sql, totals.values))
+                                                && ! g.reader.isSuperseded (generation)
+                                                && updateCounts (c, finished->results, selected, results.sql, results.values);
+
+                           // A newer request brings what this one owed.
+                           if (g.reader.isSuperseded (generation))
                                return;
 
-                           if (g.reader.isSuperseded (generation) || ! updateCounts (c, finished->results, selected, results.sql, results.values))
-                               return;
+                           if (! counted)
+                           {
+                               finished->failureCode = c != nullptr ? sqlite3_extended_errcode (c) : SQLITE_CANTOPEN;
+                               finished->failure = c != nullptr ? juce::String::fromUTF8 (sqlite3_errmsg (c)) : juce::String ("the catalogue cannot be opened");
+                           }
 
                            {
                                const juce::ScopedLock fl (g.finishedLock);
@@ -164,13 +173,55 @@ void TagGrit::countsFinished()
     if (shutDown || run == nullptr || run->generation != reader.getLatestGeneration())
         return;
 
+    if (run->failureCode != 0)
+    {
+        const auto cause = SQLLiteDB::describeCause (run->failureCode, run->failure);
+        const int primary = run->failureCode & 0xff;
+
+        // Another program's lock ends by itself: the counts are asked again until it does, and the
+        // owed flags stay in flight for that run.
+        if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED)
+        {
+            if (countProblem.isEmpty())
+                juce::Logger::writeToLog ("tag database: the tag counts wait: " + cause);
+
+            countProblem = "The tag counts are not up to date: " + cause + ".";
+            scheduleCountRetry();
+            return;
+        }
+
+        countProblem = "The tag counts were not updated: " + cause + ".";
+        juce::Logger::writeToLog ("tag database: " + countProblem + " (" + run->failure + ")");
+        inFlightFlags = 0;
+        resultCounts.sendChangeMessage();
+        return;
+    }
+
     if ((run->flags & 1) != 0)
         totalCounts.swapWith (run->totals);
 
     resultCounts.swapWith (run->results);
     inFlightFlags = 0;
+    countProblem.clear();
     ++finishedRuns;
     resultCounts.sendChangeMessage();
+}
+
+void TagGrit::scheduleCountRetry()
+{
+    if (retryPending)
+        return;
+
+    retryPending = true;
+    juce::WeakReference<TagGrit> self (this);
+
+    juce::Timer::callAfterDelay (countRetryDelayMs, [self]
+                                 {
+                                     if (auto* g = self.get())
+                                     {
+                                         g->retryPending = false;
+                                         g->requestCountUpdate (0);
+                                     } });
 }
 
 bool TagGrit::updateCounts (sqlite3* connection, juce::HashMap<int, int>& counts, const juce::Array<int>& tagIds, const juce::String& clause, const juce::Array<juce::var>& values)

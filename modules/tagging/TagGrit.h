@@ -88,10 +88,14 @@ public:
     TagCounts& getResultCounts() noexcept { return resultCounts; }
 
     /** Whether a count update waits to run, runs, or waits to be swapped in. */
-    bool isCounting() const { return countUpdater.isUpdatePending() || reader.isBusy() || delivery.isUpdatePending(); }
+    bool isCounting() const { return countUpdater.isUpdatePending() || reader.isBusy() || delivery.isUpdatePending() || retryPending; }
 
     /** How many count runs have finished and been swapped in. */
     int getFinishedCountRuns() const noexcept { return finishedRuns; }
+
+    /** Why the counts shown are not those of the catalogue now (a lock another program holds, after
+        which they are asked again by themselves, or a failure), in words; empty when they are. */
+    const juce::String& getCountProblem() const noexcept { return countProblem; }
 
     /** Runs the count query of the ids and the clause on the connection into the table; false, with
         the table untouched, when it does not run through. */
@@ -142,10 +146,15 @@ private:
         juce::uint32 generation = 0;
         int flags = 0;
         juce::HashMap<int, int> totals { 101 }, results { 101 };
+        int failureCode = 0;
+        juce::String failure;
     };
 
     void rebuildColumns();
     void countsFinished();
+    void scheduleCountRetry();
+
+    static constexpr int countRetryDelayMs = 100;
 
     Ostrima& model;
     SimpleParameter quality { "quality", 0.0, 1.0, 0.0 };
@@ -162,7 +171,8 @@ private:
     juce::CriticalSection workerLock, finishedLock;
     std::unique_ptr<Finished> finished;
     CatalogueReader reader { "ostrimacountthread" };
-    bool shutDown = false;
+    bool shutDown = false, retryPending = false;
+    juce::String countProblem;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (TagGrit)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TagGrit)

@@ -88,14 +88,19 @@ juce::OwnedArray<juce::PluginDescription> findVst3 (juce::AudioPluginFormat& for
     return found;
 }
 
-juce::OwnedArray<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format)
+juce::File lv2Bundle()
 {
-    auto bundleFolder = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory().getParentDirectory();
+    const auto bundle = juce::File (TARNVELPRO_LV2_BINARY).getParentDirectory();
 
     if (const auto installed = installedFolder ("TARNVELPRO_LV2_DIR"); installed != juce::File())
-        bundleFolder = installed;
+        return installed.getChildFile (bundle.getFileName());
 
-    format.searchPathsForPlugins (juce::FileSearchPath (bundleFolder.getFullPathName()), true, false);
+    return bundle;
+}
+
+juce::OwnedArray<juce::PluginDescription> findLv2 (juce::AudioPluginFormat& format)
+{
+    format.searchPathsForPlugins (juce::FileSearchPath (lv2Bundle().getParentDirectory().getFullPathName()), true, false);
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, TARNVELPRO_LV2_URI);
     return found;
@@ -1458,6 +1463,101 @@ const juce::Colour darkEditor (41, 40, 40);
 // The browser's width at the left of the instrument's editor: five file-type switches of 48, and 100.
 constexpr int browserWidth = 340;
 } // namespace
+
+namespace
+{
+/** What LV2 hosts show as the version: the bundle's minor and micro version, "minor.micro" (JUCE's
+    LV2 hosting leaves the description's version empty). */
+juce::String lv2VersionIn (const juce::File& bundle)
+{
+    const auto data = bundle.getChildFile ("dsp.ttl").loadFileAsString();
+    const auto number = [&] (const char* property)
+    { return data.fromFirstOccurrenceOf (property, false, false).trim().upToFirstOccurrenceOf (" ", false, false); };
+
+    return number ("lv2:minorVersion") + "." + number ("lv2:microVersion");
+}
+} // namespace
+
+// One version, the build's, is what the host shows and what a state records.
+TEST_P (PluginHost, ShowsTheVersionItsStatesRecord)
+{
+    const juce::String version (TARNVELPRO_VERSION);
+    EXPECT_EQ (juce::String (GetParam().name) == "LV2" ? lv2VersionIn (lv2Bundle()) : description.version, version);
+
+    juce::MemoryBlock state;
+    plugin->getStateInformation (state);
+    const FrameStateInHostState inHost (state);
+    ASSERT_NE (inHost.frame, nullptr);
+    EXPECT_EQ ((float) inHost.frame->getDoubleAttribute ("version"), version.getFloatValue());
+}
+
+// A state an earlier build wrote, with an earlier "version", is applied as a state of this one.
+TEST_P (TarnvelProHost, AStateOfAnEarlierVersionStillLoads)
+{
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    FrameStateInHostState earlier (saved);
+    ASSERT_NE (earlier.frame, nullptr);
+    earlier.frame->setAttribute ("version", "1");
+    const auto crafted = earlier.toHostState();
+
+    ASSERT_TRUE (defaultFile.deleteFile());
+    auto other = createAnother();
+    ASSERT_NE (other, nullptr);
+    other->setStateInformation (crafted.getData(), (int) crafted.getSize());
+
+    juce::MemoryBlock restored;
+    other->getStateInformation (restored);
+    EXPECT_EQ (vrakt::test::withoutViewIds (*pluginXmlOf (restored)), vrakt::test::withoutViewIds (*pluginXmlOf (saved)));
+    EXPECT_GT (scratch (*other, 200).peak, 0.05f);
+}
+
+// Run against an install whose common maker folder TARNVELPRO_INSTALLED_COMMON_DIR names, with no
+// VRAKT_* variable set: a factory "init.xml" put beside the installed shared data is what a fresh
+// instance reads as its last file, so the install's folder is the one the plug-in reads. The preset
+// is removed again, leaving the folder as the install made it.
+TEST_P (PluginHost, ReadsAFactoryPresetFromTheCommonFolderItWasInstalledInto)
+{
+    const auto common = installedFolder ("TARNVELPRO_INSTALLED_COMMON_DIR");
+
+    if (common == juce::File())
+        GTEST_SKIP() << "TARNVELPRO_INSTALLED_COMMON_DIR names no installed common folder";
+
+    for (auto* variable : { "VRAKT_COMMON_DIR", "VRAKT_USER_DIR" })
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable (variable, {}).isEmpty()) << variable << " is set";
+
+    ASSERT_TRUE (common.getChildFile ("TarnvelPro/translation.json").existsAsFile()) << "no shared data in " << common.getFullPathName();
+
+    const auto presets = common.getChildFile ("TarnvelPro/presets");
+    const auto init = presets.getChildFile ("init.xml");
+    const bool presetsWereThere = presets.isDirectory();
+    ASSERT_FALSE (init.exists());
+
+    juce::XmlElement preset ("preset");
+    preset.setAttribute ("type", "TarnvelPro");
+    preset.setAttribute ("presetName", "factory");
+    ASSERT_TRUE (presets.createDirectory() && preset.writeTo (init));
+
+    juce::String error;
+    auto fresh = format->createInstanceFromDescription (description, sampleRate, blockSize, error);
+    juce::MemoryBlock state;
+
+    if (fresh != nullptr)
+        fresh->getStateInformation (state);
+
+    fresh.reset();
+    init.deleteFile();
+
+    if (! presetsWereThere)
+        presets.deleteRecursively();
+
+    ASSERT_TRUE (state.getSize() > 0) << error;
+    const FrameStateInHostState inHost (state);
+    ASSERT_NE (inHost.frame, nullptr);
+    const auto* list = inHost.frame->getChildByName ("presetlistbase");
+    ASSERT_NE (list, nullptr);
+    EXPECT_EQ (list->getStringAttribute ("lastfile"), init.getFullPathName());
+}
 
 TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClosing)
 {

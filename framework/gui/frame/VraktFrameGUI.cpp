@@ -6,6 +6,7 @@
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/DialogService.h"
+#include "framework/model/MakerFolders.h"
 #include "framework/model/ModifierKeysSource.h"
 
 namespace
@@ -179,8 +180,8 @@ void VraktFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
     else if (productEditor != nullptr && productEditor->getWidth() > 0 && productEditor->getHeight() > 0)
         ; // the product editor's own size stands
     else if (f != nullptr && ! f->getEditorFlag())
-        setSize (juce::jmax (f->getEditorWidth(), constrainer.getMinimumWidth()),
-                 juce::jmax (f->getEditorHeight(), constrainer.getMinimumHeight()));
+        setSize (juce::jmax (f->getShownEditorSize().getWidth(), constrainer.getMinimumWidth()),
+                 juce::jmax (f->getShownEditorSize().getHeight(), constrainer.getMinimumHeight()));
 
     repaint();
     restoreFromStore();
@@ -229,7 +230,7 @@ void VraktFrameGUI::resized()
     resizeBorder.setBounds (getLocalBounds());
 
     if (auto* f = frame.get())
-        f->setEditorSize (getWidth(), getHeight());
+        f->editorResized (getWidth(), getHeight());
 
     updateConstrainer();
 }
@@ -375,12 +376,33 @@ void VraktFrameGUI::mouseEnter (const juce::MouseEvent& e)
         return;
 
     // Help sources arm the renderer themselves, with their own help view.
-    auto* client = dynamic_cast<juce::TooltipClient*> (comp);
-
-    if (client == nullptr || dynamic_cast<HelpCompSource*> (comp) != nullptr)
+    if (dynamic_cast<HelpCompSource*> (comp) != nullptr)
         return;
 
-    setHoveredComponent (client->getTooltip().isNotEmpty() ? comp : nullptr);
+    // What has no tooltip but a help entry (its own or its control's) explains itself as well.
+    auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+    const auto explained = (client != nullptr && client->getTooltip().isNotEmpty()) || findDocumented (comp) != nullptr;
+
+    if (client != nullptr || explained)
+        setHoveredComponent (explained ? comp : nullptr);
+}
+
+juce::Component* VraktFrameGUI::findDocumented (juce::Component* comp) const
+{
+    // A control explains the parts it is made of (a search box's field, a row's labels), the editor
+    // itself nothing: its entry is the general note. Inside a help source the source speaks.
+    auto* docs = DocTool::getInstance();
+
+    for (auto* c = comp; c != nullptr && c != this; c = c->getParentComponent())
+    {
+        if (dynamic_cast<HelpCompSource*> (c) != nullptr)
+            return nullptr;
+
+        if (c->getComponentID().isNotEmpty() && docs->getHelpText (c).trim().isNotEmpty())
+            return c;
+    }
+
+    return nullptr;
 }
 
 void VraktFrameGUI::helpFor (juce::Component* comp)
@@ -395,14 +417,12 @@ void VraktFrameGUI::helpFor (juce::Component* comp)
         text = DocTool::getInstance()->getHelpText (comp).trim();
 
     if (text.isEmpty())
-    {
-        auto* client = dynamic_cast<juce::TooltipClient*> (comp);
+        if (auto* client = dynamic_cast<juce::TooltipClient*> (comp))
+            text = client->getTooltip();
 
-        if (client == nullptr)
-            return;
-
-        text = client->getTooltip();
-    }
+    if (text.isEmpty())
+        if (auto* documented = findDocumented (comp))
+            text = DocTool::getInstance()->getHelpText (documented).trim();
 
     if (text.isEmpty())
         return;
@@ -471,7 +491,7 @@ void VraktFrameGUI::mouseMove (const juce::MouseEvent& e)
     const auto keys = ModifierKeysSource::getCurrent();
     const auto asked = (keys.isCtrlDown() && keys.isAltDown()) || (f != nullptr && f->getShowHelpParameter().getValue() != 0.0);
 
-    if (comp == nullptr || dynamic_cast<juce::TooltipClient*> (comp) == nullptr || ! asked)
+    if (comp == nullptr || (dynamic_cast<juce::TooltipClient*> (comp) == nullptr && findDocumented (comp) == nullptr) || ! asked)
     {
         // Alt keeps the popup while the mouse travels, onto the popup itself for one.
         if (! keys.isAltDown())
@@ -614,7 +634,7 @@ void VraktFrameGUI::saveState()
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;
 
-    // Written beside the target and swapped in, so a failed write leaves the old file as it was.
-    if (! root.writeTo (chosen, format))
+    if (! replaceFileWhole (chosen, [&] (juce::OutputStream& out)
+                            { root.writeTo (out, format); return true; }))
         DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "save", "Couldn't write to the specified file!", this);
 }

@@ -100,6 +100,10 @@ private:
     void forgetWindow();
     int getToolbarHeight (int width) const;
     bool isInsideHelpBar (const juce::Component* comp) const;
+
+    /** The component itself or its nearest ancestor below the editor whose own help entry explains
+        it; null inside a help source, which shows its own help. */
+    juce::Component* findDocumented (juce::Component* comp) const;
     void closeHelpPopup();
     bool isStandalone() const;
 

@@ -1,6 +1,7 @@
 #include "framework/gui/help/DocToolWindow.h"
 
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/model/MakerFolders.h"
 
 namespace
 {
@@ -13,29 +14,11 @@ juce::DynamicObject* entryObject (const juce::var& v)
 //==============================================================================
 bool DocTool::replaceFile (const juce::File& file, const std::function<bool (juce::OutputStream&)>& write)
 {
-    // The old file stays until the new one is complete, so a failed write loses nothing.
-    if (! file.getParentDirectory().createDirectory())
-    {
-        juce::Logger::writeToLog ("could not write: " + file.getFullPathName());
-        return false;
-    }
+    if (replaceFileWhole (file, write))
+        return true;
 
-    juce::TemporaryFile temp (file);
-    auto ok = false;
-
-    if (auto stream = temp.getFile().createOutputStream())
-    {
-        ok = write (*stream);
-        stream->flush();
-        ok = ok && stream->getStatus().wasOk();
-    }
-
-    ok = ok && temp.overwriteTargetFileWithTemporary();
-
-    if (! ok)
-        juce::Logger::writeToLog ("could not write: " + file.getFullPathName());
-
-    return ok;
+    juce::Logger::writeToLog ("could not write: " + file.getFullPathName());
+    return false;
 }
 
 bool DocTool::keyPressed (const juce::KeyPress& key, juce::Component* origin)

@@ -315,7 +315,6 @@ Zoomer::~Zoomer()
     auto* owned = ownsZoomed ? zoomed : nullptr;
     detach();
     delete owned;
-    juce::Logger::writeToLog ("~Zoomer() end");
 }
 
 void Zoomer::detach()

@@ -1,6 +1,7 @@
 #include "framework/gui/widgets/MeterGUI.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -43,6 +44,55 @@ void MeterGUI::changeListenerCallback (juce::ChangeBroadcaster*)
 {
     if (auto* m = meter.get())
         startTimer ((int) m->getRefreshIntervalMs());
+
+    // The meter's change messages are its colour's.
+    repaint();
+}
+
+bool MeterGUI::Look::operator== (const Look& other) const noexcept
+{
+    return std::equal (std::begin (bars), std::end (bars), std::begin (other.bars))
+           && std::equal (std::begin (holdCentibels), std::end (holdCentibels), std::begin (other.holdCentibels));
+}
+
+MeterGUI::Look MeterGUI::currentLook() const
+{
+    Look look;
+    auto* m = meter.get();
+
+    if (m == nullptr)
+        return look;
+
+    const auto pixels = [] (double extent, double value)
+    { return juce::roundToInt (juce::jlimit (0.0, 1.0e6, extent * value)); };
+
+    if (getWidth() > getHeight())
+    {
+        const double extent = getWidth() * (double) fullScaleShare;
+        look.bars[0] = pixels (extent, m->getPeak (leftLane));
+        look.bars[1] = pixels (extent, m->getPeak (rightLane));
+        look.bars[2] = pixels (extent, m->getHold (leftLane));
+        look.bars[3] = pixels (extent, m->getHold (rightLane));
+
+        for (int lane = 0; lane < 2; ++lane)
+        {
+            const double hold = m->getHold (lane == 0 ? leftLane : rightLane);
+            look.holdCentibels[lane] = hold > 0.0 ? juce::roundToInt (juce::jlimit (-1.0e6, 1.0e6, 2000.0 * std::log10 (hold))) : std::numeric_limits<int>::min();
+        }
+    }
+    else
+    {
+        look.bars[0] = pixels (getHeight(), m->getPeak (leftLane));
+        look.bars[1] = pixels (getHeight(), m->getPeak (rightLane));
+    }
+
+    return look;
+}
+
+void MeterGUI::timerCallback()
+{
+    if (! hasPainted || ! (currentLook() == painted))
+        repaint();
 }
 
 void MeterGUI::setRefreshIntervalMs (double ms)
@@ -57,6 +107,8 @@ juce::String MeterGUI::levelText (double level)
 
 void MeterGUI::paint (juce::Graphics& g)
 {
+    painted = currentLook();
+    hasPainted = true;
     g.fillAll (darkBackground);
 
     if (auto* m = meter.get())

@@ -15,7 +15,8 @@ public:
     void mouseUp (const juce::MouseEvent&) override;
     void paint (juce::Graphics& g) override;
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
-    void timerCallback() override { repaint(); }
+    /** Repaints only when a bar or a held text would now be drawn differently. */
+    void timerCallback() override;
 
     void setRefreshIntervalMs (double ms);
 
@@ -23,12 +24,24 @@ public:
     static juce::String levelText (double level);
 
 private:
+    /** What a paint draws, in whole pixels and hundredths of a dB, so that equal looks compare equal. */
+    struct Look
+    {
+        int bars[4] {};
+        int holdCentibels[2] {};
+        bool operator== (const Look& other) const noexcept;
+    };
+
+    Look currentLook() const;
+
     void paintHorizontal (juce::Graphics& g, Meter& m);
     void paintVertical (juce::Graphics& g, Meter& m) const;
     void updateTextImage (double upperHold, double lowerHold, int height);
 
     juce::Image textImage;
     double textHolds[2] { -1.0, -1.0 };
+    Look painted;
+    bool hasPainted = false;
     juce::WeakReference<Meter> meter;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MeterGUI)

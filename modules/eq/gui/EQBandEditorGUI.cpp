@@ -93,9 +93,9 @@ EQBandEditorGUI::EQBandEditorGUI (EQSceneBand* bandToEdit)
     addAndMakeVisible (*keySource);
 
     auto* translations = Translate::getInstance();
-    getDeleteButton().setTooltip (translations->getText ("EQBand", "4"));
-    getMuteButton().setTooltip (translations->getText ("EQBand", "6"));
-    getSoloButton().setTooltip (translations->getText ("EQBand", "7"));
+    getDeleteButton().setTooltip (translations->getText ("EQBand", 4));
+    getMuteButton().setTooltip (translations->getText ("EQBand", 6));
+    getSoloButton().setTooltip (translations->getText ("EQBand", 7));
 
     overlay->setAlwaysOnTop (true);
 

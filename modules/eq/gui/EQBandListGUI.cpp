@@ -85,9 +85,9 @@ EQBandListGUI::EQBandListGUI (EQSceneBand* bandToShow)
     addAndMakeVisible (*keySource);
 
     auto* translations = Translate::getInstance();
-    getDeleteButton().setTooltip (translations->getText ("EQBand", "4"));
-    getMuteButton().setTooltip (translations->getText ("EQBand", "6"));
-    getSoloButton().setTooltip (translations->getText ("EQBand", "7"));
+    getDeleteButton().setTooltip (translations->getText ("EQBand", 4));
+    getMuteButton().setTooltip (translations->getText ("EQBand", 6));
+    getSoloButton().setTooltip (translations->getText ("EQBand", 7));
 
     setComponentID ("SelectBandEditor");
     getNameLabel().setComponentID ("BandName");

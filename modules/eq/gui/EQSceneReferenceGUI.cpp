@@ -53,6 +53,8 @@ void EQSceneReferenceGUI::changeListenerCallback (juce::ChangeBroadcaster* from)
     for (auto* c : s->getGraphClients())
         if (c != nullptr)
             clients.addIfNotAlreadyThere (c);
+
+    repaint();
 }
 
 int EQSceneReferenceGUI::getNumClients() const
@@ -71,11 +73,50 @@ void EQSceneReferenceGUI::resized()
         clients.getUnchecked (i)->changeListenerCallback (s);
 }
 
+void EQSceneReferenceGUI::timerCallback()
+{
+    if (source == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    juce::Range<int> moved;
+    bool recoloured = paintedColours.size() != clients.size();
+
+    for (int i = 0; i < clients.size(); ++i)
+    {
+        auto* c = clients.getUnchecked (i);
+        const auto columns = c->advance (getWidth(), getHeight());
+
+        if (! columns.isEmpty())
+            moved = moved.isEmpty() ? columns : moved.getUnionWith (columns);
+
+        recoloured = recoloured || paintedColours[i] != c->getColour();
+    }
+
+    // Columns that the windows above cut off are never drawn, so they would always read as moved.
+    auto visible = getLocalBounds();
+
+    for (auto* p = getParentComponent(); p != nullptr; p = p->getParentComponent())
+        visible = visible.getIntersection (getLocalArea (p, p->getLocalBounds()));
+
+    moved = moved.getIntersectionWith (visible.getHorizontalRange());
+
+    // A column's curve is stroked half a pixel wide around its points, so the neighbours change too.
+    if (recoloured)
+        repaint();
+    else if (! moved.isEmpty())
+        repaint (moved.getStart() - 2, 0, moved.getLength() + 4, getHeight());
+}
+
 void EQSceneReferenceGUI::paint (juce::Graphics& g)
 {
+    paintedColours.clearQuick();
+
     if (source == nullptr)
         return;
 
     for (auto* c : clients)
-        c->paint (g, getWidth(), getHeight(), c->getColour());
+    {
+        paintedColours.add (c->getColour());
+        c->drawCurrent (g, getWidth(), getHeight(), c->getColour());
+    }
 }

@@ -6,8 +6,9 @@ class AnalyzerClient;
 class AnalyserSettings;
 class GraphClientSource;
 
-/** The analyser curves of one source, each drawn in its own colour, repainted at the settings'
-    refresh rate. The clients belong to the source, so they are used only while it lives. */
+/** The analyser curves of one source, each drawn in its own colour, advanced at the settings'
+    refresh rate and repainted where they moved. The clients belong to the source, so they are used
+    only while it lives. */
 class EQSceneReferenceGUI final : public juce::Component,
                                   public juce::ChangeListener,
                                   public juce::Timer
@@ -18,7 +19,7 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
-    void timerCallback() override { repaint(); }
+    void timerCallback() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     int getNumClients() const;
@@ -27,6 +28,7 @@ private:
     juce::WeakReference<GraphClientSource> source;
     juce::WeakReference<AnalyserSettings> settings;
     juce::Array<AnalyzerClient*> clients;
+    juce::Array<juce::Colour> paintedColours;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EQSceneReferenceGUI)
 };

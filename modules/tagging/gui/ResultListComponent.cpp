@@ -6,7 +6,6 @@
 #include "modules/tagging/Ostrima.h"
 #include "modules/tagging/SQLLiteStatement.h"
 
-#include <sqlite3.h>
 
 ResultListComponent::ResultListComponent (TaggedItem* newItem)
     : item (newItem)
@@ -101,38 +100,44 @@ void ResultListComponent::bindToRow (int row)
 void ResultListComponent::reloadName()
 {
     auto* i = item.get();
-    auto* model = i != nullptr ? i->getDatabase() : nullptr;
-    auto* db = model != nullptr ? model->getDatabase() : nullptr;
 
-    if (results == nullptr || db == nullptr)
+    if (results == nullptr || i == nullptr)
         return;
 
-    bool found = false;
-    juce::String error;
-
-    if (auto* connection = SQLLiteDB::openConnection (db->getConnectionName(), false, error))
+    // The search's rows brought the name (and a rename updates the item), so nothing is read.
+    if (i->isLoaded())
     {
-        // Rows bind on the message thread: a file another program has locked is not waited for.
-        sqlite3_busy_timeout (connection, 0);
+        cachedName = i->getName();
+        cachedId = i->getId();
+        nameLabel.setText (cachedName, juce::dontSendNotification);
+        return;
+    }
 
+    // Rows bind on the message thread while the list paints: the catalogue gets a few ms, then the
+    // text the row showed last stands.
+    auto* model = i->getDatabase();
+    auto* db = model != nullptr ? model->getDatabase() : nullptr;
+    juce::String error;
+    bool found = false;
+
+    if (auto* connection = db != nullptr ? SQLLiteDB::openConnection (db->getConnectionName(), false, error, nullptr, nameReadBudgetMs) : nullptr)
+    {
         {
-            SQLLiteStatement select (connection, "SELECT name,type FROM data WHERE id=?");
+            SQLLiteStatement select (connection, "SELECT name FROM data WHERE id=?");
 
-            if (select.selectRow ({ i->getId() }, found) && found)
+            if (select.isPrepared() && select.selectRow ({ i->getId() }, found) && found)
+            {
                 cachedName = select.getText (0);
+                cachedId = i->getId();
+            }
         }
 
         SQLLiteDB::closeConnection (connection);
+        SQLLiteStatement::clearFailure();
     }
 
-    // Without the row, a name the item already holds stands in (never the one of the row this
-    // component showed before); nothing is read for it.
-    if (! found && i->isLoaded())
-        cachedName = i->getName();
-    else if (! found)
-        return;
-
-    nameLabel.setText (cachedName, juce::dontSendNotification);
+    // Never the name of the file this row showed before.
+    nameLabel.setText (cachedId == i->getId() ? cachedName : juce::String(), juce::dontSendNotification);
 }
 
 void ResultListComponent::mouseDown (const juce::MouseEvent& e)

@@ -20,10 +20,11 @@ public:
         keyboard focus, so the delete and arrow keys reach it. */
     void bindToRow (int row);
 
-    /** Reads the name from the catalogue on a connection of its own, so a binding never waits for
-        another thread's work on the catalogue, nor for another program's lock. Without a row the
-        label keeps its text; an empty one takes the name the item already holds. */
+    /** Shows the name the search's rows brought; for an item without them, reads it with a budget
+        of a few ms (another program may hold the file), keeping the text shown last otherwise. */
     void reloadName();
+
+    static constexpr int nameReadBudgetMs = 3;
 
     TaggedItem* getItem() const { return item.get(); }
     IconButton& getTypeIcon() noexcept { return typeIcon; }
@@ -49,6 +50,7 @@ private:
     juce::Label nameLabel { "name" };
     IconButton deleteButton { "delete", "delete" };
     juce::String cachedName;
+    int cachedId = 0;
     juce::WeakReference<Results> results;
     juce::WeakReference<TaggedItem> item;
     bool dragStarted = false;

@@ -38,6 +38,32 @@ void expectPeaks (const AudioDataOverviewImage& overview, const juce::AudioSampl
     }
 }
 
+juce::File writeAiff (const juce::File& file, const juce::AudioSampleBuffer& samples)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::AiffAudioFormat().createWriterFor (stream.get(), 44100.0, (unsigned int) samples.getNumChannels(), 16, {}, 0));
+
+    if (writer != nullptr)
+    {
+        stream.release();
+        writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples());
+    }
+
+    return file;
+}
+
+/** The first row from the top with a pixel brighter than the background, or the height. */
+int topmostLitRow (const juce::Image& image)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getBrightness() > 0.1f)
+                return y;
+
+    return image.getHeight();
+}
+
 std::unique_ptr<juce::AudioFormatReader> openCache (const juce::File& file)
 {
     return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
@@ -68,7 +94,7 @@ TEST_F (OverviewTest, ThousandSamplesGiveFourFramesAndACacheBeside)
     expectPeaks (overview, samples, 0);
     expectPeaks (overview, samples, 1);
 
-    const auto cacheFile = folder.getFile ("loop.wpk");
+    const auto cacheFile = folder.getFile ("loop.wav.wpk");
     EXPECT_EQ (overview.getCacheFile(), cacheFile);
     auto cache = openCache (cacheFile);
     ASSERT_NE (cache, nullptr);
@@ -107,7 +133,7 @@ TEST_F (OverviewTest, TheCacheIsUsedOnlyWhenItsLengthFitsAndItIsNotOlderThanTheA
 {
     const auto samples = makeBuffer (2, 1000, wave);
     const auto file = writeWav (folder.getFile ("loop.wav"), samples);
-    const auto cacheFile = folder.getFile ("loop.wpk");
+    const auto cacheFile = folder.getFile ("loop.wav.wpk");
     const auto constant = [] (int frames)
     { return makeBuffer (2, 2 * frames, [] (int, int)
                          { return 0.5f; }); };
@@ -147,11 +173,88 @@ TEST_F (OverviewTest, TheCacheIsUsedOnlyWhenItsLengthFitsAndItIsNotOlderThanTheA
     }
 }
 
-TEST_F (OverviewTest, TheCacheFileReplacesTheExtensionOrAddsOne)
+TEST_F (OverviewTest, TheCacheFileIsTheWholeNameWithWpkAppended)
 {
-    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop.wav")), juce::File ("/samples/loop.wpk"));
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop.wav")), juce::File ("/samples/loop.wav.wpk"));
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop.aif")), juce::File ("/samples/loop.aif.wpk"));
     EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/loop")), juce::File ("/samples/loop.wpk"));
-    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/take.2.flac")), juce::File ("/samples/take.2.wpk"));
+    EXPECT_EQ (AudioDataOverviewImage::getCacheFileFor (juce::File ("/samples/take.2.flac")), juce::File ("/samples/take.2.flac.wpk"));
+}
+
+TEST_F (OverviewTest, SiblingsOfOneStemShowTheirOwnPeaks)
+{
+    const auto loud = makeBuffer (2, 5000, [] (int, int i) { return 0.9f * std::sin ((float) i * 0.05f); });
+    const auto quiet = makeBuffer (2, 5000, [] (int, int i) { return 0.2f * std::sin ((float) i * 0.05f); });
+    const auto wav = writeWav (folder.getFile ("loop.wav"), loud);
+    const auto aif = writeAiff (folder.getFile ("loop.aif"), quiet);
+
+    // Twice: the second round reads each file's cache that the first one wrote.
+    for (int round = 0; round < 2; ++round)
+    {
+        for (auto [file, samples] : { std::pair (wav, &loud), std::pair (aif, &quiet) })
+        {
+            AudioDataOverviewImage overview;
+            overview.setSource (file, nullptr);
+            ASSERT_TRUE (finishes (overview));
+            ASSERT_TRUE (overview.isComplete()) << file.getFileName();
+            expectPeaks (overview, *samples, 0, 1.0f / 16384.0f);
+
+            // Drawn: the waveform reaches as high as the file's own peak, no higher.
+            const int height = 100;
+            juce::Image image (juce::Image::RGB, 50, height, true);
+            juce::Graphics g (image);
+            overview.draw (g, 0, 0, 50, height, 0.0, 1.0, 0.0, 0);
+            const float expectedTop = (1.0f - samples->getMagnitude (0, 0, samples->getNumSamples())) * 0.5f * height;
+            EXPECT_NEAR ((float) topmostLitRow (image), expectedTop, 2.0f) << file.getFileName() << " round " << round;
+        }
+    }
+
+    EXPECT_TRUE (folder.getFile ("loop.wav.wpk").existsAsFile());
+    EXPECT_TRUE (folder.getFile ("loop.aif.wpk").existsAsFile());
+    EXPECT_FALSE (folder.getFile ("loop.wpk").exists());
+}
+
+TEST_F (OverviewTest, ACacheUnderTheFormerNameServesOnlyAFileWithoutSiblings)
+{
+    const auto samples = makeBuffer (2, 1000, wave);
+
+    struct Case
+    {
+        const char* what;
+        const char* sibling;
+        bool used;
+    };
+    const Case cases[] = {
+        { "alone", nullptr, true },
+        { "beside loop.aif", "loop.aif", false },
+        { "beside loop without an extension", "loop", false },
+        { "beside loop.wav.txt", "loop.wav.txt", true },
+    };
+
+    for (auto& c : cases)
+    {
+        TempFolder here;
+        const auto file = writeWav (here.getFile ("loop.wav"), samples);
+        const auto formerCache = here.getFile ("loop.wpk");
+        writeWav (formerCache, makeBuffer (2, 8, [] (int, int) { return 0.5f; }), 44100.0, 16);
+        formerCache.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (10.0));
+
+        if (c.sibling != nullptr)
+            here.getFile (c.sibling).replaceWithText ("another file");
+
+        AudioDataOverviewImage overview;
+        overview.setSource (file, nullptr);
+        ASSERT_TRUE (finishes (overview));
+        ASSERT_TRUE (overview.isComplete()) << c.what;
+
+        if (c.used)
+            EXPECT_NEAR (overview.getPeaks().getSample (1, 3), 0.5f, 1.0e-4f) << c.what;
+        else
+            expectPeaks (overview, samples, 1);
+
+        EXPECT_EQ (here.getFile ("loop.wav.wpk").existsAsFile(), ! c.used) << c.what << ": a doubtful cache is rebuilt under the file's own name";
+        EXPECT_EQ (openCache (formerCache)->lengthInSamples, 8) << c.what << ": the former cache is left as it was";
+    }
 }
 
 TEST_F (OverviewTest, SourcesLongerThanFloatPrecisionCountEveryFrame)
@@ -176,7 +279,7 @@ TEST_F (OverviewTest, SourcesLongerThanFloatPrecisionCountEveryFrame)
     EXPECT_EQ (fromFile.getNumFrames(), frames);
     EXPECT_TRUE (fromFile.isComplete());
     EXPECT_NEAR (fromFile.getPeaks().getSample (0, 2 * frames - 2), -0.75f, 0.01f);
-    EXPECT_EQ (openCache (folder.getFile ("long.wpk"))->lengthInSamples, 2 * frames);
+    EXPECT_EQ (openCache (folder.getFile ("long.wav.wpk"))->lengthInSamples, 2 * frames);
 }
 
 TEST_F (OverviewTest, TheCacheIsNeverWrittenThroughASymbolicLink)
@@ -184,7 +287,7 @@ TEST_F (OverviewTest, TheCacheIsNeverWrittenThroughASymbolicLink)
     const auto file = writeWav (folder.getFile ("loop.wav"), makeBuffer (1, 1000, wave));
     const auto elsewhere = folder.getFile ("elsewhere.txt");
     elsewhere.replaceWithText ("not yours");
-    ASSERT_TRUE (elsewhere.createSymbolicLink (folder.getFile ("loop.wpk"), true));
+    ASSERT_TRUE (elsewhere.createSymbolicLink (folder.getFile ("loop.wav.wpk"), true));
 
     AudioDataOverviewImage overview;
     overview.setSource (file, nullptr);
@@ -192,7 +295,7 @@ TEST_F (OverviewTest, TheCacheIsNeverWrittenThroughASymbolicLink)
 
     EXPECT_TRUE (overview.isComplete());
     EXPECT_EQ (elsewhere.loadFileAsString(), "not yours");
-    EXPECT_TRUE (folder.getFile ("loop.wpk").isSymbolicLink());
+    EXPECT_TRUE (folder.getFile ("loop.wav.wpk").isSymbolicLink());
 }
 
 TEST_F (OverviewTest, ANewSourceOrTheEndStopsTheThreadCooperatively)
@@ -215,7 +318,7 @@ TEST_F (OverviewTest, ANewSourceOrTheEndStopsTheThreadCooperatively)
 
         if (! interrupted.isComplete())
         {
-            EXPECT_FALSE (folder.getFile ("long.wpk").exists()) << "an interrupted run writes no cache";
+            EXPECT_FALSE (folder.getFile ("long.wav.wpk").exists()) << "an interrupted run writes no cache";
         }
     }
 }
@@ -281,7 +384,7 @@ TEST_F (OverviewTest, DrawsTheWaveformFromSamplesOrPeaks)
     {
         auto samples = makeBuffer (1, c.length, c.value);
         const auto file = writeWav (folder.getFile ("wave.wav"), samples);
-        folder.getFile ("wave.wpk").deleteFile();
+        folder.getFile ("wave.wav.wpk").deleteFile();
 
         AudioDataOverviewImage overview;
         overview.setSource (c.inMemory ? juce::File() : file, c.inMemory ? &samples : nullptr);

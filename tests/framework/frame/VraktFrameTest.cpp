@@ -262,22 +262,56 @@ TEST_F (VraktFrameTest, StateFromOutsideIsCheckedWhereItEnters)
     const auto id = frame.getId();
     juce::XmlElement state ("TestProduct");
     state.setAttribute ("instanceid", "1234-not-an-id");
-    state.setAttribute ("guiw", 100000);
-    state.setAttribute ("guih", -5);
 
     frame.setStateFromXml (state);
-
     EXPECT_EQ (frame.getId(), id);
-    // Bounded by the screen (or the product's default size where that is larger).
-    const auto largest = frame.getLargestEditorSize();
-    EXPECT_GE (largest.getWidth(), 900);
-    EXPECT_GE (largest.getHeight(), 556);
-    EXPECT_EQ (frame.getEditorWidth(), largest.getWidth());
-    EXPECT_EQ (frame.getEditorHeight(), 1);
 
     frame.setStateFromXml (juce::XmlElement ("Elsewhere")); // nothing to read: everything stays
     EXPECT_EQ (frame.getId(), id);
     EXPECT_EQ (product->level.getValue(), 0.5);
+}
+
+TEST_F (VraktFrameTest, AStoredEditorSizeIsKeptAsTheUserLeftItAndOneThatIsNoSizeGivesTheDefault)
+{
+    frame.setDefaultEditorSize (960, 768);
+
+    struct Case
+    {
+        const char *width, *height;
+        int expectedWidth, expectedHeight;
+    };
+
+    const Case cases[] = {
+        { "1000", "700", 1000, 700 },
+        { "20000", "20000", 20000, 20000 }, // larger than the screens here, and still the user's
+        { nullptr, "650", 1234, 650 }, // a missing side stays as it is
+        { "0", "0", 960, 768 },
+        { "nan", "abc", 960, 768 },
+        { "-5", "1e308", 960, 768 },
+        { "inf", "1e3", 960, 768 },
+        { "1000.5", "700", 960, 700 },
+        { "100000", "99999999999", 960, 768 },
+    };
+
+    for (const auto& c : cases)
+    {
+        frame.setEditorSize (1234, 567);
+        juce::XmlElement state ("TestProduct");
+
+        if (c.width != nullptr)
+            state.setAttribute ("guiw", c.width);
+
+        state.setAttribute ("guih", c.height);
+        frame.setStateFromXml (state);
+
+        const auto what = juce::String (c.width != nullptr ? c.width : "none") + " x " + c.height;
+        EXPECT_EQ (frame.getEditorWidth(), c.expectedWidth) << what;
+        EXPECT_EQ (frame.getEditorHeight(), c.expectedHeight) << what;
+
+        const auto saved = frame.createStateXml();
+        EXPECT_EQ (saved->getIntAttribute ("guiw"), c.expectedWidth) << what;
+        EXPECT_EQ (saved->getIntAttribute ("guih"), c.expectedHeight) << what;
+    }
 }
 
 TEST_F (VraktFrameTest, AGarbageStateBlockChangesNothing)

@@ -155,6 +155,45 @@ TEST (ParameterKinds, DragAndWheelStepsPerModifier)
         EXPECT_DOUBLE_EQ (c.p.getDragStepSize (juce::ModifierKeys (c.modifiers), c.fine), c.expected) << c.what;
 }
 
+TEST (ParameterKinds, AStoredDragDivisorOutsideASaneRangeGivesTheDefault)
+{
+    const int shift = juce::ModifierKeys::shiftModifier;
+    const auto readWith = [shift] (SimpleParameter& p, const juce::String& divisor)
+    {
+        juce::XmlElement parent ("parameters");
+        p.writeToXml (parent, 0, {});
+        auto* step = parent.createNewChildElement ("stepsize");
+        step->setAttribute ("flags", shift);
+        step->setAttribute ("value", divisor);
+        p.readFromXml (parent, 0, nullptr, {});
+        return p.getDragStepSize (juce::ModifierKeys (shift), false);
+    };
+
+    const std::pair<const char*, double> cases[] = {
+        { "50", 1.0 / 50 },
+        { "1", 1.0 },
+        { "1000000", 1.0e-6 },
+        { "0", 1.0 / 5000 },
+        { "0.5", 1.0 / 5000 },
+        { "-50", 1.0 / 5000 },
+        { "1e308", 1.0 / 5000 },
+        { "-1e308", 1.0 / 5000 },
+        { "nan", 1.0 / 5000 },
+        { "inf", 1.0 / 5000 },
+    };
+
+    for (const auto& [divisor, expected] : cases)
+    {
+        SimpleParameter fresh ("st", 0, 1, 0);
+        EXPECT_DOUBLE_EQ (readWith (fresh, divisor), expected) << divisor;
+
+        // Over one read before, a refused divisor leaves the default too, not the earlier one.
+        SimpleParameter read ("st", 0, 1, 0);
+        readWith (read, "80");
+        EXPECT_DOUBLE_EQ (readWith (read, divisor), expected) << "after 80: " << divisor;
+    }
+}
+
 TEST (ParameterKinds, RomanNumeralsBothWays)
 {
     const std::pair<int, const char*> written[] = { { 0, "" }, { 1, "I" }, { 4, "IV" }, { 9, "IX" }, { 14, "XIV" }, { 16, "XVI" }, { 40, "XL" }, { 99, "XCIX" }, { 1994, "MCMXCIV" }, { 3999, "MMMCMXCIX" }, { -3, "" } };

@@ -46,8 +46,24 @@ TEST_F (Translation, MissingEntriesShowTheirSectionAndKeyOrNothingForANumberKey)
             EXPECT_EQ (table().getText (c.section, c.key), c.expected) << c.section << "." << c.key;
 
         EXPECT_EQ (table().getText ("EQBand", 4), "");
+        EXPECT_EQ (table().getText ("EQBand", "4"), "") << "digits are a number key, whichever overload asks";
         EXPECT_EQ (table().getText ("", 16), "");
     }
+}
+
+TEST_F (Translation, EveryMissedKeyIsNotedOnceUntilTheTableIsReplaced)
+{
+    load (document);
+    table().getText ("shared", "helpDelay");
+    table().getText ("EQBand", 6);
+    table().getText ("shared", "nothing");
+    table().getText ("EQBand", "6");
+    table().getText ("nosection", 1);
+
+    EXPECT_EQ (table().getMissedKeys(), juce::StringArray ({ "EQBand.6", "shared.nothing", "nosection.1" }));
+
+    load (document);
+    EXPECT_TRUE (table().getMissedKeys().isEmpty());
 }
 
 TEST_F (Translation, FoundEntriesAreTextAndAnEmptySectionMeansTheDefaultOne)

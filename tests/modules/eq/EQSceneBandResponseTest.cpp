@@ -198,6 +198,42 @@ TEST_P (EQSceneBandResponseTable, EveryTypeMatchesTheCookbookOrButterworthFormsI
 INSTANTIATE_TEST_SUITE_P (Rates, EQSceneBandResponseTable, ::testing::Values (Setting { 44100.0, 1, false }, Setting { 96000.0, 1, false }, Setting { 44100.0, 4, false }, Setting { 96000.0, 4, false }, Setting { 44100.0, 1, true }, Setting { 96000.0, 1, true }, Setting { 44100.0, 4, true }, Setting { 96000.0, 4, true }), [] (const auto& info)
                           { return std::to_string ((int) info.param.hostRate) + "_x" + std::to_string (info.param.factor) + (info.param.linear ? "_linear" : "_minimum"); });
 
+// A graph opened before the host prepares (a standalone without a device, a host that opens editors
+// first) draws from the bands' display values: they must already be the bands' true curves.
+TEST (EQSceneBand, BeforeAnyPreparationTheDisplayShowsTheBandsResponse)
+{
+    const double displayRate = BiquadPeakEQCoeffs::getDisplayRate();
+    ASSERT_GE (displayRate, 44100.0);
+
+    for (const auto& spec : everyType)
+    {
+        SCOPED_TRACE ("type " + std::to_string (spec.type));
+        EQScenes eq (false);
+        auto& scene = eq.getScene();
+        auto* band = addBand (eq, spec.type, spec.hz, spec.gainDb / scene.getGainRange());
+        ASSERT_EQ (band->getBandRate(), 0.0) << "nothing prepared it";
+
+        for (int i = 0; i <= 40; ++i)
+        {
+            const double x = i / 40.0;
+            const double hz = scene.positionToFrequency (x);
+            const double expected = scene.gainToPosition (juce::jmax (-1000.0, toDb (std::abs (expectedResponse (*band, hz, displayRate)))));
+            // Deep in a stopband the section's rounding shows: a fifth of a percent of the dB there.
+            EXPECT_NEAR (band->getDisplayResponse (x, false), expected, 1.0e-4 + 0.002 * std::abs (expected - 0.5)) << "at " << hz << " Hz";
+        }
+    }
+
+    // The band a double click adds: +11 dB at 54 Hz bends the curve there, and nowhere near the top.
+    EQScenes eq (false);
+    auto& scene = eq.getScene();
+    auto* band = addBand (eq, 0, 54.0, 11.0 / scene.getGainRange());
+    const double x = 1.0 + std::log (54.0 / scene.getTopFrequency()) / std::log (scene.getFrequencySpan());
+    ASSERT_NEAR (scene.positionToFrequency (x), 54.0, 1.0e-6);
+    EXPECT_NEAR (band->getDisplayResponse (x, false), scene.gainToPosition (11.0), 1.0e-3);
+    EXPECT_NEAR (band->getDisplayResponse (0.9, false), 0.5, 1.0e-3);
+    EXPECT_NEAR (band->getDisplayResponse (1.0, false), 0.5, 1.0e-3);
+}
+
 /** The complex 2 x 2 gain, lanes (right, left) in and out, that a channel mode gives a band of response h. */
 std::array<Complex, 4> channelMatrix (int channel, Complex h)
 {

@@ -298,6 +298,63 @@ TEST (EQScene, OneSaturationElementGivesBothItsSettings)
     EXPECT_EQ (copy->getScene().getInputSaturation().getXmlName(), "inputSaturation");
 }
 
+// The scene's saturations run in their own element's frame: dry/wet and oversampling that they store
+// act on the scene's blocks exactly as on the same element run by itself.
+TEST (EQScene, SaturationsActAsTheirElementDoesAlone)
+{
+    struct Case
+    {
+        const char* name;
+        double mix, dry, wet, ratio;
+        bool changes;
+    };
+
+    const Case cases[] = {
+        { "mix 0", 0.0, 0.0, 1.0, 0.0, false },
+        { "mix 1", 1.0, 0.0, 1.0, 0.0, true },
+        { "mix 1, all dry", 1.0, 1.0, 0.0, 0.0, false },
+        { "mix 1, half dry", 1.0, 0.5, 0.5, 0.0, true },
+        { "mix 1, own oversampling", 1.0, 0.0, 1.0, 1.0, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool input : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (input ? ", input" : ", output"));
+            auto eq = makeEq();
+            Saturation alone;
+            alone.prepareToPlay (rate, 1024);
+            auto& inScene = input ? eq->getScene().getInputSaturation() : eq->getScene().getOutputSaturation();
+
+            for (auto* s : { &inScene, &alone })
+            {
+                s->getMixParameter().setValue (c.mix, nullptr, {}, true);
+                s->getDryParameter().setValue (c.dry, nullptr, {}, true);
+                s->getWetParameter().setValue (c.wet, nullptr, {}, true);
+                s->getRealtimeOverSampler().ratio.setValue (c.ratio, nullptr, {}, true);
+            }
+
+            ASSERT_EQ (inScene.getActiveOverSampler().getFactor(), alone.getActiveOverSampler().getFactor());
+            ASSERT_EQ (inScene.getActiveOverSampler().getFactor() > 1, c.ratio > 0.0);
+
+            for (int b = 0; b < 3; ++b)
+            {
+                const auto original = noise (1024, 5 + b);
+                SSE2Buffer viaScene (1024), viaElement (1024);
+                viaScene.copyFrom (original);
+                viaElement.copyFrom (original);
+
+                eq->processOversampled (viaScene);
+                alone.processModulated (viaElement);
+
+                EXPECT_TRUE (sameFrames (viaScene, viaElement)) << "block " << b;
+                EXPECT_EQ (! sameFrames (viaScene, original), c.changes) << "block " << b;
+            }
+        }
+    }
+}
+
 // Bands added, removed, switched between minimum and linear phase, and undone while blocks render on
 // another thread: every block comes out finite, and tails play out and stop.
 TEST (EQScene, ConcurrentBandEditsWhileBlocksRender)

@@ -238,6 +238,14 @@ TEST_F (ScratcherEqTest, EightBandsPlayWithoutAllocatingFromTheFirstBlock)
     addBand (eq, 0, 400, 2.0, true);
     addBand (eq, 4, 12000, 1.0);
 
+    // Both saturations heard, mixed with their dry signal and raised by their own samplers.
+    for (auto* saturation : { &eq.getScene().getInputSaturation(), &eq.getScene().getOutputSaturation() })
+    {
+        saturation->getMixParameter().setValue (0.8, nullptr, {}, true);
+        saturation->getDryParameter().setValue (0.3, nullptr, {}, true);
+        saturation->getRealtimeOverSampler().ratio.setValue (1, nullptr, {}, true);
+    }
+
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::noteOn (1, 38, (juce::uint8) 100), 0);
 

@@ -118,6 +118,13 @@ TEST_F (OstrimaNodeTest, ThePortHoldsExactlyThePreviewVoicesAtTheVolume)
     }
 
     EXPECT_EQ (allocations, 0u);
+
+    // A host's empty block may carry no channel memory at all.
+    float* none[] = { nullptr, nullptr };
+    juce::AudioBuffer<float> empty (none, 2, 0);
+    node.renderPreview (empty);
+    EXPECT_TRUE (node.getPlayer().isPlaying());
+
     EXPECT_NEAR (vrakt::test::measureFrequency (whole, deviceRate), 1000.0, 5.0);
     EXPECT_NEAR (whole.getMagnitude (0, whole.getNumSamples()), 0.5f * 0.501f, 0.005f); // "vol" is -6 dB
 }

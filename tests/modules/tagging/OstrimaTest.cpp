@@ -110,6 +110,29 @@ TEST_F (TaggingTest, AMissingPlainColumnIsAddedAndEveryRowStays)
     EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM sqlite_master WHERE name IN ('tags_files','paths')"), "2\n");
 }
 
+TEST_F (TaggingTest, ANewTagTableBesideOldLinksGivesNoNewTagTheirFiles)
+{
+    // The tag table is gone; the links to its tags 1 and 3 stay where they are.
+    const auto file = userFile ("tagless.db");
+    sqliteTool (file, juce::String (Ostrima::getTableDefinitions()[0]) + ";" + Ostrima::getTableDefinitions()[2] + ";"
+                          "INSERT INTO data (id,name,path,type) VALUES (1,'a.wav','/a.wav','WAV file'), (2,'b.wav','/b.wav','WAV file');"
+                          "INSERT INTO tags_files VALUES (1,1), (2,3);");
+
+    Ostrima model (file.getFullPathName());
+    ASSERT_EQ (model.getDatabase()->getFilePath(), file.getFullPathName());
+    EXPECT_TRUE (model.getTags().isEmpty());
+    ASSERT_TRUE (model.addTag ("new", 0, 0));
+    ASSERT_TRUE (model.loadTags());
+    ASSERT_EQ (model.getTags().size(), 1);
+
+    const auto id = juce::String (model.getTags()[0]->getId());
+    EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags_files WHERE tag=" + id), "0\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT file, tag FROM tags_files ORDER BY file"), "1|1\n2|3\n");
+    model.getGrid().requestCountUpdate (1);
+    settle (model);
+    EXPECT_EQ (model.getTags()[0]->getTotalCount(), 0);
+}
+
 TEST_F (TaggingTest, UnreadableOrUnrepairableFilesAreRefusedUntouched)
 {
     Ostrima model;
@@ -194,7 +217,7 @@ TEST_F (TaggingTest, AnImportRefusedByAWriteLockAddsNothingWhileAReaderNeverBloc
         // The worker waits its bounded while for the lock, then gives up and tells.
         ASSERT_TRUE (model.addFiles ({ userFile ("in").getFullPathName() }, { 1 }));
         EXPECT_FALSE (model.waitForImport (20000));
-        EXPECT_TRUE (dialogs.questions.back().message.contains ("locked by another program"));
+        EXPECT_TRUE (dialogs.questions.back().message.contains ("another program holds the catalogue; edits resume when it lets go"));
         EXPECT_FALSE (model.addOrRefreshFile ("one.wav", "WAV file", userFile ("in/one.wav").getFullPathName(), { 1 }));
         other.exec ("ROLLBACK");
     }
@@ -486,8 +509,77 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
         file.getParentDirectory().setReadOnly (false);
         file.setReadOnly (false);
         EXPECT_TRUE (bytesOf (file) == before);
-        EXPECT_FALSE (file.getSiblingFile ("faulted.db-wal").existsAsFile() && file.getSiblingFile ("faulted.db-wal").getSize() > 0);
+        // Browsing leaves nothing beside the file either.
+        EXPECT_FALSE (file.getSiblingFile ("faulted.db-wal").existsAsFile());
+        EXPECT_FALSE (file.getSiblingFile ("faulted.db-shm").existsAsFile());
     }
+}
+
+TEST_F (TaggingTest, RefusalsOfOneCauseAreToldOnceUntilAWriteLandsAndEachIsLogged)
+{
+    const auto file = toolCatalogue ("contended.db", catalogueRows);
+    Ostrima model (file.getFullPathName());
+    settle (model);
+    dialogs.questions.clear();
+
+    TaggedItem item (&model, 1, "WAV file", 0.0);
+    const auto refuseAll = [&]
+    {
+        OtherConnection other (file);
+        EXPECT_TRUE (other.exec ("BEGIN IMMEDIATE"));
+        EXPECT_FALSE (model.addTag ("one", 0, 5));
+        EXPECT_FALSE (model.addTagToFiles ({ 1, 2 }, 2));
+        EXPECT_FALSE (model.setQuality ({ &item }, 0.5));
+        EXPECT_FALSE (model.removeTagFromFiles ({ 1 }, 1));
+        other.exec ("ROLLBACK");
+    };
+
+    refuseAll();
+    ASSERT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_TRUE (dialogs.questions[0].message.contains ("another program holds the catalogue; edits resume when it lets go")) << dialogs.questions[0].message;
+    int logged = 0;
+
+    for (auto& line : log.lines)
+        logged += line.contains ("did not take") ? 1 : 0;
+
+    EXPECT_EQ (logged, 4);
+
+    // Still held by the same program: quiet. Once a write lands, the next refusal is told again.
+    refuseAll();
+    EXPECT_EQ (dialogs.questions.size(), 1u);
+    EXPECT_TRUE (model.addTag ("landed", 0, 6));
+    refuseAll();
+    EXPECT_EQ (dialogs.questions.size(), 2u);
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (name) FROM tags WHERE id > 2"), "landed\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT count(*) FROM tags_files"), "2\n");
+}
+
+TEST_F (TaggingTest, ACommitHeldUpByAReaderIsRolledBackRefusedAndNeverLandsLater)
+{
+    // A rollback journal: a commit needs every reader gone, and another program's reader stays.
+    const auto file = toolCatalogue ("journal.db", catalogueRows);
+    Ostrima model (file.getFullPathName());
+    settle (model);
+    TaggedItem item (&model, 2, "FLAC file", 0.0);
+
+    {
+        OtherConnection reader (file);
+        ASSERT_TRUE (reader.exec ("BEGIN; SELECT count(*) FROM data;"));
+
+        EXPECT_FALSE (model.addTag ("refused", 0, 5));
+        EXPECT_FALSE (model.addTagToFiles ({ 2 }, 1));
+        EXPECT_FALSE (model.setQuality ({ &item }, 0.75));
+        EXPECT_EQ (item.getQuality(), 0.0);
+        ASSERT_TRUE (reader.exec ("COMMIT"));
+    }
+
+    // Later writes land alone; nothing of the refused ones comes with them.
+    EXPECT_TRUE (model.addTag ("landed", 1, 5));
+    EXPECT_TRUE (model.addTagToFiles ({ 1 }, 2));
+    EXPECT_EQ (sqliteTool (file, "PRAGMA integrity_check"), "ok\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (name) FROM tags WHERE id > 2"), "landed\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (file || ':' || tag) FROM (SELECT * FROM tags_files ORDER BY file, tag)"), "1:1,1:2,2:2\n");
+    EXPECT_EQ (sqliteTool (file, "SELECT quality FROM data WHERE id=2"), "-1\n");
 }
 
 TEST_F (TaggingTest, AnotherProgramsExclusiveLockIsToldAndTheCatalogueIsTriedAgain)

@@ -190,3 +190,22 @@ TEST_F (SQLLiteDBTest, ClientsHearOncePerSwitchAndARefusalKeepsTheFile)
     EXPECT_TRUE (dialogs.questions[0].message.contains ("refused by the client"));
     EXPECT_TRUE (log.mentions ("refused by the client"));
 }
+
+TEST_F (SQLLiteDBTest, LookingAtAFileKeepsTheLocksThisProcessHoldsOnIt)
+{
+    // A write of this process is under way when the file chooser asks whether the file would do.
+    OtherConnection writer (file);
+    ASSERT_TRUE (writer.exec ("BEGIN IMMEDIATE; INSERT INTO t VALUES (3, 'three')"));
+    EXPECT_TRUE (db.canOpen (file.getFullPathName()));
+    EXPECT_TRUE (SQLLiteDB::probeFile (file.getFullPathName()).wasOk());
+
+    // Another program must still find it held.
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (juce::StringArray { "sqlite3", "-batch", file.getFullPathName(), "INSERT INTO t VALUES (4, 'four')" },
+                              juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const auto said = other.readAllProcessOutput();
+    EXPECT_TRUE (said.contains ("locked")) << said;
+
+    ASSERT_TRUE (writer.exec ("COMMIT"));
+    EXPECT_EQ (sqliteTool (file, "SELECT group_concat (a) FROM t"), "1,2,3\n");
+}

@@ -147,6 +147,33 @@ TEST_F (VraktFrameGUITest, AStoredSmallSizeOpensSoAndTheBorderStopsAtTheProducts
     EXPECT_EQ (editor->getHeight(), 556);
 }
 
+// The screen limits what is shown, never what is kept: the next screen may be larger.
+TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptForTheState)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE (display, nullptr);
+    const auto area = display->userArea;
+
+    juce::XmlElement stored ("PaintedProduct");
+    stored.setAttribute ("guiw", 20000);
+    stored.setAttribute ("guih", 20000);
+    frame.setStateFromXml (stored);
+
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), juce::jmax (area.getWidth(), 900));
+    EXPECT_EQ (editor->getHeight(), juce::jmax (area.getHeight(), 556));
+    editor->resized();
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 20000);
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 20000);
+
+    // A size the user drags to is theirs.
+    editor->setSize (1000, 700);
+    editor.reset();
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 1000);
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 700);
+}
+
 TEST_F (VraktFrameGUITest, ComponentsInsideReachTheFrameThroughTheEditor)
 {
     auto editor = openEditor();

@@ -206,7 +206,7 @@ TEST_F (ZoomerViewPortTest, TheViewLetsGoOfALoanedControllerAndDeletesAnOwnedOne
         EXPECT_EQ (loaned.getParentComponent(), &zoomer);
         EXPECT_EQ (loaned.zoomed.getZoomer(), &zoomer);
     }
-    EXPECT_TRUE (log.contains ("~Zoomer() end"));
+    EXPECT_TRUE (log.lines.isEmpty()) << "an editor closing says nothing";
     EXPECT_EQ (loaned.zoomed.getZoomer(), nullptr);
     EXPECT_EQ (loaned.getParentComponent(), nullptr);
 

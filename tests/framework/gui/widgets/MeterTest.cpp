@@ -2,6 +2,8 @@
 
 #include "support/AllocationCounter.h"
 #include "support/MessageLoopFixture.h"
+#include "support/PaintCounter.h"
+#include "support/ScreenCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +211,49 @@ TEST_F (MeterTest, ViewsFollowTheMeterColourAndItsLifetime)
     meter.reset();
     const auto image = paintInto (view);
     EXPECT_EQ (runOfColour (image, 0, juce::Colour (82, 81, 80).withMultipliedBrightness (0.5f)), 300) << "no meter: background only";
+}
+
+// On screen, the view's timer repaints it only when a bar or a held text would look different, and
+// then only the view's own area.
+TEST_F (MeterTest, TimerRepaintsOnlyWhatMovedVisibly)
+{
+    ignoreXErrors();
+    Meter meter;
+    meter.setSampleRate (48000.0);
+    juce::Component window;
+    MeterGUI view (&meter);
+    PaintCounter counter;
+    window.setSize (400, 100);
+    window.addAndMakeVisible (view);
+    view.setBounds (50, 30, 300, 40);
+    window.addAndMakeVisible (counter);
+    counter.setBounds (window.getLocalBounds());
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+
+    // The window's own first exposures pass first.
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
+    pumpMessagesUntil ([] { return false; }, 300);
+
+    const auto idleFor = [&] (int ms)
+    {
+        counter.reset();
+        pumpMessagesUntil ([] { return false; }, ms);
+        return counter.paints;
+    };
+
+    EXPECT_EQ (idleFor (400), 0) << "nothing measured, nothing repainted";
+
+    meter.process (frames (1, 0.5, 0.5));
+    counter.reset();
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }, 1000));
+    EXPECT_TRUE (view.getBounds().contains (counter.painted)) << counter.painted.toString();
+
+    // A peak that falls by a few frames' decay moves its bar by a hundredth of a pixel.
+    EXPECT_EQ (idleFor (200), 0);
+    meter.process (frames (10, 0.0, 0.0));
+    EXPECT_EQ (idleFor (400), 0);
+
+    meter.process (frames (4800, 0.0, 0.0));
+    EXPECT_GT (idleFor (400), 0) << "a tenth of a second's fall is 25 pixels";
 }

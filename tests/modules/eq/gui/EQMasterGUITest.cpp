@@ -13,6 +13,7 @@
 #include "modules/eq/gui/EQSceneReferenceGUI.h"
 #include "support/LockBreaches.h"
 #include "support/MessageLoopFixture.h"
+#include "support/PaintCounter.h"
 
 #include <atomic>
 #include <thread>
@@ -275,6 +276,38 @@ TEST_F (EQMasterGUITest, AnalyserLayerFollowsTheAnalyserSetAndAClickResetsTheCur
     master->getGraphicEditors().setVisible (false);
     mouse->click (*layer.getCurve (0));
     EXPECT_EQ (settings.getCurveResetCount(), before + 1);
+}
+
+// On screen the curve layer repaints what its curves moved while audio runs, and nothing once the
+// audio and the held curves stopped.
+TEST_F (EQMasterGUITest, ConcurrentCurveLayerRepaintsOnlyWhileItsCurvesMove)
+{
+    place (*master, { 0, 0, width, height });
+    master->getGraphicEditors().setVisible (false);
+    PaintCounter counter;
+    editor->getProductEditor()->addAndMakeVisible (counter);
+    counter.setBounds (master->getBounds());
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
+
+    startAudio();
+    renderBlocks (20);
+    counter.reset();
+    pumpMessagesUntil ([] { return false; }, 500);
+    stopAudio();
+    EXPECT_GT (counter.paints, 2) << "the swelling sine moves the curves";
+
+    // No new spectrum: the curves release onto the last one and the peak line holds; then nothing
+    // moves and nothing is painted.
+    bool settled = false;
+
+    for (int turn = 0; turn < 40 && ! settled; ++turn)
+    {
+        counter.reset();
+        pumpMessagesUntil ([] { return false; }, 300);
+        settled = counter.paints == 0;
+    }
+
+    EXPECT_TRUE (settled) << counter.painted.toString();
 }
 
 TEST_F (EQMasterGUITest, CurveLayerTimerFollowsTheRefreshRate)

@@ -6,6 +6,7 @@
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/gui/EQScenesGUI.h"
 #include "modules/eq/gui/EQToolbar.h"
+#include "support/PaintCounter.h"
 
 using namespace vrakt::test;
 
@@ -302,3 +303,20 @@ TEST_F (EQScenesGUITest, TheEQsOwnOperationsMakeTheWindowAndTheToolbar)
     EXPECT_NE (dynamic_cast<EQToolbar*> (eqA->createToolbar().get()), nullptr);
 }
 } // namespace
+
+// No audio and nothing moving: its meters and analyser curves see nothing new, so once the window has
+// settled (the sliders show their values for half a second after they are made) nothing in it is
+// painted again.
+TEST_F (EQScenesGUITest, AnIdleWindowPaintsNothing)
+{
+    open();
+    PaintCounter counter;
+    editor->addAndMakeVisible (counter);
+    counter.setBounds (editor->getLocalBounds());
+
+    ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
+    pumpMessagesUntil ([] { return false; }, 1000);
+    counter.reset();
+    pumpMessagesUntil ([] { return false; }, 2000);
+    EXPECT_EQ (counter.paints, 0) << counter.painted.toString();
+}

@@ -13,6 +13,9 @@
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
+#include "modules/eq/EQTestSupport.h"
+#include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
 #include "support/MessageLoopFixture.h"
@@ -84,6 +87,26 @@ protected:
         editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
         editor->setSize (900, 556);
         pumpPendingMessages();
+    }
+
+    EQScenes& eq() const { return dynamic_cast<TarnvelPro*> (frame.getProduct())->getExtendedModule()->getEq(); }
+
+    /** One band of every filter type in the instrument's EQ, dynamic ones among them. */
+    juce::Array<EQSceneBand*> addBandOfEveryType()
+    {
+        juce::Array<EQSceneBand*> bands;
+
+        for (int type = 0; type <= (int) BandType::lowPass6dB; ++type)
+        {
+            auto* band = eqtest::addBand (eq(), type, 60.0 * (type + 1), 0.6);
+
+            if (type % 2 == 1)
+                band->getRatioParameter().setValue (0.5, nullptr, {}, true);
+
+            bands.add (band);
+        }
+
+        return bands;
     }
 
     Scratcher& scratcher() const { return dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher(); }
@@ -169,6 +192,91 @@ TEST_F (TarnvelProEditorTest, EveryComponentAUserMeetsHasAHelpEntryAndNoTextIsLe
     out.setPosition (0);
     out.truncate();
     juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTypeShowsItsHelpInTheBar)
+{
+    const auto bands = addBandOfEveryType();
+    dynamic_cast<TarnvelPro*> (frame.getProduct())->getHelpDelayParameter().setValue (0.0, nullptr, {}, true);
+
+    // In a window off the screen, where the real pointer never is, so only the test's moves cross it.
+    juce::Component window;
+    window.setBounds (editor->getLocalBounds().withPosition (-3000, -3000));
+    window.addAndMakeVisible (*editor);
+    window.addToDesktop (0);
+    window.setVisible (true);
+    auto time = juce::Time::currentTimeMillis();
+    auto* docs = DocTool::getInstance();
+    auto* bar = editor->getHelpBar();
+    juce::StringArray faults, pointedAt;
+    int checked = 0;
+
+    const auto shown = [&]() -> juce::String
+    {
+        if (auto* row = dynamic_cast<ParameterAnalyzer*> (bar->getChildComponent (0)))
+            return vrakt::test::paintedTexts (*row).joinIntoString (" ");
+
+        auto* label = dynamic_cast<juce::Label*> (bar->getChildComponent (0));
+        return label != nullptr ? label->getText() : juce::String();
+    };
+
+    for (auto* selected : bands)
+    {
+        eq().getScene().getSelection().selectOnly (selected);
+        pumpPendingMessages();
+        const auto type = "with a band of type " + juce::String (selected->getCurrentType()) + ": ";
+
+        for (auto* c : everyComponent())
+        {
+            const auto id = c->getComponentID();
+
+            // The bar's own contents change nothing there.
+            if (id.isEmpty() || c == editor->getHelpBar() || ! c->isShowing() || c->getWidth() <= 2 || c->getHeight() <= 2)
+                continue;
+
+            const auto title = docs->getHelpTitle (id), text = docs->getHelpTextForKey (id);
+
+            if (title.isEmpty() || text.trim().isEmpty() || (title + text).containsAnyOf ("$") || (title + text).contains ("!!"))
+                faults.addIfNotAlreadyThere (type + id + ": help \"" + title + "\" / \"" + text.trim() + "\"");
+
+            // What the pointer meets at the control's centre, unless another control covers it there.
+            const auto centre = window.getLocalPoint (c, c->getLocalBounds().getCentre());
+            auto* hit = window.getComponentAt (centre);
+
+            if (hit == nullptr || ! (hit == c || c->isParentOf (hit)))
+                continue;
+
+            bar->deleteAllChildren();
+            // In from outside the window, so a control centred where the last one was is entered too.
+            for (auto p : { juce::Point<int> (-5, -5), centre })
+                window.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, p.toFloat(), {}, juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time += 30);
+
+            ++checked;
+            pointedAt.addIfNotAlreadyThere (id);
+
+            if (! vrakt::test::pumpMessagesUntil ([&]
+                                                  { return shown().isNotEmpty(); }))
+            {
+                faults.add (type + id + ": pointing at it leaves the help bar empty (" + typeid (*hit).name() + ")");
+                continue;
+            }
+
+            const auto inBar = shown();
+
+            if (inBar.contains ("!!") || inBar.contains ("$") || inBar == "...")
+                faults.add (type + id + ": the bar shows \"" + inBar + "\"");
+        }
+    }
+
+    std::cout << "pointed at " << checked << " controls, " << pointedAt.size() << " distinct help keys" << std::endl;
+    EXPECT_GT (checked, 100);
+    EXPECT_TRUE (faults.isEmpty()) << faults.joinIntoString ("\n");
+    EXPECT_TRUE (Translate::getInstance()->getMissedKeys().isEmpty()) << "keys the shipped translations lack: " << Translate::getInstance()->getMissedKeys().joinIntoString (", ");
+
+    expectEveryComponentExplained ("with bands of every type");
+    vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-with-bands");
+    window.removeFromDesktop();
+    window.removeChildComponent (editor.get());
 }
 
 TEST_F (TarnvelProEditorTest, AKeyMissingFromTheTranslationsIsFoundWhereTheEditorPaintsIt)

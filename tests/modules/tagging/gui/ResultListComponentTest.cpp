@@ -160,7 +160,8 @@ TEST_F (ResultListComponentTest, ARowReboundWhileTheCatalogueIsLockedShowsItsOwn
 
     // Another program holding the file exclusively: nothing reads it until it lets go.
     juce::String error;
-    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error);
+    // Waiting as another program would, until the browser's idle readers let go of the file.
+    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error, nullptr, 5000);
     ASSERT_NE (holder, nullptr) << error;
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA locking_mode=EXCLUSIVE"));
     ASSERT_TRUE (SQLLiteStatement::exec (holder, "BEGIN EXCLUSIVE"));
@@ -272,4 +273,66 @@ TEST_F (ResultListComponentTest, ConcurrentRenamesWhileSearchesKeepingTheItemsSt
     }
 
     EXPECT_EQ (model->getResults().getNumRows(), 2004);
+}
+
+TEST_F (ResultListComponentTest, AnotherProgramsExclusiveHoldNeverStallsThePaintAndACountAskedDuringItArrivesAfter)
+{
+    // One row whose item came without its texts, as a copy made elsewhere does: its name is read.
+    const int linkedFile = model->getResults().getItem (3)->getId();
+    model->getResults().addItem (new TaggedItem (model.get(), model->getResults().getItem (0)->getId(), "WAV file", 0.0), false);
+    list().updateContent();
+    const int unloadedRow = model->getResults().getNumRows() - 1;
+    const auto unloadedName = tool ("SELECT name FROM data WHERE id=" + juce::String (row (unloadedRow).getItem()->getId()));
+    EXPECT_EQ (row (unloadedRow).getNameLabel().getText(), unloadedName);
+
+    const auto namesShown = [&]
+    {
+        juce::StringArray names;
+
+        for (int r = 0; r < model->getResults().getNumRows(); ++r)
+            names.add (row (r).getNameLabel().getText());
+
+        return names;
+    };
+
+    const auto before = namesShown();
+    const int runs = model->getGrid().getFinishedCountRuns();
+
+    juce::String error;
+    // Waiting as another program would, until the browser's idle readers let go of the file.
+    auto* holder = SQLLiteDB::openConnection (catalogue().getFullPathName(), false, error, nullptr, 5000);
+    ASSERT_NE (holder, nullptr) << error;
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA locking_mode=EXCLUSIVE"));
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "PRAGMA journal_mode=DELETE"));
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "BEGIN EXCLUSIVE"));
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "INSERT OR IGNORE INTO tags_files VALUES (" + juce::String (linkedFile) + ", " + juce::String (tagId ("tag3")) + ")"));
+
+    model->getGrid().requestCountUpdate (1);
+    double worstMs = 0.0;
+    const auto end = juce::Time::getMillisecondCounterHiRes() + 2000.0;
+
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        list().updateContent();
+
+        for (int r = 0; r < model->getResults().getNumRows(); ++r)
+            row (r).bindToRow (r);
+
+        const auto image = list().createComponentSnapshot (list().getLocalBounds());
+        worstMs = juce::jmax (worstMs, juce::Time::getMillisecondCounterHiRes() - start);
+        pumpMessagesUntil ([] { return false; }, 10);
+    }
+
+    EXPECT_EQ (model->getGrid().getFinishedCountRuns(), runs) << "counted through another program's exclusive lock";
+    EXPECT_EQ (namesShown(), before);
+
+    ASSERT_TRUE (SQLLiteStatement::exec (holder, "COMMIT"));
+    SQLLiteDB::closeConnection (holder);
+
+    // Nobody asks again: the count asked during the hold arrives once it ends, with what it let in.
+    EXPECT_TRUE (pumpMessagesUntil ([&] { return model->getGrid().getFinishedCountRuns() > runs; }, 10000));
+    EXPECT_EQ (model->getGrid().getTotalCounts()[tagId ("tag3")], 1);
+    EXPECT_EQ (model->getGrid().getCountProblem(), juce::String());
+    EXPECT_LT (worstMs, 20.0 * sanitizerSlowdown());
 }
