@@ -238,6 +238,7 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     auto* bandRow = findIn<EQBandListGUI> (bandList);
     ASSERT_NE (bandRow, nullptr);
     EXPECT_TRUE (showing (*bandRow));
+    EXPECT_TRUE (areaOf (bandList).contains (areaOf (*bandRow))) << areaOf (bandList).toString() << " holds " << areaOf (*bandRow).toString();
 
     auto* bar = findIn<PresetListGUI> (pane);
     ASSERT_NE (bar, nullptr);
