@@ -6,6 +6,7 @@
 #include "framework/frame/VraktStudioFrame.h"
 #include "framework/gui/frame/PresetListGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
+#include "framework/gui/help/DocTool.h"
 #include "framework/gui/layout/ContentSizedComponent.h"
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
@@ -304,6 +305,20 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherIn
     const auto opened = shot ("analyser-editor-open");
     EXPECT_GT (changedPixels (closed, opened, areaOf (*ui)), areaOf (*ui).getWidth() * 10);
 
+    {
+        juce::StringArray undocumented;
+        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
+        {
+            if (c.getComponentID().isNotEmpty() && DocTool::getInstance()->getHelpTextForKey (c.getComponentID()).trim().isEmpty())
+                undocumented.addIfNotAlreadyThere (c.getComponentID());
+
+            for (auto* child : c.getChildren())
+                walk (*child);
+        };
+        walk (*button.getAnalyserBox());
+        EXPECT_TRUE (undocumented.isEmpty()) << undocumented.joinIntoString (", ");
+    }
+
     // Each view's own row: the "add" button and its switches, over the grid.
     auto& postRows = ui->getReferenceRows();
     auto& preRows = ui->getPreReferenceRows();
@@ -408,6 +423,7 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuShowsFourSwitchesPerAnalyserEachToggl
             {
                 auto& slider = dynamic_cast<ToolbarSlider&> (*c);
                 EXPECT_EQ (slider.getHeight(), look.iconSize);
+                EXPECT_TRUE (DocTool::getInstance()->getHelpTitle (slider.getComponentID()).isNotEmpty()) << "help for " << slider.getComponentID();
                 EXPECT_TRUE (stage.getLocalBounds().contains (stage.getLocalArea (&slider, slider.getLocalBounds())));
 
                 for (int i = 0; i < 2; ++i)
