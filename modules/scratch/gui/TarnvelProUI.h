@@ -8,9 +8,9 @@ class ScratcherModuleExtended;
 
 /** The product's editor: the sample browser at the left, at the width its row of file-type switches
     needs plus 100, beside a column of the scratch panel over the EQ's window. The column's divider is
-    kept in the editor's UI state; the EQ's share never falls below what the rows its window shows
-    need, so showing the EQ's references or band list takes room from the scratch panel rather than
-    cutting them off. */
+    kept in the editor's UI state. While the EQ's window shows its references or band list, the EQ
+    takes their height from the scratch panel rather than cutting them off, and gives it back when
+    they go. */
 class TarnvelProUI final : public SimpleStrecher
 {
 public:

@@ -11,7 +11,6 @@
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "modules/analyser/AnalyserReferences.h"
-#include "modules/analyser/StereoAnalyzerClientChannel.h"
 #include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
@@ -293,7 +292,8 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherIn
 
     auto& button = row->getGraphButton();
     LiveMenus menus;
-    menus.answer = [] (juce::PopupMenu& m) { return LiveMenus::idOf (m, "analyser editor"); };
+    menus.answer = [] (juce::PopupMenu& m)
+    { return LiveMenus::idOf (m, "analyser editor"); };
     const auto closed = shot ("analyser-editor-closed");
     click (button);
     pumpPendingMessages();
@@ -473,8 +473,10 @@ TEST_F (TarnvelProUIEqTest, TheEqRowsPowerAndBandsTogglesReadTheirRealState)
         std::function<bool()> realState;
     };
 
-    for (auto& c : { Case { row->getBypassSlider(), "Power", [&] { return eq.getScene().isPowerOn(); } },
-                     Case { row->getCurveSwitch(), "Bypass bands", [&] { return ! band->isAudible(); } } })
+    for (auto& c : { Case { row->getBypassSlider(), "Power", [&]
+                            { return eq.getScene().isPowerOn(); } },
+                     Case { row->getCurveSwitch(), "Bypass bands", [&]
+                            { return ! band->isAudible(); } } })
     {
         for (int i = 0; i < 3; ++i)
         {
