@@ -89,7 +89,8 @@ endif
 install: deps
 	@cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DVRAKT_BUILD_TESTS=OFF -DVRAKT_BUILD_BENCH=OFF > /dev/null
 	cmake --build $(RELEASE) -j $(JOBS) --target TarnvelPro_VST3 TarnvelPro_LV2 vrakt_folders
-	@cmake -S . -B $(RELEASE) -DVRAKT_VST3_DIR="$(VST3_DIR)" -DVRAKT_LV2_DIR="$(LV2_DIR)" -DVRAKT_COMMON_DATA_DIR="$(COMMON_DATA_DIR)" > /dev/null
+	@common="$(COMMON_DATA_DIR)" && \
+	cmake -S . -B $(RELEASE) -DVRAKT_VST3_DIR="$(VST3_DIR)" -DVRAKT_LV2_DIR="$(LV2_DIR)" -DVRAKT_COMMON_DATA_DIR="$$common" > /dev/null
 	cmake --install $(RELEASE)
 
 uninstall:

@@ -6,6 +6,7 @@
 #include "modules/tagging/Ostrima.h"
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
+#include "support/InstrumentDefaultState.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
@@ -267,37 +268,10 @@ class TarnvelProHost : public PluginHost
 protected:
     void SetUp() override
     {
-        const auto sample = folders.getCommon().getChildFile ("tone.wav");
-        writeTone (sample);
-
-        juce::XmlElement preset ("preset");
-        preset.setAttribute ("type", "TarnvelPro");
-        auto* scratcher = preset.createNewChildElement ("scratcherscratcher");
-        scratcher->setAttribute ("startpos", 0.5);
-        scratcher->setAttribute ("controller", 16);
-        scratcher->createNewChildElement ("audioloop")->createNewChildElement ("audiodataclient")->setAttribute ("path", sample.getFullPathName());
-        auto* overSampler = preset.createNewChildElement ("multioversampler");
-        overSampler->setAttribute ("ratio", 2);
-        overSampler->setAttribute ("mode", 1);
-
-        defaultFile = folders.getUser().getChildFile ("TarnvelPro").getChildFile ("default.xml");
-        ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
-        ASSERT_TRUE (preset.writeTo (defaultFile));
+        defaultFile = vrakt::test::writeInstrumentDefaultState (folders);
+        ASSERT_TRUE (defaultFile.existsAsFile());
 
         PluginHost::SetUp();
-    }
-
-    static void writeTone (const juce::File& file)
-    {
-        juce::AudioBuffer<float> tone (2, 44100);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < tone.getNumSamples(); ++i)
-                tone.setSample (c, i, 0.5f * std::sin (0.05f * (float) i + (float) c));
-
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (file.createOutputStream().release(), 44100.0, 2, 24, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples()));
     }
 
     std::unique_ptr<juce::AudioPluginInstance> createAnother()

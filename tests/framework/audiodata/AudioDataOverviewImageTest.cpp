@@ -69,6 +69,25 @@ std::unique_ptr<juce::AudioFormatReader> openCache (const juce::File& file)
     return std::unique_ptr<juce::AudioFormatReader> (juce::WavAudioFormat().createReaderFor (file.createInputStream().release(), true));
 }
 
+/** A cache of 0.5 in every peak, dated some seconds after the audio file (before it when negative). */
+void plantCache (const juce::File& cache, int frames, const juce::File& audio, double secondsAfterAudio = 10.0)
+{
+    writeWav (cache, makeBuffer (2, 2 * frames, [] (int, int) { return 0.5f; }), 44100.0, 16);
+    cache.setLastModificationTime (audio.getLastModificationTime() + juce::RelativeTime::seconds (secondsAfterAudio));
+}
+
+bool showsPlantedCache (const AudioDataOverviewImage& overview) { return std::abs (overview.getPeaks().getSample (1, 3) - 0.5f) < 1.0e-4f; }
+
+/** The overview of the file, its thread finished. */
+std::unique_ptr<AudioDataOverviewImage> finishedOverview (const juce::File& file)
+{
+    auto overview = std::make_unique<AudioDataOverviewImage>();
+    overview->setSource (file, nullptr);
+    EXPECT_TRUE (finishes (*overview));
+    EXPECT_TRUE (overview->isComplete()) << file.getFullPathName();
+    return overview;
+}
+
 class OverviewTest : public ::testing::Test
 {
 protected:
@@ -134,9 +153,6 @@ TEST_F (OverviewTest, TheCacheIsUsedOnlyWhenItsLengthFitsAndItIsNotOlderThanTheA
     const auto samples = makeBuffer (2, 1000, wave);
     const auto file = writeWav (folder.getFile ("loop.wav"), samples);
     const auto cacheFile = folder.getFile ("loop.wav.wpk");
-    const auto constant = [] (int frames)
-    { return makeBuffer (2, 2 * frames, [] (int, int)
-                         { return 0.5f; }); };
 
     struct Case
     {
@@ -152,22 +168,16 @@ TEST_F (OverviewTest, TheCacheIsUsedOnlyWhenItsLengthFitsAndItIsNotOlderThanTheA
 
     for (auto& c : cases)
     {
-        writeWav (cacheFile, constant (c.cacheFrames), 44100.0, 16);
-        const auto audioTime = file.getLastModificationTime();
-        cacheFile.setLastModificationTime (audioTime + juce::RelativeTime::seconds (c.olderThanAudio ? -10.0 : 10.0));
-
-        AudioDataOverviewImage overview;
-        overview.setSource (file, nullptr);
-        ASSERT_TRUE (finishes (overview));
-        ASSERT_TRUE (overview.isComplete()) << c.what;
+        plantCache (cacheFile, c.cacheFrames, file, c.olderThanAudio ? -10.0 : 10.0);
+        const auto overview = finishedOverview (file);
 
         if (c.used)
         {
-            EXPECT_NEAR (overview.getPeaks().getSample (1, 3), 0.5f, 1.0e-4f) << c.what;
+            EXPECT_TRUE (showsPlantedCache (*overview)) << c.what;
         }
         else
         {
-            expectPeaks (overview, samples, 1, 0.0f);
+            expectPeaks (*overview, samples, 1, 0.0f);
             EXPECT_EQ (openCache (cacheFile)->lengthInSamples, 8) << c.what << " is rewritten";
         }
     }
@@ -193,17 +203,14 @@ TEST_F (OverviewTest, SiblingsOfOneStemShowTheirOwnPeaks)
     {
         for (auto [file, samples] : { std::pair (wav, &loud), std::pair (aif, &quiet) })
         {
-            AudioDataOverviewImage overview;
-            overview.setSource (file, nullptr);
-            ASSERT_TRUE (finishes (overview));
-            ASSERT_TRUE (overview.isComplete()) << file.getFileName();
-            expectPeaks (overview, *samples, 0, 1.0f / 16384.0f);
+            const auto overview = finishedOverview (file);
+            expectPeaks (*overview, *samples, 0, 1.0f / 16384.0f);
 
             // Drawn: the waveform reaches as high as the file's own peak, no higher.
             const int height = 100;
             juce::Image image (juce::Image::RGB, 50, height, true);
             juce::Graphics g (image);
-            overview.draw (g, 0, 0, 50, height, 0.0, 1.0, 0.0, 0);
+            overview->draw (g, 0, 0, 50, height, 0.0, 1.0, 0.0, 0);
             const float expectedTop = (1.0f - samples->getMagnitude (0, 0, samples->getNumSamples())) * 0.5f * height;
             EXPECT_NEAR ((float) topmostLitRow (image), expectedTop, 2.0f) << file.getFileName() << " round " << round;
         }
@@ -236,21 +243,16 @@ TEST_F (OverviewTest, ACacheUnderTheFormerNameServesOnlyAFileWithoutSiblings)
         TempFolder here;
         const auto file = writeWav (here.getFile ("loop.wav"), samples);
         const auto formerCache = here.getFile ("loop.wpk");
-        writeWav (formerCache, makeBuffer (2, 8, [] (int, int) { return 0.5f; }), 44100.0, 16);
-        formerCache.setLastModificationTime (file.getLastModificationTime() + juce::RelativeTime::seconds (10.0));
+        plantCache (formerCache, 4, file);
 
         if (c.sibling != nullptr)
             here.getFile (c.sibling).replaceWithText ("another file");
 
-        AudioDataOverviewImage overview;
-        overview.setSource (file, nullptr);
-        ASSERT_TRUE (finishes (overview));
-        ASSERT_TRUE (overview.isComplete()) << c.what;
+        const auto overview = finishedOverview (file);
+        EXPECT_EQ (showsPlantedCache (*overview), c.used) << c.what;
 
-        if (c.used)
-            EXPECT_NEAR (overview.getPeaks().getSample (1, 3), 0.5f, 1.0e-4f) << c.what;
-        else
-            expectPeaks (overview, samples, 1);
+        if (! c.used)
+            expectPeaks (*overview, samples, 1);
 
         EXPECT_EQ (here.getFile ("loop.wav.wpk").existsAsFile(), ! c.used) << c.what << ": a doubtful cache is rebuilt under the file's own name";
         EXPECT_EQ (openCache (formerCache)->lengthInSamples, 8) << c.what << ": the former cache is left as it was";

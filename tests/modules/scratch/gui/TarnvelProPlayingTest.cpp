@@ -1,8 +1,8 @@
 #include "framework/audiodata/SalvikFileList.h"
 #include "framework/frame/VraktStudioFrame.h"
-#include <juce_audio_formats/juce_audio_formats.h>
 #include "framework/gui/GuiTestSupport.h"
 #include "framework/gui/widgets/MeterGUI.h"
+#include "support/InstrumentDefaultState.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 
@@ -15,8 +15,8 @@ namespace
 constexpr double hostRate = 48000.0;
 constexpr int blockSize = 480;
 
-/** The instrument a host makes through the plug-in's factory, with a sample on its slot, the needle
-    on controller 16 and its editor open. */
+/** The instrument a host makes through the plug-in's factory, from a default state with a sample,
+    its editor open. */
 class TarnvelProPlaying : public vrakt::test::MessageLoopTest
 {
 protected:
@@ -25,19 +25,7 @@ protected:
         vrakt::test::ignoreXErrors();
         ASSERT_TRUE (juce::File (VRAKT_SHIPPED_COMMON_DATA).copyDirectoryTo (folders.getCommon()));
 
-        const auto sample = folders.getCommon().getChildFile ("tone.wav");
-        writeTone (sample);
-
-        juce::XmlElement preset ("preset");
-        preset.setAttribute ("type", "TarnvelPro");
-        auto* scratcher = preset.createNewChildElement ("scratcherscratcher");
-        scratcher->setAttribute ("startpos", 0.5);
-        scratcher->setAttribute ("controller", 16);
-        scratcher->createNewChildElement ("audioloop")->createNewChildElement ("audiodataclient")->setAttribute ("path", sample.getFullPathName());
-
-        const auto defaultFile = folders.getUser().getChildFile ("TarnvelPro").getChildFile ("default.xml");
-        ASSERT_TRUE (defaultFile.getParentDirectory().createDirectory());
-        ASSERT_TRUE (preset.writeTo (defaultFile));
+        ASSERT_TRUE (vrakt::test::writeInstrumentDefaultState (folders).existsAsFile());
 
         processor.reset (createPluginFilter());
         ASSERT_NE (processor, nullptr);
@@ -59,19 +47,6 @@ protected:
         processor.reset();
         MessageLoopTest::TearDown();
         SalvikFileList::deleteInstance();
-    }
-
-    static void writeTone (const juce::File& file)
-    {
-        juce::AudioBuffer<float> tone (2, 44100);
-
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < tone.getNumSamples(); ++i)
-                tone.setSample (c, i, 0.5f * std::sin (0.05f * (float) i + (float) c));
-
-        std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (file.createOutputStream().release(), 44100.0, 2, 24, {}, 0));
-        ASSERT_NE (writer, nullptr);
-        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (tone, 0, tone.getNumSamples()));
     }
 
     /** Gate down, then the needle swept by its controller every 64 samples. */
