@@ -71,6 +71,22 @@ EQScenesInstanceReference* EQScenesChildren::findReferenceByName (const juce::St
                           { return r.getInstanceName() == name; });
 }
 
+EQScenesInstanceReference* EQScenesChildren::getOrAddOwnerReference()
+{
+    auto* reference = getOrAddReference (owner);
+    bool listed = false;
+
+    for (int i = familyReferences.size(); --i >= 0 && ! listed;)
+        listed = familyReferences.getItem (i) == reference;
+
+    // An EQ out of the registry refreshes only when its state is read: a reference it makes for
+    // itself would otherwise stay out of the list views until then.
+    if (! listed)
+        refresh();
+
+    return reference;
+}
+
 EQScenesInstanceReference* EQScenesChildren::getOrAddReference (EQScenes* instance)
 {
     if (instance == nullptr)

@@ -27,7 +27,8 @@ public:
 
     /** The reference of that instance's id, made (and appended without undo) when missing. */
     EQScenesInstanceReference* getOrAddReference (EQScenes* instance);
-    EQScenesInstanceReference* getOrAddOwnerReference() { return getOrAddReference (owner); }
+    /** The EQ's own reference, made and listed among the related ones when it is missing. */
+    EQScenesInstanceReference* getOrAddOwnerReference();
 
     /** The first of this list, else the last of the second list, else null. */
     EQScenesInstanceReference* findReferenceById (const juce::Uuid& id) const;
