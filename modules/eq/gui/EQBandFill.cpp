@@ -3,6 +3,7 @@
 #include "modules/analyser/StereoAnalyzerClientChannel.h"
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
+#include "modules/eq/gui/BandResponseRows.h"
 #include "modules/eq/gui/EQBandGraph.h"
 
 EQBandFill::EQBandFill (EQSceneBand* b, EQScenes* graphInstance)
@@ -133,10 +134,12 @@ bool EQBandFill::updateResponses()
 
         moved = moved || rows.size() != (size_t) w;
         rows.resize ((size_t) w);
+        const auto* shared = dynamic ? nullptr : &BandResponseRows::get (*b, w);
 
         for (int i = 0; i < w; ++i)
         {
-            const auto y = h * (float) b->getDisplayResponse (w > 1 ? (double) i / (double) (w - 1) : 0.0, dynamic);
+            const double position = shared != nullptr ? (*shared)[(size_t) i] : b->getDisplayResponse (w > 1 ? (double) i / (double) (w - 1) : 0.0, true);
+            const auto y = h * (float) position;
             // A dynamic response moves with the signal; what moves by less than a visible amount
             // keeps its drawn place until it does.
             if (std::abs (y - rows[(size_t) i]) >= (dynamic ? 0.25f : 0.0f) || ! std::isfinite (rows[(size_t) i]))

@@ -4,6 +4,7 @@
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/BandResponseRows.h"
 
 namespace
 {
@@ -159,8 +160,10 @@ void EQBandGraph::takeChannelCurve (std::vector<Line>& into, std::vector<float>&
         matched = true;
 
         // Display positions sum as decibels do: each is linear in the band's dB.
+        const auto& positions = BandResponseRows::get (*b, w);
+
         for (int i = 0; i < w; ++i)
-            sum[(size_t) i] += (float) ((b->getDisplayResponse (w > 1 ? (double) i / (double) (w - 1) : 0.0, false) - 0.5) * h);
+            sum[(size_t) i] += (float) ((positions[(size_t) i] - 0.5) * h);
     }
 
     if (! matched && ! (channel == 0 && ! dynamicPass))
