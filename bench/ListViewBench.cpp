@@ -26,7 +26,7 @@ void scrollAndPaint (benchmark::State& state, juce::ListBox& list, juce::Image& 
 {
     auto* viewport = list.getViewport();
     const int rowHeight = list.getRowHeight();
-    const int last = juce::jmax (1, list.getListBoxModel()->getNumRows() - listHeight / rowHeight - 1);
+    const int last = juce::jmax (1, list.getModel()->getNumRows() - listHeight / rowHeight - 1);
     int row = 0;
 
     for (auto _ : state)
@@ -53,7 +53,10 @@ void ListScrollStep_Ours (benchmark::State& state)
     results.waitForSearch (-1);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 
-    if (results.getNumRows() < (int) state.range (0))
+    // The catalogue's few files flagged deleted are not among the results.
+    state.counters["rows"] = results.getNumRows();
+
+    if (results.getNumRows() < (int) state.range (0) * 9 / 10)
     {
         state.SkipWithError ("the catalogue answered fewer rows");
         return;
