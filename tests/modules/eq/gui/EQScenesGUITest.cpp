@@ -315,10 +315,8 @@ TEST_F (EQScenesGUITest, AnIdleWindowPaintsNothing)
     counter.setBounds (editor->getLocalBounds());
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
-    pumpMessagesUntil ([] { return false; }, 1000);
-    counter.reset();
-    pumpMessagesUntil ([] { return false; }, 2000);
-    EXPECT_EQ (counter.paints, 0) << counter.painted.toString();
+    ASSERT_TRUE (counter.settle (700, 5000));
+    EXPECT_EQ (counter.countOver (2000), 0) << counter.painted.toString();
 }
 
 // A host restores states while the window is open: its own, another instance's with bands and
