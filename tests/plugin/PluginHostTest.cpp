@@ -7,8 +7,8 @@
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
 #include "support/InstrumentDefaultState.h"
+#include "support/HeadlessChild.h"
 #include "support/MessageLoopFixture.h"
-#include "support/ScopedEnvironmentVariable.h"
 #include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
@@ -1797,7 +1797,6 @@ double msToSetStateOnAHostThread (juce::AudioPluginInstance& instance, const juc
 }
 
 constexpr double allowedExtraMs = 50.0;
-constexpr auto headlessChildVariable = "TARNVELPRO_HEADLESS_CHILD";
 } // namespace
 
 // A host restores a project on a thread of its own: what the state has to tell reaches the user
@@ -1810,6 +1809,17 @@ TEST_P (TarnvelProHost, AStateNamingAMissingCatalogueReadOnAHostThreadReturnsAtO
     plugin->getStateInformation (saved);
     const auto missing = namingCatalogue (saved, folders.getUser().getChildFile ("gone.db").getFullPathName());
     ASSERT_GT (missing.getSize(), 0u);
+
+    // What earlier instances had to tell is shown, and closed, first.
+    const auto closeAll = []
+    {
+        closeWindowsTitled ("Ostrima");
+        return countWindowsTitled ("Ostrima") == 0;
+    };
+    const auto settled = juce::Time::getMillisecondCounter() + 500;
+    vrakt::test::pumpMessagesUntil ([&]
+                                    { return closeAll() && juce::Time::getMillisecondCounter() > settled; },
+                                    5000);
     ASSERT_EQ (countWindowsTitled ("Ostrima"), 0);
 
     // The same read with nothing to tell, a few times: what the call takes anyway on this machine.
@@ -1828,11 +1838,7 @@ TEST_P (TarnvelProHost, AStateNamingAMissingCatalogueReadOnAHostThreadReturnsAtO
         << "the message is shown afterwards";
 
     // Asked again while it stays: a request that comes before the window takes it is lost.
-    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([]
-                                                 {
-                                                     closeWindowsTitled ("Ostrima");
-                                                     return countWindowsTitled ("Ostrima") == 0; },
-                                                 5000));
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil (closeAll, 5000));
     EXPECT_FALSE (folders.getUser().getChildFile ("gone.db").exists());
 }
 
@@ -1841,7 +1847,7 @@ TEST_P (TarnvelProHost, AStateNamingAMissingCatalogueReadOnAHostThreadReturnsAtO
 // Run by the test below in a child process without DISPLAY.
 TEST_P (TarnvelProHost, HeadlessChildReadsAStateNamingAMissingCatalogue)
 {
-    if (juce::SystemStats::getEnvironmentVariable (headlessChildVariable, {}).isEmpty())
+    if (! vrakt::test::isHeadlessChild())
         GTEST_SKIP() << "only run as the child of the test below";
 
     juce::MemoryBlock saved;
@@ -1875,24 +1881,13 @@ TEST_P (TarnvelProHost, HeadlessChildReadsAStateNamingAMissingCatalogue)
 
 TEST_P (TarnvelProHost, WithNoDisplayAStateNamingAMissingCatalogueIsLoggedAfterTheCallAndNothingCrashes)
 {
-    if (juce::SystemStats::getEnvironmentVariable (headlessChildVariable, {}).isNotEmpty())
+    if (vrakt::test::isHeadlessChild())
         GTEST_SKIP() << "the parent's part";
 
-    juce::ChildProcess child;
-    {
-        const vrakt::test::ScopedEnvironmentVariable noDisplay ("DISPLAY", std::nullopt);
-        const vrakt::test::ScopedEnvironmentVariable asChild (headlessChildVariable, juce::String ("1"));
-        const auto filter = juce::String ("--gtest_filter=Formats/TarnvelProHost.HeadlessChildReadsAStateNamingAMissingCatalogue/") + GetParam().name;
-        juce::StringArray arguments;
-        arguments.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
-        arguments.add (filter);
-        ASSERT_TRUE (child.start (arguments,
-                                  juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    }
-
-    const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (60000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    const auto child = vrakt::test::runHeadlessChild (juce::String ("Formats/TarnvelProHost.HeadlessChildReadsAStateNamingAMissingCatalogue/") + GetParam().name);
+    const auto& output = child.output;
+    ASSERT_TRUE (child.finished) << output;
+    EXPECT_EQ (child.exitCode, 0u) << output;
     EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
 
     const auto returned = output.indexOf ("state read returned");

@@ -1,8 +1,8 @@
 #include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/gui/frame/VraktFrameGUI.h"
+#include "support/HeadlessChild.h"
 #include "support/MessageLoopFixture.h"
-#include "support/ScopedEnvironmentVariable.h"
 #include "support/TempMakerFolders.h"
 
 using vrakt::test::coloursNear;
@@ -54,6 +54,16 @@ protected:
             delete editor;
 
         return std::unique_ptr<VraktFrameGUI> (frameEditor);
+    }
+
+    /** The editor of a frame whose state stored the size. */
+    std::unique_ptr<VraktFrameGUI> openEditorAtAStoredSizeOf (int width, int height)
+    {
+        juce::XmlElement stored ("PaintedProduct");
+        stored.setAttribute ("guiw", width);
+        stored.setAttribute ("guih", height);
+        frame.setStateFromXml (stored);
+        return openEditor();
     }
 
     vrakt::test::TempMakerFolders folders;
@@ -155,12 +165,7 @@ TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptF
     ASSERT_NE (display, nullptr);
     const auto area = display->userArea;
 
-    juce::XmlElement stored ("PaintedProduct");
-    stored.setAttribute ("guiw", 20000);
-    stored.setAttribute ("guih", 20000);
-    frame.setStateFromXml (stored);
-
-    auto editor = openEditor();
+    auto editor = openEditorAtAStoredSizeOf (20000, 20000);
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), juce::jmax (area.getWidth(), 900));
     EXPECT_EQ (editor->getHeight(), juce::jmax (area.getHeight(), 556));
@@ -179,16 +184,11 @@ TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptF
 // keeps it. Run by the test below in a child process without DISPLAY.
 TEST_F (VraktFrameGUITest, HeadlessChildOpensAtTheStoredSize)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("VRAKT_HEADLESS_CHILD", {}).isEmpty())
+    if (! vrakt::test::isHeadlessChild())
         GTEST_SKIP() << "only run as the child of the test below";
 
     ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
-    juce::XmlElement stored ("PaintedProduct");
-    stored.setAttribute ("guiw", 20000);
-    stored.setAttribute ("guih", 20000);
-    frame.setStateFromXml (stored);
-
-    auto editor = openEditor();
+    auto editor = openEditorAtAStoredSizeOf (20000, 20000);
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), 20000);
     EXPECT_EQ (editor->getHeight(), 20000);
@@ -199,23 +199,13 @@ TEST_F (VraktFrameGUITest, HeadlessChildOpensAtTheStoredSize)
 
 TEST_F (VraktFrameGUITest, WithNoDisplayAStoredSizeIsNeitherLimitedNorLost)
 {
-    if (juce::SystemStats::getEnvironmentVariable ("VRAKT_HEADLESS_CHILD", {}).isNotEmpty())
+    if (vrakt::test::isHeadlessChild())
         GTEST_SKIP() << "the parent's part";
 
-    juce::ChildProcess child;
-    {
-        const vrakt::test::ScopedEnvironmentVariable noDisplay ("DISPLAY", std::nullopt);
-        const vrakt::test::ScopedEnvironmentVariable asChild ("VRAKT_HEADLESS_CHILD", juce::String ("1"));
-        juce::StringArray arguments;
-        arguments.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
-        arguments.add ("--gtest_filter=VraktFrameGUITest.HeadlessChildOpensAtTheStoredSize");
-        ASSERT_TRUE (child.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
-    }
-
-    const auto output = child.readAllProcessOutput();
-    ASSERT_TRUE (child.waitForProcessToFinish (60000));
-    EXPECT_EQ (child.getExitCode(), 0u) << output;
-    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+    const auto child = vrakt::test::runHeadlessChild ("VraktFrameGUITest.HeadlessChildOpensAtTheStoredSize");
+    ASSERT_TRUE (child.finished) << child.output;
+    EXPECT_EQ (child.exitCode, 0u) << child.output;
+    EXPECT_TRUE (child.output.contains ("[  PASSED  ] 1 test")) << child.output;
 }
 
 TEST_F (VraktFrameGUITest, ComponentsInsideReachTheFrameThroughTheEditor)
