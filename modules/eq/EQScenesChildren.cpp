@@ -42,10 +42,7 @@ EQScenesChildren::~EQScenesChildren()
     const auto references = getTypedItems();
 
     for (int i = references.size(); --i >= 0;)
-    {
-        removeItem (references.getUnchecked (i));
-        delete references.getUnchecked (i);
-    }
+        deleteWithoutUndo (references.getUnchecked (i));
 }
 
 //==============================================================================
@@ -155,8 +152,7 @@ void EQScenesChildren::purgeUnresolvedReferences (VraktHistory* history)
             }
             else
             {
-                removeItem (reference);
-                delete reference;
+                deleteWithoutUndo (reference);
             }
         }
     }
@@ -256,6 +252,12 @@ void EQScenesChildren::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 void EQScenesChildren::itemAdded (List*, ListItem*) {}
+
+void EQScenesChildren::forgetReference (EQScenesInstanceReference* reference)
+{
+    selectionSet.deselect (reference);
+    focusSet.deselect (reference);
+}
 
 void EQScenesChildren::itemRemoved (List* list, ListItem* item)
 {

@@ -50,6 +50,10 @@ public:
     /** The band reader reads the bands of every focused instance that resolves, else the owner's. */
     void rebuildAggregatedReader();
 
+    /** Takes a reference that is being deleted out of the selection and focus sets, which hold
+        plain pointers. */
+    void forgetReference (EQScenesInstanceReference* reference);
+
     juce::SelectedItemSet<EQScenesInstanceReference*>& getSelectionSet() noexcept { return selectionSet; }
     juce::SelectedItemSet<EQScenesInstanceReference*>& getFocusSet() noexcept { return focusSet; }
     AggregatedOwnedListReader& getBandReader() noexcept { return bandReader; }

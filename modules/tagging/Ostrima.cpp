@@ -136,7 +136,7 @@ Ostrima::~Ostrima()
 {
     // An import still running rolls back: its files were never reported added.
     cancelImport = true;
-    importer.removeAllJobs (true, -1);
+    endImporter();
 
     grid.shutdown();
     results.stop();
@@ -523,7 +523,10 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     cancelImport = false;
 
     juce::WeakReference<Ostrima> self (this);
-    importer.addJob ([this, self, job]
+    if (importer == nullptr)
+        importer = std::make_unique<juce::ThreadPool> (1);
+
+    importer->addJob ([this, self, job]
                      {
                          // The walk, the rows and their links all happen here; the message thread only
                          // takes the finished list.
@@ -552,6 +555,15 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     return true;
 }
 
+void Ostrima::endImporter()
+{
+    // Waited for without a limit: a pool let go with a job still in it would kill its thread.
+    if (importer != nullptr)
+        importer->removeAllJobs (true, -1);
+
+    importer.reset();
+}
+
 int Ostrima::newRowRating() const
 {
     // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
@@ -561,6 +573,7 @@ int Ostrima::newRowRating() const
 void Ostrima::importFinished (const ImportJob& job)
 {
     importing = false;
+    endImporter(); // its job has only to return now
     lastImportOk = job.ok && job.path == database->getFilePath();
 
     // The catalogue was switched meanwhile: what landed belongs to the other file's list.
@@ -856,7 +869,7 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     player->getVolume().readFromXml (element, flags, nullptr, {});
     listen.readFromXml (element, flags, nullptr, {});
     random.readFromXml (element, flags, nullptr, {});
-    results.requery();
+    results.requeryWhenShown();
 
     const auto stored = element.getStringAttribute ("database", database->getFilePath());
 
@@ -953,7 +966,7 @@ void Ostrima::integrityChecked (const juce::String& path, const juce::String& ve
     cleanupAllowed = false;
     database->setReadOnly ("it is damaged");
     showOnce ("The tag catalogue " + path + " is damaged: it is open for browsing only, and nothing will be written to it.");
-    results.requery();
+    results.requeryWhenShown();
 }
 
 void Ostrima::openFailed (const juce::String& path, bool userAsked)
@@ -1061,6 +1074,6 @@ void Ostrima::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Ostrima::filterChanged()
 {
-    results.requery();
+    results.requeryWhenShown();
     grid.requestCountUpdate (0);
 }

@@ -183,6 +183,7 @@ private:
     bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
     void importFinished (const ImportJob& job);
     int newRowRating() const;
+    void endImporter();
     bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
@@ -212,7 +213,8 @@ private:
     std::atomic<int> importDone { 0 }, importTotal { 0 };
     std::atomic<bool> importing { false }, cancelImport { false };
     bool lastImportOk = false;
-    juce::ThreadPool importer { 1 };
+    // Made for an import and let go when it has ended: an instance that imports nothing has no thread.
+    std::unique_ptr<juce::ThreadPool> importer;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

@@ -152,6 +152,14 @@ void ViewPortNavigator::takeSnapshot()
         snapshot = c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f);
 }
 
+void ViewPortNavigator::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+        triggerAsyncUpdate();
+    else
+        repaint();
+}
+
 void ViewPortNavigator::handleAsyncUpdate()
 {
     // The bar of the other axis stays hidden: its miniature is taken once it shows.

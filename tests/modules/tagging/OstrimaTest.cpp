@@ -470,6 +470,7 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
             std::unique_ptr<Ostrima> model;
             watchdog.time ([&]
                            { model = std::make_unique<Ostrima> (file.getFullPathName()); });
+            model->getResults().addViewer();
             settle (*model);
             pumpMessagesUntil ([&]
                                { return ! dialogs.questions.empty(); });
@@ -539,8 +540,12 @@ TEST_F (TaggingTest, RefusalsOfOneCauseAreToldOnceUntilAWriteLandsAndEachIsLogge
     EXPECT_TRUE (dialogs.questions[0].message.contains ("another program holds the catalogue; edits resume when it lets go")) << dialogs.questions[0].message;
     int logged = 0;
 
-    for (auto& line : log.lines)
-        logged += line.contains ("did not take") ? 1 : 0;
+    {
+        const juce::ScopedLock sl (log.lock);
+
+        for (auto& line : log.lines)
+            logged += line.contains ("did not take") ? 1 : 0;
+    }
 
     EXPECT_EQ (logged, 4);
 

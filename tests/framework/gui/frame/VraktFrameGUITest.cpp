@@ -2,6 +2,7 @@
 
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "support/MessageLoopFixture.h"
+#include "support/ScopedEnvironmentVariable.h"
 #include "support/TempMakerFolders.h"
 
 using vrakt::test::coloursNear;
@@ -172,6 +173,49 @@ TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptF
     editor.reset();
     EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 1000);
     EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 700);
+}
+
+// A render server has no screen: there the editor opens at the stored size itself, and the state
+// keeps it. Run by the test below in a child process without DISPLAY.
+TEST_F (VraktFrameGUITest, HeadlessChildOpensAtTheStoredSize)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("VRAKT_HEADLESS_CHILD", {}).isEmpty())
+        GTEST_SKIP() << "only run as the child of the test below";
+
+    ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+    juce::XmlElement stored ("PaintedProduct");
+    stored.setAttribute ("guiw", 20000);
+    stored.setAttribute ("guih", 20000);
+    frame.setStateFromXml (stored);
+
+    auto editor = openEditor();
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 20000);
+    EXPECT_EQ (editor->getHeight(), 20000);
+    editor.reset();
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 20000);
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 20000);
+}
+
+TEST_F (VraktFrameGUITest, WithNoDisplayAStoredSizeIsNeitherLimitedNorLost)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("VRAKT_HEADLESS_CHILD", {}).isNotEmpty())
+        GTEST_SKIP() << "the parent's part";
+
+    juce::ChildProcess child;
+    {
+        const vrakt::test::ScopedEnvironmentVariable noDisplay ("DISPLAY", std::nullopt);
+        const vrakt::test::ScopedEnvironmentVariable asChild ("VRAKT_HEADLESS_CHILD", juce::String ("1"));
+        juce::StringArray arguments;
+        arguments.add (juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName());
+        arguments.add ("--gtest_filter=VraktFrameGUITest.HeadlessChildOpensAtTheStoredSize");
+        ASSERT_TRUE (child.start (arguments, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    }
+
+    const auto output = child.readAllProcessOutput();
+    ASSERT_TRUE (child.waitForProcessToFinish (60000));
+    EXPECT_EQ (child.getExitCode(), 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
 }
 
 TEST_F (VraktFrameGUITest, ComponentsInsideReachTheFrameThroughTheEditor)
