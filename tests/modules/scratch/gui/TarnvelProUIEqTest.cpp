@@ -184,6 +184,23 @@ protected:
         return nullptr;
     }
 
+    /** The component ids below c that have no help entry, a user pointing at them learns nothing. */
+    static juce::String undocumentedIn (juce::Component& c)
+    {
+        juce::StringArray missing;
+        const std::function<void (juce::Component&)> walk = [&] (juce::Component& at)
+        {
+            if (at.getComponentID().isNotEmpty() && DocTool::getInstance()->getHelpTextForKey (at.getComponentID()).trim().isEmpty())
+                missing.addIfNotAlreadyThere (at.getComponentID());
+
+            for (auto* child : at.getChildren())
+                walk (*child);
+        };
+
+        walk (c);
+        return missing.joinIntoString (", ");
+    }
+
     /** A component is shown when it and its parents are visible and it has room on screen. */
     bool showing (juce::Component& c) const { return c.isShowing() && ! areaOf (c).getIntersection (editor->getLocalBounds()).isEmpty(); }
 
@@ -231,6 +248,7 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     ASSERT_NE (paneRow, nullptr) << "the pane lists the EQ's own reference";
     EXPECT_TRUE (areaOf (pane).contains (areaOf (*paneRow)));
 
+    EXPECT_EQ (undocumentedIn (*window), juce::String());
     EXPECT_TRUE (ownerRow->getReferencesToggle().getButton()->getToggleState());
     EXPECT_TRUE (showing (*row)) << "the toggles stay in reach while the pane shows";
 
@@ -305,19 +323,7 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherIn
     const auto opened = shot ("analyser-editor-open");
     EXPECT_GT (changedPixels (closed, opened, areaOf (*ui)), areaOf (*ui).getWidth() * 10);
 
-    {
-        juce::StringArray undocumented;
-        std::function<void (juce::Component&)> walk = [&] (juce::Component& c)
-        {
-            if (c.getComponentID().isNotEmpty() && DocTool::getInstance()->getHelpTextForKey (c.getComponentID()).trim().isEmpty())
-                undocumented.addIfNotAlreadyThere (c.getComponentID());
-
-            for (auto* child : c.getChildren())
-                walk (*child);
-        };
-        walk (*button.getAnalyserBox());
-        EXPECT_TRUE (undocumented.isEmpty()) << undocumented.joinIntoString (", ");
-    }
+    EXPECT_EQ (undocumentedIn (*button.getAnalyserBox()), juce::String());
 
     // Each view's own row: the "add" button and its switches, over the grid.
     auto& postRows = ui->getReferenceRows();
