@@ -936,16 +936,71 @@ juce::Result Ostrima::databaseChanged()
     return juce::Result::ok();
 }
 
+namespace
+{
+/** Files found sound in this process, as they stood then: instances opening the same catalogue
+    walk its pages once between them, not once each. */
+struct SoundFiles
+{
+    static juce::String stampOf (const juce::File& file)
+    {
+        // To the nanosecond: a write within the same second as the walk changes the stamp too.
+        juce::String stamp;
+
+        for (auto& part : { file, file.getSiblingFile (file.getFileName() + "-wal") })
+        {
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time (part.getFullPathName().toStdString(), error);
+            stamp << (juce::int64) part.getFileIdentifier() << "/" << part.getSize() << "/"
+                  << (error ? (juce::int64) 0 : (juce::int64) written.time_since_epoch().count()) << ";";
+        }
+
+        return stamp;
+    }
+
+    bool contains (const juce::String& path)
+    {
+        const juce::ScopedLock sl (lock);
+        return stamps.contains (path) && stamps[path] == stampOf (juce::File (path));
+    }
+
+    void add (const juce::String& path, const juce::String& stamp)
+    {
+        const juce::ScopedLock sl (lock);
+        stamps.set (path, stamp);
+    }
+
+    juce::CriticalSection lock;
+    juce::HashMap<juce::String, juce::String> stamps;
+};
+
+SoundFiles& getSoundFiles()
+{
+    static SoundFiles files;
+    return files;
+}
+} // namespace
+
 void Ostrima::startIntegrityCheck()
 {
     // Walking every page takes a while on a large catalogue, so it runs beside the user's work; a
     // damaged file is then kept from every write.
     const auto path = database->getFilePath();
+
+    if (getSoundFiles().contains (path))
+        return;
+
     juce::WeakReference<Ostrima> self (this);
+    ++integrityChecksStarted;
 
     checker.start (database->getConnectionName(), [self, path] (sqlite3* c, juce::uint32)
                    {
+                       // Taken before the walk, so a change during it leaves the file to be walked again.
+                       const auto stamp = SoundFiles::stampOf (juce::File (path));
                        const auto verdict = c != nullptr ? SQLLiteDB::checkIntegrity (c) : juce::String ("ok");
+
+                       if (verdict == "ok" && c != nullptr)
+                           getSoundFiles().add (path, stamp);
 
                        if (verdict == "ok" || verdict.startsWith ("interrupted"))
                            return;

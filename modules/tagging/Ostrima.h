@@ -160,6 +160,10 @@ class Ostrima : public juce::ChangeListener,
         "retry" with userAsked); true when there is none left to open. */
     bool retryOpen (bool userAsked);
 
+    /** How many walks of the file's pages this model started; another instance's walk of the same
+        unchanged file counts for this one. */
+    int getIntegrityChecksStarted() const noexcept { return integrityChecksStarted; }
+
     /** Logs the message and shows it through the dialogs, unless it is the one shown last. */
     void showOnce (const juce::String& message);
 
@@ -207,7 +211,7 @@ private:
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
     bool showingRating = false, cleanupAllowed = false, lockedRetryPending = false;
-    int lockedRetryDelayMs = 0;
+    int lockedRetryDelayMs = 0, integrityChecksStarted = 0;
     juce::String wantedPath, openProblem, lastShown;
     CatalogueReader checker { "ostrimacheckthread" };
     std::atomic<int> importDone { 0 }, importTotal { 0 };
