@@ -1033,6 +1033,79 @@ TEST_P (TarnvelProHost, TheEqsReferenceListComesBackThroughTheHostsState)
     EXPECT_TRUE (sideOn);
 }
 
+// Reopening a project, loading a preset or undoing in the host restores a state while the editor is
+// open; every restore deletes the EQ references the editor's rows and curves show. The editor lets go of
+// each, and closes cleanly after any number of restores (the address sanitizer's pass shows it).
+TEST_P (TarnvelProHost, StatesRestoredWhileTheEditorIsOpenLeaveItNothingDeletedWhenItCloses)
+{
+    juce::MemoryBlock own;
+    plugin->getStateInformation (own);
+    const auto state = pluginXmlOf (own);
+    ASSERT_NE (state, nullptr);
+
+    juce::MemoryBlock another;
+    createAnother()->getStateInformation (another);
+
+    const auto crafted = [&] (const std::function<void (juce::XmlElement&)>& editEq)
+    {
+        auto copy = std::make_unique<juce::XmlElement> (*state);
+        std::function<void (juce::XmlElement&)> edit = [&] (juce::XmlElement& e)
+        {
+            for (auto* child : e.getChildIterator())
+                if (child->hasTagName ("eqscenes"))
+                    editEq (*child);
+                else
+                    edit (*child);
+        };
+        edit (*copy);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*copy, block);
+        return withPluginState (own, block);
+    };
+
+    const auto more = crafted ([] (juce::XmlElement& eq)
+                               {
+                                   eq = *changedEqElement();
+                                   auto* list = eq.getChildByName ("audioitemlist");
+                                   for (int i = 0; list != nullptr && i < 2; ++i)
+                                   {
+                                       auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+                                       reference->setAttribute ("type", "eqscenesinstancereference");
+                                       reference->setAttribute ("id", juce::Uuid().toString());
+                                   } });
+    const auto fewer = crafted ([] (juce::XmlElement& eq)
+                                {
+                                    eq.deleteAllChildElementsWithTagName ("audioitemlist");
+                                    eq.deleteAllChildElementsWithTagName ("eqscene"); });
+
+    const juce::MemoryBlock* states[] = { &own, &another, &more, &fewer };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto editor = openEditor (*plugin);
+        ASSERT_NE (editor, nullptr);
+        vrakt::test::pumpPendingMessages();
+
+        for (int i = 0; i < 10; ++i)
+        {
+            const auto* restored = states[i % 4];
+            plugin->setStateInformation (restored->getData(), (int) restored->getSize());
+            vrakt::test::pumpPendingMessages();
+            editor->repaint();
+        }
+
+        closeEditor (editor);
+        vrakt::test::pumpPendingMessages();
+    }
+
+    // The instance still answers with a whole state.
+    juce::MemoryBlock after;
+    plugin->getStateInformation (after);
+    const auto afterXml = pluginXmlOf (after);
+    ASSERT_NE (afterXml, nullptr);
+    EXPECT_NE (findElement (*afterXml, "eqscenes"), nullptr);
+}
+
 namespace
 {
 /** The element of an EQ holding one band of the given type, or none. */

@@ -929,8 +929,9 @@ TEST_F (TarnvelProTest, BlocksOfEveryPreparedSizeRenderFiniteAtEveryFactorWithou
             const bool rendered = MultiOverSampler::fitsFrameBound (blockSize, factor);
             SCOPED_TRACE (juce::String (blockSize) + " frames at x" + juce::String (factor));
 
-            // Long blocks cost time in every pass CI makes: one of them shows as much as three.
-            const int numBlocks = blockSize > 10000 ? 1 : 3;
+            // Long blocks cost time in every pass CI makes: one of them shows as much as three, and the
+            // ring's count carries over, so each case starts at another slot.
+            const int numBlocks = (juce::int64) blockSize * factor > 65536 ? 1 : 3;
             juce::AudioBuffer<float> buffer (2, blockSize);
             juce::MidiBuffer midi;
             std::size_t allocations = 0;
@@ -941,8 +942,16 @@ TEST_F (TarnvelProTest, BlocksOfEveryPreparedSizeRenderFiniteAtEveryFactorWithou
 
             for (int block = 0; block < numBlocks; ++block)
             {
+                // The needle swept by at most 64 events a block: the host's buffer inserts each in order.
                 midi.clear();
-                addScratchGesture (midi, block, blockSize);
+                const int step = juce::jmax (64, blockSize / 64);
+
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+                for (int i = 0; i < blockSize; i += step)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / step) % 128), i);
+
                 buffer.clear();
                 {
                     const vrakt::test::ScopedAllocationCounter counter;
