@@ -65,14 +65,14 @@ struct Window final : public juce::CachedComponentImage
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
-        asked = asked.isEmpty() ? area : asked.getUnion (area);
+        asked.add (area);
         return true;
     }
 
     void releaseResources() override {}
 
     juce::Component& owner;
-    juce::Rectangle<int> asked;
+    juce::RectangleList<int> asked;
 };
 
 /** The EQ's graph layer with its bands, in a window of 1200 x 400, painted once. */
@@ -96,7 +96,7 @@ struct GraphScene
         holder.setVisible (true);
         layer->setBounds (holder.getLocalBounds());
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        window->asked = holder.getLocalBounds();
+        window->asked = juce::RectangleList<int> (holder.getLocalBounds());
         paintAsked();
     }
 
@@ -113,7 +113,7 @@ struct GraphScene
     {
         narrower = ! narrower;
         layer->setBounds (0, 0, narrower ? width - 1 : width, height);
-        window->asked = holder.getLocalBounds();
+        window->asked = juce::RectangleList<int> (holder.getLocalBounds());
     }
 
     /** The band's change heard by what listens to it: its fill, the curves and its handle. */
@@ -137,7 +137,7 @@ struct GraphScene
         g.reduceClipRegion (window->asked);
         g.fillAll (juce::Colours::black);
         holder.paintEntireComponent (g, true);
-        window->asked = {};
+        window->asked.clear();
         benchmark::DoNotOptimize (image.getPixelAt (width / 2, height / 2));
     }
 

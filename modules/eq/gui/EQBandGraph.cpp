@@ -6,6 +6,8 @@
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/gui/BandResponseRows.h"
 
+#include <limits>
+
 namespace
 {
 // A line that moves by less keeps the place it is drawn at.
@@ -63,11 +65,8 @@ juce::Array<juce::ChangeBroadcaster*> EQBandGraph::sources() const
 
 void EQBandGraph::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    const auto columns = updateLines();
-
-    // The strokes reach a pixel or two beside their points.
-    if (! columns.isEmpty())
-        repaint (columns.getStart() - 3, 0, columns.getLength() + 6, getHeight());
+    for (const auto& area : updateLines())
+        repaint (area);
 }
 
 void EQBandGraph::resized()
@@ -75,7 +74,7 @@ void EQBandGraph::resized()
     updateLines();
 }
 
-juce::Range<int> EQBandGraph::updateLines()
+juce::RectangleList<int> EQBandGraph::updateLines()
 {
     std::vector<Line> taken;
     const int w = getWidth();
@@ -97,37 +96,65 @@ juce::Range<int> EQBandGraph::updateLines()
     linesTaken = true;
 
     if (! wasTaken || lines.size() != taken.size())
-        return { 0, w };
+        return juce::RectangleList<int> (getLocalBounds());
 
-    int first = w, last = -1;
+    juce::RectangleList<int> changed;
 
     for (size_t k = 0; k < lines.size(); ++k)
     {
-        const auto& now = lines[k];
+        auto& now = lines[k];
         const auto& before = taken[k];
 
         if (now.channel != before.channel || now.dynamicPass != before.dynamicPass || now.colour != before.colour
             || now.rows.size() != before.rows.size() || now.dynamicPass)
-            return { 0, w };
+            return juce::RectangleList<int> (getLocalBounds());
 
         // Where a line moved by less than a visible amount it keeps its drawn place, so that a
-        // band's far skirt does not repaint the whole width.
-        auto& rows = lines[k].rows;
+        // band's far skirt does not repaint the whole width. What moved is repainted in strips
+        // around the line's old and new rows, not over the graph's whole height.
+        auto& rows = now.rows;
 
-        for (int i = 0; i < (int) rows.size(); ++i)
+        for (int start = 0; start < (int) rows.size(); start += stripWidth)
         {
-            if (std::abs (rows[(size_t) i] - before.rows[(size_t) i]) < visibleShift)
+            const int end = juce::jmin ((int) rows.size(), start + stripWidth);
+            bool moved = false;
+            float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+
+            for (int i = start; i < end; ++i)
             {
-                rows[(size_t) i] = before.rows[(size_t) i];
-                continue;
+                auto& row = rows[(size_t) i];
+                const float old = before.rows[(size_t) i];
+
+                if (std::abs (row - old) < visibleShift)
+                    row = old;
+                else
+                    moved = true;
+
+                top = juce::jmin (top, juce::jmin (row, old));
+                bottom = juce::jmax (bottom, juce::jmax (row, old));
             }
 
-            first = juce::jmin (first, i);
-            last = juce::jmax (last, i);
+            if (! moved)
+                continue;
+
+            // The strokes between the strip's edge columns and their neighbours count too.
+            for (const int edge : { start - 1, end })
+                if (juce::isPositiveAndBelow (edge, (int) rows.size()))
+                {
+                    top = juce::jmin (top, rows[(size_t) edge]);
+                    bottom = juce::jmax (bottom, rows[(size_t) edge]);
+                }
+
+            if (! std::isfinite (top) || ! std::isfinite (bottom))
+                changed.add (juce::Rectangle<int> (start - strokeReach, 0, end - start + 2 * strokeReach, getHeight()));
+            else
+                changed.add (juce::Rectangle<int>::leftTopRightBottom (start - strokeReach, (int) std::floor (top) - strokeReach,
+                                                                       end + strokeReach, (int) std::ceil (bottom) + strokeReach));
         }
     }
 
-    return last < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+    changed.clipTo (getLocalBounds());
+    return changed;
 }
 
 void EQBandGraph::paint (juce::Graphics& g)

@@ -34,11 +34,16 @@ private:
         std::vector<float> rows;
     };
 
-    /** Takes every line anew; answers the columns where the drawing changed. */
-    juce::Range<int> updateLines();
+    /** Takes every line anew; answers where the drawing changed, in strips that follow the lines. */
+    juce::RectangleList<int> updateLines();
     void takeChannelCurve (std::vector<Line>& into, std::vector<float>& sum, int channel, bool dynamicPass);
     void drawLine (juce::Graphics& g, const Line& line) const;
     juce::Array<juce::ChangeBroadcaster*> sources() const;
+
+    /** Strokes reach this far beside their points. */
+    static constexpr int strokeReach = 3;
+    /** Columns per strip of a changed area. */
+    static constexpr int stripWidth = 16;
 
     juce::WeakReference<EQScene> scene;
     juce::WeakReference<EQScenes> instance;

@@ -235,7 +235,7 @@ TEST_F (ViewPortTest, TheNavigatorsMiniatureIsTakenPerContentChangeNotPerScroll)
     v.getContent()->setSize (v.getContent()->getWidth(), 800);
     pumpPendingMessages();
     EXPECT_NE (navigator.getSnapshot().getPixelData(), taken);
-    EXPECT_EQ (navigator.getSnapshot().getHeight(), 800);
+    EXPECT_EQ (navigator.getSnapshot().getHeight(), navigator.getHeight()) << "taken at the size it is shown";
 
     taken = navigator.getSnapshot().getPixelData();
     v.getContent()->addAndMakeVisible (new juce::Component());

@@ -161,14 +161,14 @@ struct RepaintRecorder final : public juce::CachedComponentImage
 
     bool invalidate (const juce::Rectangle<int>& area) override
     {
-        asked = asked.isEmpty() ? area : asked.getUnion (area);
+        asked.add (area);
         return true;
     }
 
     void releaseResources() override {}
 
     juce::Component& owner;
-    juce::Rectangle<int> asked;
+    juce::RectangleList<int> asked;
 };
 
 /** Pixels whose channels differ by more than the tolerance: a line kept at its drawn place while it
@@ -364,8 +364,11 @@ TEST_F (EQBandGraphTest, AMovedBandRepaintsItsRegionAndTheLayerMatchesAFreshPain
     EQGraphicEditors layer (eq.get());
     window.addAndMakeVisible (layer);
     window.setSize (width, height);
-    window.setVisible (true);
     layer.setBounds (window.getLocalBounds());
+    // On screen, so that moved handles repaint where they were.
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    pumpPendingMessages();
 
     const auto paintAsked = [&] (juce::Image& image)
     {
@@ -373,11 +376,11 @@ TEST_F (EQBandGraphTest, AMovedBandRepaintsItsRegionAndTheLayerMatchesAFreshPain
         g.reduceClipRegion (recorder->asked);
         g.fillAll (juce::Colours::black);
         window.paintEntireComponent (g, true);
-        recorder->asked = {};
+        recorder->asked.clear();
     };
 
     juce::Image shown (juce::Image::ARGB, width, height, true);
-    recorder->asked = window.getLocalBounds();
+    recorder->asked = juce::RectangleList<int> (window.getLocalBounds());
     paintAsked (shown);
 
     for (const char* hz : { "3000", "3300", "2900" })
@@ -387,7 +390,7 @@ TEST_F (EQBandGraphTest, AMovedBandRepaintsItsRegionAndTheLayerMatchesAFreshPain
         f.setValue (f.getValueFromText (f, hz), nullptr, {}, true);
         pumpPendingMessages();
         EXPECT_FALSE (recorder->asked.isEmpty());
-        EXPECT_GT (recorder->asked.getX(), width / 4) << "the bands below 1 kHz stay as drawn: " << recorder->asked.toString();
+        EXPECT_GT (recorder->asked.getBounds().getX(), width / 4) << "the bands below 1 kHz stay as drawn: " << recorder->asked.getBounds().toString();
         paintAsked (shown);
 
         EQGraphicEditors fresh (eq.get());
