@@ -1,0 +1,62 @@
+// Sixteen instances in one process, as a host loads them (made, prepared, one block rendered, no editor
+// open), against sixteen of a trivial JUCE instrument: resident memory per instance, the threads they
+// add, and what stays after all sixteen went; each in a fresh process of its own.
+
+#include "BenchInstances.h"
+#include "IsolatedRun.h"
+#include "ProcessFigures.h"
+
+namespace
+{
+using namespace vrakt::bench;
+namespace figures = ProcessFigures;
+
+constexpr int numInstances = 16;
+
+Figures measureInstances (Instrument instrument, bool syntheticCatalogue)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    BenchMakerFolders folders;
+
+    if (syntheticCatalogue)
+        folders.useSyntheticCatalogue();
+
+    figures::pumpFor (500);
+    const auto before = figures::residentBytes();
+    const auto threadsBefore = figures::threadCount();
+
+    Figures result;
+    std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
+    juce::AudioBuffer<float> buffer (2, hostBlock);
+    juce::MidiBuffer midi;
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+
+    for (int i = 0; i < numInstances; ++i)
+    {
+        instances.push_back (makeInstance (instrument));
+        renderBlock (*instances.back(), buffer, midi, 0);
+    }
+
+    result["manualSeconds"] = (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
+
+    // What the instances load on their own threads (catalogue rows) lands within a few seconds.
+    result["settledAfterSeconds"] = figures::pumpUntilSettled (30000) * 0.001;
+    result["bytesPerInstance"] = (figures::residentBytes() - before) / numInstances;
+    result["addedThreads"] = figures::threadCount() - threadsBefore;
+    result["threads"] = figures::threadCount();
+
+    for (auto& instance : instances)
+        instance->releaseResources();
+
+    instances.clear();
+    figures::pumpFor (1000);
+    result["keptAfterBytes"] = figures::residentBytes() - before;
+    result["threadsLeft"] = figures::threadCount() - threadsBefore;
+    return result;
+}
+
+const bool registered = IsolatedRun::add ("Instances_Ours", numInstances, [] { return measureInstances (Instrument::ours, false); })
+                        && IsolatedRun::add ("Instances_Reference", numInstances, [] { return measureInstances (Instrument::reference, false); })
+                        && IsolatedRun::add ("InstancesLargeCatalogue_Ours", numInstances, [] { return measureInstances (Instrument::ours, true); })
+                        && IsolatedRun::add ("InstancesLargeCatalogue_Reference", numInstances, [] { return measureInstances (Instrument::reference, true); });
+} // namespace
