@@ -80,8 +80,11 @@ private:
         { "repaintsPerSecond", "repaints per second", 1.0 },
         { "paintedPixelsPerSecond", "Mpixel painted per second", 1.0e-6 },
         { "addedBytes", "memory added, MB", 1.0e-6 },
+        { "bufferedImageBytes", "buffered images held, MB", 1.0e-6 },
         { "keptBytes", "memory kept after closing, MB", 1.0e-6 },
         { "bytesPerInstance", "memory per instance, MB", 1.0e-6 },
+        { "firstInstanceBytes", "memory of the first instance, MB", 1.0e-6 },
+        { "bytesPerFurtherInstance", "memory per further instance, MB", 1.0e-6 },
         { "addedThreads", "threads added", 1.0 },
         { "keptAfterBytes", "memory kept after the instances go, MB", 1.0e-6 },
     };
@@ -105,7 +108,9 @@ private:
                 std::printf ("\n%-40s %12s %12s %8s\n", table.title, "ours", "reference", "ratio");
             headerShown = true;
 
-            const auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
+            // Such figures come from benchmarks run once on a handed-over time: the run's options say nothing.
+            auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
+            label = label.substr (0, label.find ("/iterations:"));
             std::printf ("%-40s %12.3f %12.3f", label.c_str(), found->second * table.scale, referenceValue * table.scale);
 
             if (referenceValue > 0.0)

@@ -235,6 +235,18 @@ Figures measureEditorCpu (Instrument instrument, bool withAudio)
     return result;
 }
 
+/** The pixels of the images that components under the editor keep of themselves (buffered to an
+    image), at four bytes each: what the layout asks to be held, whatever else the editor holds. */
+double bufferedImageBytes (juce::Component& c)
+{
+    double bytes = c.getCachedComponentImage() != nullptr ? 4.0 * c.getWidth() * c.getHeight() : 0.0;
+
+    for (auto* child : c.getChildren())
+        bytes += bufferedImageBytes (*child);
+
+    return bytes;
+}
+
 /** The resident memory the first editor adds once it has painted and settled, and what is left a
     second after it closed; the times to the first paint of that editor and of a second one. */
 Figures measureEditorMemory (Instrument instrument)
@@ -252,6 +264,7 @@ Figures measureEditorMemory (Instrument instrument)
     result["openColdSeconds"] = result["manualSeconds"] = (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
     figures::pumpFor (1000);
     result["addedBytes"] = figures::residentBytes() - before;
+    result["bufferedImageBytes"] = bufferedImageBytes (*open->editor);
 
     open.reset();
     figures::pumpFor (1000);

@@ -29,19 +29,33 @@ Figures measureInstances (Instrument instrument, bool syntheticCatalogue)
     std::vector<std::unique_ptr<juce::AudioProcessor>> instances;
     juce::AudioBuffer<float> buffer (2, hostBlock);
     juce::MidiBuffer midi;
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-
-    for (int i = 0; i < numInstances; ++i)
+    const auto makeOne = [&]
     {
         instances.push_back (makeInstance (instrument));
         renderBlock (*instances.back(), buffer, midi, 0);
-    }
+    };
 
-    result["manualSeconds"] = (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
+    // The first instance alone, then the rest: what they share is paid for with the first.
+    auto start = juce::Time::getMillisecondCounterHiRes();
+    makeOne();
+    const auto madeSeconds = (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
+    figures::pumpUntilSettled (30000);
+    const auto afterFirst = figures::residentBytes();
+    result["firstInstanceBytes"] = afterFirst - before;
+    result["firstInstanceThreads"] = figures::threadCount() - threadsBefore;
+
+    start = juce::Time::getMillisecondCounterHiRes();
+
+    while ((int) instances.size() < numInstances)
+        makeOne();
+
+    result["manualSeconds"] = madeSeconds + (juce::Time::getMillisecondCounterHiRes() - start) * 0.001;
 
     // What the instances load on their own threads (catalogue rows) lands within a few seconds.
     result["settledAfterSeconds"] = figures::pumpUntilSettled (30000) * 0.001;
-    result["bytesPerInstance"] = (figures::residentBytes() - before) / numInstances;
+    const auto afterAll = figures::residentBytes();
+    result["bytesPerInstance"] = (afterAll - before) / numInstances;
+    result["bytesPerFurtherInstance"] = (afterAll - afterFirst) / (numInstances - 1);
     result["addedThreads"] = figures::threadCount() - threadsBefore;
     result["threads"] = figures::threadCount();
 
