@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter();
-
 namespace vrakt::bench
 {
 BenchMakerFolders::BenchMakerFolders()
@@ -96,5 +94,13 @@ void renderBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buf
 
     buffer.clear();
     processor.processBlock (buffer, midi);
+}
+
+bool addIsolatedPair (const std::string& thing, int arg, const std::function<Figures (Instrument)>& measure)
+{
+    return IsolatedRun::add (thing + "_Ours", arg, [measure]
+                             { return measure (Instrument::ours); })
+           && IsolatedRun::add (thing + "_Reference", arg, [measure]
+                                { return measure (Instrument::reference); });
 }
 } // namespace vrakt::bench

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "IsolatedRun.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace vrakt::bench
@@ -44,4 +46,7 @@ std::unique_ptr<juce::AudioProcessor> makeInstance (Instrument instrument);
 
 /** Renders block number `block` of a take: a note on at its start, then the needle moved by controller 16. */
 void renderBlock (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, int block);
+
+/** Registers the pair "<thing>_Ours/<arg>" and "<thing>_Reference/<arg>", each measured in a process of its own. */
+bool addIsolatedPair (const std::string& thing, int arg, const std::function<Figures (Instrument)>& measure);
 } // namespace vrakt::bench

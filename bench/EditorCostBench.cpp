@@ -112,7 +112,8 @@ class HostAudio final
 public:
     explicit HostAudio (juce::AudioProcessor& p)
         : processor (p)
-        , thread ([this] { run(); })
+        , thread ([this]
+                  { run(); })
     {
     }
 
@@ -280,10 +281,10 @@ Figures measureEditorMemory (Instrument instrument)
     return result;
 }
 
-const bool registered = IsolatedRun::add ("EditorIdle_Ours", measuredSeconds, [] { return measureEditorCpu (Instrument::ours, false); })
-                        && IsolatedRun::add ("EditorIdle_Reference", measuredSeconds, [] { return measureEditorCpu (Instrument::reference, false); })
-                        && IsolatedRun::add ("EditorWithAudio_Ours", measuredSeconds, [] { return measureEditorCpu (Instrument::ours, true); })
-                        && IsolatedRun::add ("EditorWithAudio_Reference", measuredSeconds, [] { return measureEditorCpu (Instrument::reference, true); })
-                        && IsolatedRun::add ("FirstEditorMemory_Ours", 1, [] { return measureEditorMemory (Instrument::ours); })
-                        && IsolatedRun::add ("FirstEditorMemory_Reference", 1, [] { return measureEditorMemory (Instrument::reference); });
+Figures measureEditorIdle (Instrument instrument) { return measureEditorCpu (instrument, false); }
+Figures measureEditorWithAudio (Instrument instrument) { return measureEditorCpu (instrument, true); }
+
+const bool registered = addIsolatedPair ("EditorIdle", measuredSeconds, measureEditorIdle)
+                        && addIsolatedPair ("EditorWithAudio", measuredSeconds, measureEditorWithAudio)
+                        && addIsolatedPair ("FirstEditorMemory", 1, measureEditorMemory);
 } // namespace

@@ -69,8 +69,9 @@ Figures measureInstances (Instrument instrument, bool syntheticCatalogue)
     return result;
 }
 
-const bool registered = IsolatedRun::add ("Instances_Ours", numInstances, [] { return measureInstances (Instrument::ours, false); })
-                        && IsolatedRun::add ("Instances_Reference", numInstances, [] { return measureInstances (Instrument::reference, false); })
-                        && IsolatedRun::add ("InstancesLargeCatalogue_Ours", numInstances, [] { return measureInstances (Instrument::ours, true); })
-                        && IsolatedRun::add ("InstancesLargeCatalogue_Reference", numInstances, [] { return measureInstances (Instrument::reference, true); });
+Figures measureWithDefaultCatalogue (Instrument instrument) { return measureInstances (instrument, false); }
+Figures measureWithSyntheticCatalogue (Instrument instrument) { return measureInstances (instrument, true); }
+
+const bool registered = addIsolatedPair ("Instances", numInstances, measureWithDefaultCatalogue)
+                        && addIsolatedPair ("InstancesLargeCatalogue", numInstances, measureWithSyntheticCatalogue);
 } // namespace

@@ -15,6 +15,28 @@ std::map<std::string, std::function<vrakt::bench::Figures()>>& getMeasurements()
     static std::map<std::string, std::function<vrakt::bench::Figures()>> measurements;
     return measurements;
 }
+
+void reportMeasured (benchmark::State& state, const std::string& name)
+{
+    vrakt::bench::Figures figures;
+    std::string problem;
+
+    for (auto _ : state)
+    {
+        if (! vrakt::bench::IsolatedRun::measure (name, figures, problem))
+        {
+            state.SkipWithError (problem.c_str());
+            return;
+        }
+
+        state.SetIterationTime (figures["manualSeconds"]);
+    }
+
+    figures.erase ("manualSeconds");
+
+    for (auto& [key, value] : figures)
+        state.counters[key] = value;
+}
 } // namespace
 
 namespace vrakt::bench
@@ -22,33 +44,7 @@ namespace vrakt::bench
 bool IsolatedRun::add (const std::string& name, int arg, std::function<Figures()> measure)
 {
     getMeasurements()[name] = std::move (measure);
-
-    benchmark::RegisterBenchmark (name.c_str(), [name] (benchmark::State& state)
-                                  {
-                                      Figures figures;
-                                      std::string problem;
-
-                                      for (auto _ : state)
-                                      {
-                                          if (! IsolatedRun::measure (name, figures, problem))
-                                          {
-                                              state.SkipWithError (problem.c_str());
-                                              return;
-                                          }
-
-                                          state.SetIterationTime (figures["manualSeconds"]);
-                                      }
-
-                                      figures.erase ("manualSeconds");
-
-                                      for (auto& [key, value] : figures)
-                                          state.counters[key] = value;
-                                  })
-        ->Arg (arg)
-        ->Iterations (1)
-        ->UseManualTime()
-        ->Unit (benchmark::kMillisecond);
-
+    benchmark::RegisterBenchmark (name.c_str(), reportMeasured, name)->Arg (arg)->Iterations (1)->UseManualTime()->Unit (benchmark::kMillisecond);
     return true;
 }
 

@@ -4,11 +4,6 @@
 #include <map>
 #include <string>
 
-namespace benchmark
-{
-class State;
-}
-
 namespace vrakt::bench
 {
 /** Named figures a measurement hands back (bytes, seconds, counts). */
