@@ -89,10 +89,11 @@ private:
         { "keptAfterBytes", "memory kept after the instances go, MB", 1.0e-6 },
     };
 
-    static void printFigures (const std::map<std::string, double>& values, const FigureTable& table)
+    /** Calls back with the label, our value and the reference's for every pair in the values. */
+    template <typename Callback>
+    static void forEachPair (const std::map<std::string, double>& values, Callback&& callback)
     {
         const std::string ours = "_Ours/", reference = "_Reference/";
-        bool headerShown = false;
 
         for (auto& [name, referenceValue] : values)
         {
@@ -101,48 +102,44 @@ private:
                 continue;
 
             const auto found = values.find (name.substr (0, at) + ours + name.substr (at + reference.size()));
-            if (found == values.end())
-                continue;
-
-            if (! headerShown)
-                std::printf ("\n%-40s %12s %12s %8s\n", table.title, "ours", "reference", "ratio");
-            headerShown = true;
-
-            // Such figures come from benchmarks run once on a handed-over time: the run's options say nothing.
-            auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
-            label = label.substr (0, label.find ("/iterations:"));
-            std::printf ("%-40s %12.3f %12.3f", label.c_str(), found->second * table.scale, referenceValue * table.scale);
-
-            if (referenceValue > 0.0)
-                std::printf (" %8.2f\n", found->second / referenceValue);
-            else
-                std::printf (" %8s\n", "-");
+            if (found != values.end())
+                callback (name.substr (0, at) + "/" + name.substr (at + reference.size()), found->second, referenceValue);
         }
+    }
+
+    static void printFigures (const std::map<std::string, double>& values, const FigureTable& table)
+    {
+        bool headerShown = false;
+
+        forEachPair (values, [&] (std::string label, double ours, double reference)
+                     {
+                         if (! headerShown)
+                             std::printf ("\n%-40s %12s %12s %8s\n", table.title, "ours", "reference", "ratio");
+                         headerShown = true;
+
+                         // Such figures come from benchmarks run once on a handed-over time: the run's options say nothing.
+                         label = label.substr (0, label.find ("/iterations:"));
+                         std::printf ("%-40s %12.3f %12.3f", label.c_str(), ours * table.scale, reference * table.scale);
+
+                         if (reference > 0.0)
+                             std::printf (" %8.2f\n", ours / reference);
+                         else
+                             std::printf (" %8s\n", "-"); });
     }
 
     static void printRatios (const std::map<std::string, double>& values, const char* title)
     {
-        const std::string ours = "_Ours/", reference = "_Reference/";
         bool headerShown = false;
 
-        for (auto& [name, referenceTime] : values)
-        {
-            const auto at = name.find (reference);
-            if (at == std::string::npos)
-                continue;
+        forEachPair (values, [&] (const std::string& label, double ours, double reference)
+                     {
+                         if (reference <= 0.0)
+                             return;
 
-            const auto oursName = name.substr (0, at) + ours + name.substr (at + reference.size());
-            const auto found = values.find (oursName);
-            if (found == values.end() || referenceTime <= 0.0)
-                continue;
-
-            if (! headerShown)
-                std::printf ("\n%-40s %12s\n", title, "ratio");
-            headerShown = true;
-
-            const auto label = name.substr (0, at) + "/" + name.substr (at + reference.size());
-            std::printf ("%-40s %12.2f\n", label.c_str(), found->second / referenceTime);
-        }
+                         if (! headerShown)
+                             std::printf ("\n%-40s %12s\n", title, "ratio");
+                         headerShown = true;
+                         std::printf ("%-40s %12.2f\n", label.c_str(), ours / reference); });
     }
 
     std::map<std::string, double> bestTimes, bestTotals, heldBytes;

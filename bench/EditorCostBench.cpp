@@ -5,6 +5,7 @@
 #include "BenchInstances.h"
 #include "IsolatedRun.h"
 #include "ProcessFigures.h"
+#include "tests/support/PaintCounter.h"
 
 #include <X11/Xlib.h>
 #include <atomic>
@@ -45,26 +46,6 @@ private:
     JUCE_DECLARE_NON_COPYABLE (EditorDisplay)
 };
 
-/** A see-through layer over a whole window that counts its paints and the pixels they cover. */
-class PaintCounter final : public juce::Component
-{
-public:
-    PaintCounter()
-    {
-        setInterceptsMouseClicks (false, false);
-        setAlwaysOnTop (true);
-    }
-
-    void paint (juce::Graphics& g) override
-    {
-        ++paints;
-        pixels += (double) g.getClipBounds().getWidth() * g.getClipBounds().getHeight();
-    }
-
-    int paints = 0;
-    double pixels = 0.0;
-};
-
 /** A host's window around an editor, kept at the editor's size, with the counter on top. */
 class HostWindow final : public juce::Component, private juce::ComponentListener
 {
@@ -94,7 +75,7 @@ public:
         counter.setBounds (getLocalBounds());
     }
 
-    PaintCounter counter;
+    vrakt::test::PaintCounter counter;
 
 private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override
@@ -215,8 +196,7 @@ Figures measureEditorCpu (Instrument instrument, bool withAudio)
         result["repaintsFirstSecond"] = counter.paints;
         result["editorWidth"] = open.editor->getWidth();
         result["editorHeight"] = open.editor->getHeight();
-        counter.paints = 0;
-        counter.pixels = 0.0;
+        counter.reset();
 
         const auto cpu = figures::cpuSeconds();
         const auto share = cpuShareOver (measuredSeconds);
