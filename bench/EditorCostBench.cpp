@@ -5,7 +5,6 @@
 #include "BenchInstances.h"
 #include "IsolatedRun.h"
 #include "ProcessFigures.h"
-#include "tests/support/PaintCounter.h"
 
 #include <X11/Xlib.h>
 #include <atomic>
@@ -46,6 +45,32 @@ private:
     JUCE_DECLARE_NON_COPYABLE (EditorDisplay)
 };
 
+/** A see-through layer over a whole window that counts its paints and the pixels they cover. */
+class PaintCounter final : public juce::Component
+{
+public:
+    PaintCounter()
+    {
+        setInterceptsMouseClicks (false, false);
+        setAlwaysOnTop (true);
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        ++paints;
+        pixels += (double) g.getClipBounds().getWidth() * g.getClipBounds().getHeight();
+    }
+
+    void reset()
+    {
+        paints = 0;
+        pixels = 0.0;
+    }
+
+    int paints = 0;
+    double pixels = 0.0;
+};
+
 /** A host's window around an editor, kept at the editor's size, with the counter on top. */
 class HostWindow final : public juce::Component, private juce::ComponentListener
 {
@@ -75,7 +100,7 @@ public:
         counter.setBounds (getLocalBounds());
     }
 
-    vrakt::test::PaintCounter counter;
+    PaintCounter counter;
 
 private:
     void componentMovedOrResized (juce::Component&, bool, bool wasResized) override

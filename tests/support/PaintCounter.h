@@ -18,20 +18,16 @@ public:
     void paint (juce::Graphics& g) override
     {
         ++paints;
-        pixels += (double) g.getClipBounds().getWidth() * g.getClipBounds().getHeight();
         painted = painted.isEmpty() ? g.getClipBounds() : painted.getUnion (g.getClipBounds());
     }
 
     void reset()
     {
         paints = 0;
-        pixels = 0.0;
         painted = {};
     }
 
     int paints = 0;
-    /** The pixels of every paint, counted again wherever paints overlap. */
-    double pixels = 0.0;
     /** Everything repainted since the last reset, in the counter's coordinates. */
     juce::Rectangle<int> painted;
 };
