@@ -38,10 +38,16 @@ struct PaintCounter final : public juce::Component
     int paints = 0;
 };
 
-bool hasDisplay()
+/** Whether a display is there to open windows on; without one the benchmark is skipped. */
+bool hasDisplay (benchmark::State& state)
 {
     XSetErrorHandler (ignoreXError);
-    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+        return true;
+
+    state.SkipWithError ("no display");
+    return false;
 }
 
 /** Fresh maker folders for the instrument, so that it reads and writes nothing of the user's. */
@@ -102,11 +108,8 @@ void IdleEditor_Ours (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
 
-    if (! hasDisplay())
-    {
-        state.SkipWithError ("no display");
+    if (! hasDisplay (state))
         return;
-    }
 
     ScratchFolders folders;
     ScratchEditorLayer::install();
@@ -163,11 +166,8 @@ void IdleEditor_Reference (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI gui;
 
-    if (! hasDisplay())
-    {
-        state.SkipWithError ("no display");
+    if (! hasDisplay (state))
         return;
-    }
 
     OneParameterProcessor processor;
 
