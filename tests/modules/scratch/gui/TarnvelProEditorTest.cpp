@@ -408,6 +408,28 @@ TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInside
     }
 }
 
+TEST_F (TarnvelProEditorTest, AGripResizesTheEditorDownToItsLeastSizeAndNoFurther)
+{
+    auto& limits = editor->getSizeConstrainer();
+    ASSERT_GT (limits.getMinimumWidth(), 0);
+    EXPECT_TRUE (editor->isResizable()) << "hosts may resize it";
+    EXPECT_EQ (editor->getConstrainer(), &limits) << "hosts and the standalone window ask the same limits";
+
+    juce::ResizableCornerComponent* grip = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            grip = corner;
+
+    ASSERT_NE (grip, nullptr);
+    EXPECT_TRUE (grip->isVisible());
+    EXPECT_EQ (grip->getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight()) << "in the corner";
+
+    editor->setBoundsConstrained ({ 0, 0, 400, 300 });
+    EXPECT_EQ (editor->getWidth(), limits.getMinimumWidth());
+    EXPECT_EQ (editor->getHeight(), limits.getMinimumHeight());
+}
+
 TEST_F (TarnvelProEditorTest, AKeyMissingFromTheTranslationsIsFoundWhereTheEditorPaintsIt)
 {
     // The walk above passes only if it would see the mark in the editor's own fonts.
