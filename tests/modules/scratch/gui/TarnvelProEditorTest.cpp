@@ -10,10 +10,10 @@
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/help/DocTool.h"
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
-#include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/EQTestSupport.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
@@ -230,19 +230,9 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         return label != nullptr ? label->getText() : juce::String();
     };
 
-    for (auto* selected : bands)
+    // Hovers every documented control that shows, as the pointer meets it, and reads the bar.
+    const auto pointAtEverything = [&] (const juce::String& state)
     {
-        selectBand (selected);
-        const auto type = "with a band of type " + juce::String (selected->getCurrentType()) + ": ";
-
-        // The band editor shows this band: its gain says "res" exactly where the gain is a resonance.
-        auto* bandEditor = find<EQBandEditorGUI>();
-        ASSERT_NE (bandEditor, nullptr);
-        auto* gain = dynamic_cast<ParameterSlider*> (bandEditor->findChildWithID ("BandGain"));
-        ASSERT_NE (gain, nullptr);
-        EXPECT_EQ (gain->getParameter(), &selected->getGainParameter()) << type;
-        EXPECT_EQ (gain->getValueLabel(), selected->isGainResonance() ? "res" : "") << type;
-
         for (auto* c : everyComponent())
         {
             const auto id = c->getComponentID();
@@ -254,7 +244,7 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
             const auto title = docs->getHelpTitle (id), text = docs->getHelpTextForKey (id);
 
             if (title.isEmpty() || text.trim().isEmpty() || (title + text).containsAnyOf ("$") || (title + text).contains ("!!"))
-                faults.addIfNotAlreadyThere (type + id + ": help \"" + title + "\" / \"" + text.trim() + "\"");
+                faults.addIfNotAlreadyThere (state + id + ": help \"" + title + "\" / \"" + text.trim() + "\"");
 
             // What the pointer meets at the control's centre, unless another control covers it there.
             const auto centre = window.getLocalPoint (c, c->getLocalBounds().getCentre());
@@ -274,16 +264,37 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
             if (! vrakt::test::pumpMessagesUntil ([&]
                                                   { return shown().isNotEmpty(); }))
             {
-                faults.add (type + id + ": pointing at it leaves the help bar empty (" + typeid (*hit).name() + ")");
+                faults.add (state + id + ": pointing at it leaves the help bar empty (" + typeid (*hit).name() + ")");
                 continue;
             }
 
             const auto inBar = shown();
 
             if (inBar.contains ("!!") || inBar.contains ("$") || inBar == "...")
-                faults.add (type + id + ": the bar shows \"" + inBar + "\"");
+                faults.add (state + id + ": the bar shows \"" + inBar + "\"");
         }
+    };
+
+    for (auto* selected : bands)
+    {
+        selectBand (selected);
+        const auto type = "with a band of type " + juce::String (selected->getCurrentType()) + ": ";
+
+        // The band editor shows this band: its gain says "res" exactly where the gain is a resonance.
+        auto* bandEditor = find<EQBandEditorGUI>();
+        ASSERT_NE (bandEditor, nullptr);
+        auto* gain = dynamic_cast<ParameterSlider*> (bandEditor->findChildWithID ("BandGain"));
+        ASSERT_NE (gain, nullptr);
+        EXPECT_EQ (gain->getParameter(), &selected->getGainParameter()) << type;
+        EXPECT_EQ (gain->getValueLabel(), selected->isGainResonance() ? "res" : "") << type;
+
+        pointAtEverything (type);
     }
+
+    toolbar().buttonClicked (&toolbar().getSettingsButton());
+    pumpPendingMessages();
+    ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
+    pointAtEverything ("on the settings page: ");
 
     std::cout << "pointed at " << checked << " controls, " << pointedAt.size() << " distinct help keys" << std::endl;
     EXPECT_GT (checked, 100);
@@ -307,8 +318,7 @@ TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInside
     {
         bool clicks = false, childClicks = false;
         c.getInterceptsMouseClicks (clicks, childClicks);
-        return clicks && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr || dynamic_cast<juce::TextEditor*> (&c) != nullptr
-                || dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<LearnableControllerUI*> (&c) != nullptr);
+        return clicks && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr || dynamic_cast<juce::TextEditor*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<LearnableControllerUI*> (&c) != nullptr);
     };
 
     juce::StringArray shownByDefault;
@@ -403,9 +413,32 @@ TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInside
                 faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
         }
 
-        EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n" << faults.joinIntoString ("\n");
+        EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
+                                       << faults.joinIntoString ("\n");
         vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + juce::String (size.x) + "x" + juce::String (size.y));
     }
+}
+
+TEST_F (TarnvelProEditorTest, AGripResizesTheEditorDownToItsLeastSizeAndNoFurther)
+{
+    auto& limits = editor->getSizeConstrainer();
+    ASSERT_GT (limits.getMinimumWidth(), 0);
+    EXPECT_TRUE (editor->isResizable()) << "hosts may resize it";
+    EXPECT_EQ (editor->getConstrainer(), &limits) << "hosts and the standalone window ask the same limits";
+
+    juce::ResizableCornerComponent* grip = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            grip = corner;
+
+    ASSERT_NE (grip, nullptr);
+    EXPECT_TRUE (grip->isVisible());
+    EXPECT_EQ (grip->getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight()) << "in the corner";
+
+    editor->setBoundsConstrained ({ 0, 0, 400, 300 });
+    EXPECT_EQ (editor->getWidth(), limits.getMinimumWidth());
+    EXPECT_EQ (editor->getHeight(), limits.getMinimumHeight());
 }
 
 TEST_F (TarnvelProEditorTest, AKeyMissingFromTheTranslationsIsFoundWhereTheEditorPaintsIt)
