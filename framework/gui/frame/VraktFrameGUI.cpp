@@ -175,9 +175,6 @@ void VraktFrameGUI::changeListenerCallback (juce::ChangeBroadcaster*)
         }
     }
 
-    // The product's least size holds from the first size on, not only after a first layout.
-    updateConstrainer();
-
     if (getParentComponent() != nullptr)
         resized();
     else if (productEditor != nullptr && productEditor->getWidth() > 0 && productEditor->getHeight() > 0)

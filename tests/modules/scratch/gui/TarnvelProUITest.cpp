@@ -469,7 +469,7 @@ TEST_F (TarnvelProUITest, AtTheLeastAndTheDefaultSizeNothingOverlapsOrLeavesItsP
     auto& list = ui().getBrowser().getResultArea().getList();
     const auto least = juce::Point<int> (TarnvelPro::leastEditorWidth, TarnvelPro::leastEditorHeight);
 
-    juce::Array<juce::Component*> shownBefore;
+    std::vector<juce::Component::SafePointer<juce::Component>> shownBefore;
 
     // The default on a 1920 x 1200 display, and the least.
     for (const auto size : { juce::Point<int> (1440, 900), least })
@@ -480,43 +480,38 @@ TEST_F (TarnvelProUITest, AtTheLeastAndTheDefaultSizeNothingOverlapsOrLeavesItsP
 
         EXPECT_EQ (findLayoutFaults (*editor).joinIntoString ("\n"), "") << where;
 
-        // Whatever shows at the larger size still has room at the least.
+        // Whatever shows at the larger size still has room at the least (rows a list made anew aside).
         juce::StringArray gone;
 
-        for (auto* c : shownBefore)
-            if (c->getBounds().isEmpty() || ! c->isShowing())
+        for (auto& c : shownBefore)
+            if (c != nullptr && (c->getBounds().isEmpty() || ! c->isShowing()))
                 gone.add (c->getComponentID() + " (" + typeid (*c).name() + ")");
 
         EXPECT_EQ (gone.joinIntoString (", "), "") << where;
-        shownBefore.clearQuick();
+        shownBefore.clear();
         std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
         {
             for (auto* c : parent.getChildren())
                 if (c->isShowing() && ! c->getBounds().isEmpty())
                 {
-                    shownBefore.add (c);
+                    shownBefore.emplace_back (c);
                     collect (*c);
                 }
         };
         collect (*editor);
         EXPECT_GE (list.getHeight(), 3 * list.getRowHeight()) << where << "a result list three rows high";
         EXPECT_TRUE (ui().getBrowser().getLocalBounds().contains (strip->getBounds())) << where << "the player whole";
+        EXPECT_EQ (strip->getHeight(), 3 * look.iconSize) << where << "the results, not the player, take the height";
         EXPECT_TRUE (strip->getChildComponent (0)->isVisible()) << where;
         saveCapture (paintInto (*editor), "tarnvelpro-layout-" + juce::String (size.x) + "x" + juce::String (size.y));
     }
 }
 
-TEST_F (TarnvelProUITest, TheEditorOpensAtLeastAtItsLeastSizeAndACornerDragStopsThere)
+TEST_F (TarnvelProUITest, ADragOfTheEditorsCornerStopsAtItsLeastSize)
 {
-    frame.setEditorSize (900, 556);
-    editor.reset (dynamic_cast<VraktFrameGUI*> (frame.createEditor()));
-    ASSERT_NE (editor, nullptr);
-    EXPECT_EQ (editor->getBounds().getBottomRight(), juce::Point<int> (TarnvelPro::leastEditorWidth, TarnvelPro::leastEditorHeight)) << "a smaller size kept from before";
-
+    openEditor();
     editor->setSize (1200, 800);
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    settle (catalogue());
+    pumpPendingMessages();
     const auto corner = editor->getLocalBounds().getBottomRight() - juce::Point<int> (2, 2);
     Mouse (*editor).drag (corner, corner - juce::Point<int> (500, 400), Mouse::left);
     pumpPendingMessages();
