@@ -427,7 +427,7 @@ juce::StringArray findLayoutFaults (juce::Component& root)
         bool clicks = false, childClicks = false;
         c.getInterceptsMouseClicks (clicks, childClicks);
         return (clicks || childClicks) && c.getBounds() != c.getParentComponent()->getLocalBounds()
-            && dynamic_cast<LoopGUI*> (c.getParentComponent()) == nullptr && c.getComponentID() != "ClearSearch";
+               && dynamic_cast<LoopGUI*> (c.getParentComponent()) == nullptr && c.getComponentID() != "ClearSearch";
     };
 
     std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
