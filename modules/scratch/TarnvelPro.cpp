@@ -35,8 +35,10 @@ juce::Rectangle<int> TarnvelPro::getEditorSizeFor (const juce::Displays::Display
     if (display == nullptr)
         return { VraktFrame::defaultEditorWidth, VraktFrame::defaultEditorHeight };
 
+    // Never below the size at which the layout holds: a small screen shows such an editor in part.
     const auto area = display->userArea;
-    return { (int) (0.75 * area.getWidth()), (int) (0.75 * area.getHeight()) };
+    return { juce::jmax (leastEditorWidth, (int) (0.75 * area.getWidth())),
+             juce::jmax (leastEditorHeight, (int) (0.75 * area.getHeight())) };
 }
 
 void TarnvelPro::oversampledRateChanged (double)

@@ -23,7 +23,8 @@ public:
 
     ScratcherModuleExtended* getExtendedModule() const noexcept { return extended.get(); }
 
-    /** Three quarters of the main display's user area, or the frame's default size without a display. */
+    /** Three quarters of the main display's user area but at least the least size below, or the frame's
+        default size without a display. */
     static juce::Rectangle<int> getEditorSizeFor (const juce::Displays::Display* display);
 
     /** The least size at which the editor's layout holds: the browser's search area (its tag grid

@@ -86,10 +86,11 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
     juce::ChildProcess app;
     ASSERT_TRUE (app.start (juce::StringArray { TARNVELPRO_STANDALONE_BINARY }, 0));
 
-    // The editor is three quarters of the screen's user area; Xvfb's screen is 1280 x 1024.
+    // The editor is three quarters of the screen's user area, but no narrower than its layout holds;
+    // Xvfb's screen is 1280 x 1024.
     const auto screen = vrakt::test::captureScreen ({ 0, 0, 1, 1 });
     ASSERT_TRUE (screen.isValid()) << "no display";
-    const int editorWidth = 960, editorHeight = 768;
+    const int editorWidth = 1066, editorHeight = 768;
     // The toolbar above the instrument's editor, the help bar below it; in the browser the search
     // area (a row, the type switches and 15 tag rows of 24) over the result list's own row.
     const int toolbar = 28, helpBar = 28, gridTop = toolbar + 3 * 24, rowsTop = gridTop + 15 * 24 + 24, browserWidth = 340;
@@ -118,7 +119,7 @@ TEST (Standalone, ShowsTheFramesEditorInTheLookBelowItsTitleBar)
     if (! shown || ! shot.isValid())
         app.kill();
 
-    ASSERT_TRUE (shown && shot.isValid()) << "the window with the dark editor at 960 x 768 is on the screen";
+    ASSERT_TRUE (shown && shot.isValid()) << "the window with the dark editor at 1066 x 768 is on the screen";
     savePng (shot, "standalone.png");
 
     const auto at = [&] (int x, int y)

@@ -24,7 +24,7 @@ EQScenesGUI::EQScenesGUI (EQScenes* eq)
 
     auto* children = eq != nullptr ? eq->getChildren() : nullptr;
     auto master = eq != nullptr ? EQWindowParts::createMasterSection (*eq) : nullptr;
-    auto owner = children != nullptr ? EQWindowParts::createOwnerRow (*children->getOrAddOwnerReference()) : nullptr;
+    auto owner = children != nullptr ? EQWindowParts::createOwnerRow (*children) : nullptr;
     auto pane = eq != nullptr ? EQWindowParts::createReferencesPane (*eq) : nullptr;
 
     // Without an EQ the rows still hold their places.

@@ -1,33 +1,12 @@
 #include "modules/eq/gui/EQWindowParts.h"
 
-#include "framework/gui/look/DrommelLook.h"
-#include "modules/eq/EQScenesInstanceReference.h"
 #include "modules/eq/gui/EQMasterGUI.h"
 #include "modules/eq/gui/EQOwnerRow.h"
 #include "modules/eq/gui/ReferencesPane.h"
 
-namespace
+std::unique_ptr<juce::Component> EQWindowParts::createOwnerRow (EQScenesChildren& children)
 {
-/** Holds a row's place while its view is not built: the look's base with a thin outline. */
-class StandIn final : public juce::Component
-{
-public:
-    void paint (juce::Graphics& g) override
-    {
-        auto& look = *DrommelLook::getInstance();
-        g.fillAll (look.darkColour);
-        g.setColour (look.baseColour.brighter (0.2f));
-        g.drawRect (getLocalBounds());
-    }
-};
-} // namespace
-
-std::unique_ptr<juce::Component> EQWindowParts::createOwnerRow (EQScenesInstanceReference& ownerReference)
-{
-    if (auto row = ownerReference.createListComponent())
-        return std::make_unique<EQOwnerRow> (std::move (row));
-
-    return std::make_unique<StandIn>();
+    return std::make_unique<EQOwnerRow> (children);
 }
 
 std::unique_ptr<juce::Component> EQWindowParts::createMasterSection (EQScenes& eq)

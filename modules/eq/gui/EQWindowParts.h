@@ -3,17 +3,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 class EQScenes;
-class EQScenesInstanceReference;
+class EQScenesChildren;
 
 /** Where the EQ window gets its owner row, master section and references pane. The window lays
     out whatever these answer and gives each its component ID, so a row can be replaced here
-    without touching the layout. An owner row whose reference makes no row gets a plain stand-in. */
+    without touching the layout. */
 class EQWindowParts final
 {
 public:
-    /** The row of the reference that stands for the EQ itself, with the toggles of the window's
-        references pane and band list. */
-    static std::unique_ptr<juce::Component> createOwnerRow (EQScenesInstanceReference& ownerReference);
+    /** The row of the reference that stands for the EQ itself (a plain stand-in where it makes no
+        row), with the toggles of the window's references pane and band list. */
+    static std::unique_ptr<juce::Component> createOwnerRow (EQScenesChildren& children);
 
     /** The response graph with its layers and the analysers. */
     static std::unique_ptr<juce::Component> createMasterSection (EQScenes& eq);

@@ -235,13 +235,19 @@ TEST_F (TarnvelProTest, TheFactoryFramePlaysTheExtendedNode)
     EXPECT_EQ (frame->getEditorHeight(), expected.getHeight());
 }
 
-TEST_F (TarnvelProTest, EditorTakesThreeQuartersOfTheDisplayOrTheFallbackWithoutOne)
+TEST_F (TarnvelProTest, EditorTakesThreeQuartersOfTheDisplayNotBelowItsLeastSizeOrTheFallbackWithoutOne)
 {
     EXPECT_EQ (TarnvelPro::getEditorSizeFor (nullptr), juce::Rectangle<int> (900, 556));
 
     juce::Displays::Display display;
-    display.userArea = { 0, 23, 1440, 877 };
-    EXPECT_EQ (TarnvelPro::getEditorSizeFor (&display), juce::Rectangle<int> (1080, 657));
+
+    for (const auto& [area, expected] : { std::pair { juce::Rectangle<int> (0, 23, 1440, 877), juce::Rectangle<int> (1080, 668) },
+                                          std::pair { juce::Rectangle<int> (0, 0, 1920, 1200), juce::Rectangle<int> (1440, 900) },
+                                          std::pair { juce::Rectangle<int> (0, 0, 1280, 1024), juce::Rectangle<int> (1066, 768) } })
+    {
+        display.userArea = area;
+        EXPECT_EQ (TarnvelPro::getEditorSizeFor (&display), expected) << area.toString();
+    }
 }
 
 TEST_F (TarnvelProTest, TheStateHoldsTheProductElementAndRestoresAnotherInstance)

@@ -4,7 +4,9 @@
 #include "framework/gui/lists/AudioItemEditor.h"
 #include "framework/gui/lists/ListCompViewPort.h"
 #include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/EQOwnerRow.h"
 #include "modules/eq/gui/EQScenesGUI.h"
+#include "modules/eq/gui/ReferenceGUI.h"
 #include "modules/eq/gui/EQToolbar.h"
 #include "support/PaintCounter.h"
 
@@ -369,6 +371,14 @@ TEST_F (EQScenesGUITest, StatesReadWhileTheWindowIsOpenLeaveItNothingDeletedToCa
             for (auto* set : { &children.getSelectionSet(), &children.getFocusSet() })
                 for (auto* r : set->getItemArray())
                     EXPECT_GE (children.indexOf (r), 0) << "a set holds a deleted reference";
+
+            // The window's top row shows the EQ's own reference the read left, not an empty place.
+            auto* ownerRow = dynamic_cast<EQOwnerRow*> (window->getOwnerRow());
+            ASSERT_NE (ownerRow, nullptr);
+            auto* row = dynamic_cast<ReferenceGUI*> (&ownerRow->getReferenceRow());
+            ASSERT_NE (row, nullptr);
+            EXPECT_EQ (row->getReference(), children.getOrAddOwnerReference());
+            EXPECT_TRUE (row->isVisible());
 
             paintInto (*window);
         }
