@@ -62,10 +62,15 @@ void CatalogueImport_Reference (benchmark::State& state)
     {
         state.PauseTiming();
         SyntheticCatalogue::copyTo (work);
+        auto setUp = std::make_unique<vrakt::bench::ReferenceSetUp> (work);
         state.ResumeTiming();
 
         if (! referenceImport (work, entries, 5000))
             state.SkipWithError ("the reference import failed");
+
+        state.PauseTiming();
+        setUp.reset();
+        state.ResumeTiming();
     }
 
     state.SetItemsProcessed (state.iterations() * state.range (0));

@@ -7,6 +7,17 @@
 
 namespace vrakt::bench
 {
+ReferenceSetUp::ReferenceSetUp (const juce::File& catalogue)
+{
+    sqlite3_open_v2 (catalogue.getFullPathName().toRawUTF8(), &reader, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec (reader, "PRAGMA journal_mode=WAL; SELECT count(*) FROM data;", nullptr, nullptr, nullptr);
+}
+
+ReferenceSetUp::~ReferenceSetUp()
+{
+    sqlite3_close_v2 (reader);
+}
+
 bool referenceImport (const juce::File& catalogue, const juce::Array<Ostrima::FileEntry>& entries, int busyTimeoutMs)
 {
     sqlite3* c = nullptr;

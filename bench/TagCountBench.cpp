@@ -1,7 +1,8 @@
 // A count update of the tag grid on the synthetic catalogue (100 000 files, 50 tags), with the totals
 // (flag 1) or without (flag 0) and 0 to 3 selected tags, in wall time since it runs on a worker:
-// the grid's update from request to swapped tables, against hand-written GROUP BY queries of the same
-// counts on the sqlite3 C API, using an index on tags_files (tag, file).
+// the grid's update from request to swapped tables, against the same counts read directly on the
+// sqlite3 C API: the grid's own statements and values, each GROUP BY once per request as the grid
+// runs it, on a connection opened before the timing, using an index on tags_files (tag, file).
 
 #include "SyntheticCatalogue.h"
 
@@ -51,57 +52,56 @@ void TagCounts_Ours (benchmark::State& state)
     model.reset();
 }
 
-bool countInto (sqlite3* c, const char* sql, std::vector<std::pair<int, int>>& out)
+bool countInto (sqlite3* c, const juce::String& sql, const juce::Array<juce::var>& values, std::vector<std::pair<int, int>>& out)
 {
-    sqlite3_stmt* s = nullptr;
+    SQLLiteStatement select (c, sql);
 
-    if (sqlite3_prepare_v2 (c, sql, -1, &s, nullptr) != SQLITE_OK)
+    if (! select.isPrepared() || ! select.bind (values))
         return false;
 
     out.clear();
     int code;
 
-    while ((code = sqlite3_step (s)) == SQLITE_ROW)
-        out.emplace_back (sqlite3_column_int (s, 0), sqlite3_column_int (s, 1));
+    while ((code = select.step()) == SQLITE_ROW)
+        out.emplace_back ((int) select.getInt64 (0), (int) select.getInt64 (1));
 
-    sqlite3_finalize (s);
     return code == SQLITE_DONE;
 }
 
 void TagCounts_Reference (benchmark::State& state)
 {
+    const juce::ScopedJuceInitialiser_GUI juce;
     const auto work = SyntheticCatalogue::getWorkFile ("counts-reference.db");
     SyntheticCatalogue::copyTo (work);
+
+    // The very statements the grid runs, with the same values: what differs is only the grid's
+    // hand-over to its worker and back.
+    juce::Array<int> selected;
+    Ostrima::FilterClause totals, results;
+
+    for (int i = 0; i < (int) state.range (1); ++i)
+        selected.add (selectable[i]);
+
+    {
+        Ostrima model (work.getFullPathName());
+        results = model.buildFilterClause (true);
+        totals = model.buildFilterClause (false);
+    }
+
+    const auto totalsSql = Tag::buildCountQuery ({}, totals.sql);
+    const auto resultsSql = Tag::buildCountQuery (selected, results.sql);
 
     sqlite3* c = nullptr;
     sqlite3_open_v2 (work.getFullPathName().toRawUTF8(), &c, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_busy_timeout (c, 250);
     sqlite3_exec (c, "CREATE INDEX IF NOT EXISTS tags_files_tag ON tags_files (tag, file)", nullptr, nullptr, nullptr);
-
-    const int numSelected = (int) state.range (1);
-    juce::String results = "SELECT coalesce(tf.tag,0), count(*) FROM data d LEFT JOIN tags_files tf ON tf.file = d.id WHERE d.deleted = 0";
-
-    if (numSelected > 0)
-    {
-        juce::StringArray ids;
-        for (int i = 0; i < numSelected; ++i)
-            ids.add (juce::String (selectable[i]));
-
-        results << " AND d.id IN (SELECT file FROM tags_files WHERE tag IN (" << ids.joinIntoString (",") << ") GROUP BY file HAVING count(*) = " << numSelected << ")";
-    }
-
-    results << " GROUP BY 1";
-    const char* totals = "SELECT coalesce(tf.tag,0), count(*) FROM data d LEFT JOIN tags_files tf ON tf.file = d.id WHERE d.deleted = 0 GROUP BY 1";
     std::vector<std::pair<int, int>> rows;
 
     for (auto _ : state)
     {
-        bool ok = true;
-
-        if (state.range (0) != 0)
-            ok = countInto (c, totals, rows);
-
-        ok = ok && countInto (c, results.toRawUTF8(), rows);
+        // Flag 1 asks for the totals as well, as it does of the grid; both run their GROUP BY once.
+        bool ok = state.range (0) == 0 || countInto (c, totalsSql, totals.values, rows);
+        ok = ok && countInto (c, resultsSql, results.values, rows);
 
         if (! ok)
             state.SkipWithError ("the reference counts failed");

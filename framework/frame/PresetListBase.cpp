@@ -249,8 +249,9 @@ std::unique_ptr<Preset> PresetListBase::showMenu (VraktHistory* history, juce::C
 
     auto options = juce::PopupMenu::Options();
 
+    // Under the box it was opened from, as wide as it, in that box's look.
     if (near != nullptr)
-        options = options.withTargetComponent (near);
+        options = options.withTargetComponent (near).withMinimumWidth (near->getWidth()).withPreferredPopupDirection (juce::PopupMenu::Options::PopupDirection::downwards);
 
     const auto index = DialogService::getCurrent().showMenu (menu, options) - 1;
 

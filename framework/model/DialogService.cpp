@@ -3,6 +3,7 @@
 namespace
 {
 thread_local int openHostCalls = 0;
+std::atomic<int> hostCallsOnAnyThread { 0 };
 
 /** Whether a window may be made for the question; when not, it is logged and answered as cancelled. */
 bool mayAsk (const juce::String& what)
@@ -74,7 +75,7 @@ public:
             juce::Component::SafePointer<juce::Component> near (juce::MessageManager::existsAndIsCurrentThread() ? associatedComponent : nullptr);
 
             if (! juce::MessageManager::callAsync ([this, icon, title, message, near]
-                                                   { showMessage (icon, title, message, near.getComponent()); }))
+                                                   { showAfterHostCalls (icon, title, message, near, 0); }))
                 juce::Logger::writeToLog ("not shown, no message loop: " + title + ": " + message);
 
             return;
@@ -104,6 +105,25 @@ public:
 
         text = window.getTextEditorContents ("text");
         return true;
+    }
+
+private:
+    /** A message that waited for the message loop waits, too, for the host's calls on other threads
+        to end (a plug-in's message loop may run beside them), but not for ever. A host's call may make
+        several of ours in a row, so none must be open at two looks in a row. */
+    void showAfterHostCalls (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component::SafePointer<juce::Component> near, int attempts, bool quietBefore = false)
+    {
+        constexpr int retryMs = 20, maximumAttempts = 250;
+        const auto quiet = hostCallsOnAnyThread.load() == 0;
+
+        if ((! quiet || ! quietBefore) && attempts < maximumAttempts)
+        {
+            juce::Timer::callAfterDelay (retryMs, [this, icon, title, message, near, attempts, quiet]
+                                         { showAfterHostCalls (icon, title, message, near, attempts + 1, quiet); });
+            return;
+        }
+
+        showMessage (icon, title, message, near.getComponent());
     }
 };
 
@@ -139,11 +159,13 @@ DialogService* DialogService::setCurrent (DialogService* replacement)
 DialogService::ScopedHostCall::ScopedHostCall() noexcept
 {
     ++openHostCalls;
+    ++hostCallsOnAnyThread;
 }
 
 DialogService::ScopedHostCall::~ScopedHostCall()
 {
     --openHostCalls;
+    --hostCallsOnAnyThread;
 }
 
 bool DialogService::ScopedHostCall::isOpen() noexcept

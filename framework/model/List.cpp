@@ -84,8 +84,17 @@ void List::clearWithUndo (VraktHistory* history)
         }
         else
         {
-            removeItem (item);
-            delete item;
+            deleteWithoutUndo (item);
         }
     }
+}
+
+void List::deleteWithoutUndo (ListItem* item)
+{
+    if (item == nullptr)
+        return;
+
+    item->aboutToBeDeleted();
+    removeItem (item);
+    delete item;
 }

@@ -49,8 +49,12 @@ public:
     virtual void moveAllItemsTo (List* destination, VraktHistory* history);
 
     /** Empties the selection, then removes every removable item, the last first: into the trash with
-        a history, deleted at once without one. */
+        a history, deleted at once (deleteWithoutUndo) without one. */
     virtual void clearWithUndo (VraktHistory* history);
+
+    /** Deletes an item of this list for good: the item is told first, while it is whole, as the
+        history's trash tells it, so that whatever shows it lets go; then it leaves the list and goes. */
+    void deleteWithoutUndo (ListItem* item);
 
     virtual void removeItem (ListItem* item) = 0;
     virtual void insertItem (ListItem* item, int index) = 0;

@@ -28,8 +28,8 @@ public:
     /** Called before an undoable move into the trash. */
     virtual void aboutToBeTrashed (VraktHistory*) {}
 
-    /** Called, while the item is still whole, just before the trash deletes it for good, so that
-        whatever shows it can let go first. */
+    /** Called, while the item is still whole, just before it is deleted for good (by the history's
+        trash, or by a list that deletes it without undo), so that whatever shows it can let go first. */
     virtual void aboutToBeDeleted() {}
 
     virtual bool canBeRemoved() { return true; }

@@ -4,6 +4,45 @@
 
 namespace
 {
+/** Passes writes on to a file, remembering whether every one was taken whole, whatever the writer
+    does with the answers, and how long the file must be once they reach the disk. */
+class CheckedStream final : public juce::OutputStream
+{
+public:
+    explicit CheckedStream (juce::FileOutputStream& destination)
+        : out (destination)
+    {
+    }
+
+    bool write (const void* data, size_t numBytes) override
+    {
+        const auto ok = out.write (data, numBytes);
+        failed = failed || ! ok;
+        position += (juce::int64) numBytes;
+        length = juce::jmax (length, position);
+        return ok;
+    }
+
+    bool setPosition (juce::int64 newPosition) override
+    {
+        const auto ok = out.setPosition (newPosition);
+        failed = failed || ! ok;
+        position = newPosition;
+        return ok;
+    }
+
+    juce::int64 getPosition() override { return position; }
+    void flush() override { out.flush(); }
+
+    bool anyWriteFailed() const noexcept { return failed; }
+    juce::int64 getLength() const noexcept { return length; }
+
+private:
+    juce::FileOutputStream& out;
+    juce::int64 position = 0, length = 0;
+    bool failed = false;
+};
+
 juce::File makerFolder (const char* variable, juce::File::SpecialLocationType location)
 {
     const auto overridden = juce::SystemStats::getEnvironmentVariable (variable, {}).trim();
@@ -69,16 +108,17 @@ bool replaceFileWhole (const juce::File& file, const std::function<bool (juce::O
         if (! out.openedOk())
             return false;
 
-        const auto written = write (out);
+        CheckedStream checked (out);
+        const auto written = write (checked);
         out.flush(); // syncs to the disk, and fails there when the disk is full
 
-        if (! written || out.getStatus().failed())
+        if (! written || checked.anyWriteFailed() || out.getStatus().failed())
             return false;
 
-        length = out.getPosition();
+        length = checked.getLength();
     }
 
-    // The stream does not report a last write cut short by a full disk: the file must hold it all.
+    // A last write cut short by a full disk goes unreported: the file must hold all that was written.
     return temp.getFile().getSize() == length && temp.overwriteTargetFileWithTemporary();
 }
 

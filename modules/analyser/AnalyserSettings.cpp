@@ -49,7 +49,15 @@ AnalyserSettings::AnalyserSettings()
     refreshRate.setIconName ("fps");
 
     order.setDescription ("DFT size");
+
+    // Their names are those of band and filter parameters too: the analyser's have help of their own.
     order.setHelpKey ("AnalyserOrder");
+    range.setHelpKey ("AnalyserRange");
+    center.setHelpKey ("AnalyserCenter");
+    slope.setHelpKey ("AnalyserSlope");
+    smooth.setHelpKey ("AnalyserSmooth");
+    release.setHelpKey ("AnalyserRelease");
+    refreshRate.setHelpKey ("AnalyserRefreshRate");
     order.setExtraText (Translate::getInstance()->getText ("fennox", "order"));
     order.addListener (this);
 

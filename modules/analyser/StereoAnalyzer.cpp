@@ -96,12 +96,15 @@ void StereoAnalyzer::pushFrames (const TwoLane* frames, int numFrames) noexcept
         framesStarted.store (start + numFrames, std::memory_order_relaxed);
         std::atomic_thread_fence (std::memory_order_release);
 
-        // Two straight runs, ring end and ring start.
+        // Of a block longer than the ring only the newest ring-full can still be read: the older frames
+        // are counted but never stored. What is stored goes in two straight runs, ring end and ring start.
+        const int skipped = juce::jmax (0, numFrames - ringSize);
+        const int stored = numFrames - skipped;
         auto* const storage = ring.get();
-        const auto slot = (int) (start & ringMask);
-        const int firstRun = juce::jmin (numFrames, ringSize - slot);
-        copyRun (storage + 2 * slot, input, firstRun);
-        copyRun (storage, input + 2 * firstRun, numFrames - firstRun);
+        const auto slot = (int) ((start + skipped) & ringMask);
+        const int firstRun = juce::jmin (stored, ringSize - slot);
+        copyRun (storage + 2 * slot, input + 2 * skipped, firstRun);
+        copyRun (storage, input + 2 * (skipped + firstRun), stored - firstRun);
 
         framesWritten.store (start + numFrames, std::memory_order_release);
     }

@@ -37,7 +37,8 @@ public:
 
     //==============================================================================
     /** Audio thread: appends the block's frames (lane 0 channel 1, lane 1 channel 0) and tells every
-        listener, the last first. Takes no lock and allocates nothing. */
+        listener, the last first. A block of any length is counted whole; of one longer than the ring
+        only the newest ring-full is kept. Takes no lock and allocates nothing. */
     void pushFrames (const SSE2Buffer& block) noexcept;
     void pushFrames (const TwoLane* frames, int numFrames) noexcept;
 

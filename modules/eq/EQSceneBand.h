@@ -38,6 +38,13 @@ public:
 
     bool isLinearPhase() const noexcept { return linearPhase.getValue() != 0.0; }
     bool isDynamicActive() const noexcept { return ratio.getValue() != 0.0 && ! bypassDynamics.isOn(); }
+
+    /** A low, high or band pass has no gain of its own: its gain value sets the resonance. */
+    bool isGainResonance() const noexcept
+    {
+        const auto t = getCurrentType();
+        return t == (int) BandType::lowPass || t == (int) BandType::highPass || t == (int) BandType::bandPass;
+    }
     bool runsOwnTransformer() const noexcept { return (isLinearPhase() && isDynamicActive()) || tail; }
     bool hasLinearPhaseTail() const noexcept { return tail; }
     /** Whether the tail has rendered the transformer's delay and a frame since it began. */

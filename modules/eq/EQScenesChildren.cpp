@@ -42,10 +42,7 @@ EQScenesChildren::~EQScenesChildren()
     const auto references = getTypedItems();
 
     for (int i = references.size(); --i >= 0;)
-    {
-        removeItem (references.getUnchecked (i));
-        delete references.getUnchecked (i);
-    }
+        deleteWithoutUndo (references.getUnchecked (i));
 }
 
 //==============================================================================
@@ -72,6 +69,22 @@ EQScenesInstanceReference* EQScenesChildren::findReferenceByName (const juce::St
 {
     return findReference ([&name] (EQScenesInstanceReference& r)
                           { return r.getInstanceName() == name; });
+}
+
+EQScenesInstanceReference* EQScenesChildren::getOrAddOwnerReference()
+{
+    auto* reference = getOrAddReference (owner);
+    bool listed = false;
+
+    for (int i = familyReferences.size(); --i >= 0 && ! listed;)
+        listed = familyReferences.getItem (i) == reference;
+
+    // An EQ out of the registry refreshes only when its state is read: a reference it makes for
+    // itself would otherwise stay out of the list views until then.
+    if (! listed)
+        refresh();
+
+    return reference;
 }
 
 EQScenesInstanceReference* EQScenesChildren::getOrAddReference (EQScenes* instance)
@@ -139,8 +152,7 @@ void EQScenesChildren::purgeUnresolvedReferences (VraktHistory* history)
             }
             else
             {
-                removeItem (reference);
-                delete reference;
+                deleteWithoutUndo (reference);
             }
         }
     }
@@ -240,6 +252,12 @@ void EQScenesChildren::changeListenerCallback (juce::ChangeBroadcaster* source)
 }
 
 void EQScenesChildren::itemAdded (List*, ListItem*) {}
+
+void EQScenesChildren::forgetReference (EQScenesInstanceReference* reference)
+{
+    selectionSet.deselect (reference);
+    focusSet.deselect (reference);
+}
 
 void EQScenesChildren::itemRemoved (List* list, ListItem* item)
 {

@@ -27,7 +27,8 @@ public:
 
     /** The reference of that instance's id, made (and appended without undo) when missing. */
     EQScenesInstanceReference* getOrAddReference (EQScenes* instance);
-    EQScenesInstanceReference* getOrAddOwnerReference() { return getOrAddReference (owner); }
+    /** The EQ's own reference, made and listed among the related ones when it is missing. */
+    EQScenesInstanceReference* getOrAddOwnerReference();
 
     /** The first of this list, else the last of the second list, else null. */
     EQScenesInstanceReference* findReferenceById (const juce::Uuid& id) const;
@@ -48,6 +49,10 @@ public:
     void refresh();
     /** The band reader reads the bands of every focused instance that resolves, else the owner's. */
     void rebuildAggregatedReader();
+
+    /** Takes a reference that is being deleted out of the selection and focus sets, which hold
+        plain pointers. */
+    void forgetReference (EQScenesInstanceReference* reference);
 
     juce::SelectedItemSet<EQScenesInstanceReference*>& getSelectionSet() noexcept { return selectionSet; }
     juce::SelectedItemSet<EQScenesInstanceReference*>& getFocusSet() noexcept { return focusSet; }

@@ -38,6 +38,12 @@ EQScenesInstanceReference::EQScenesInstanceReference (const juce::Uuid& id, EQSc
 
 EQScenesInstanceReference::~EQScenesInstanceReference()
 {
+    // However it goes (a state read, the trash, its list), it leaves the owner's sets first: the
+    // analyser layer and the band reader walk them.
+    if (auto* o = owner.get())
+        if (auto* list = o->getChildren())
+            list->forgetReference (this);
+
     detach();
 
     for (auto* channel : channels)

@@ -77,8 +77,12 @@ void ScratcherModule::prepareToPlay (double sampleRate, int maximumBlock)
 
 bool ScratcherModule::canRender (int numFrames, int factor) const noexcept
 {
+    // The renderer passes audio through at a size past the bound, yet the engine runs at the sampler's
+    // rate: its factor decides too, or such blocks would play at the wrong speed.
+    const int samplerFactor = juce::jmax (1, overSampler->getFactor());
+
     return ! overSampler->isHostRateRefused() && MultiOverSampler::fitsFrameBound (maximumBlockSize, factor)
-           && MultiOverSampler::fitsFrameBound (numFrames, factor);
+           && MultiOverSampler::fitsFrameBound (numFrames, factor) && MultiOverSampler::fitsFrameBound (maximumBlockSize, samplerFactor);
 }
 
 void ScratcherModule::explainSilence()

@@ -89,7 +89,7 @@ protected:
     void writeSilence (int numFrames) noexcept;
 
     /** False at a host rate the oversampler refused, and for a block whose oversampled frames would
-        pass the oversampler's bound: such blocks are silent. */
+        pass the oversampler's bound at the renderer's factor or the sampler's: such blocks are silent. */
     bool canRender (int numFrames, int factor) const noexcept;
 
     void setNeedle (double v) override { scratcher.setNeedle (v); }

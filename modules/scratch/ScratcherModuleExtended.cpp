@@ -103,7 +103,10 @@ void ScratcherModuleExtended::setSampleRate (double oversampledRate)
     ScratcherModule::setSampleRate (oversampledRate);
 
     const int factor = juce::jmax (1, overSampler->getFactor());
-    eq.prepareForFrames (oversampledRate / factor, factor, getMaximumBlockSize() * factor);
+
+    // Blocks past the frame bound stay silent: nothing is sized for them.
+    if (MultiOverSampler::fitsFrameBound (getMaximumBlockSize(), factor))
+        eq.prepareForFrames (oversampledRate / factor, factor, getMaximumBlockSize() * factor);
 }
 
 void ScratcherModuleExtended::prepareForFactor (int factor)

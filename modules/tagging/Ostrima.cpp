@@ -136,7 +136,7 @@ Ostrima::~Ostrima()
 {
     // An import still running rolls back: its files were never reported added.
     cancelImport = true;
-    importer.removeAllJobs (true, -1);
+    endImporter();
 
     grid.shutdown();
     results.stop();
@@ -523,7 +523,10 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     cancelImport = false;
 
     juce::WeakReference<Ostrima> self (this);
-    importer.addJob ([this, self, job]
+    if (importer == nullptr)
+        importer = std::make_unique<juce::ThreadPool> (1);
+
+    importer->addJob ([this, self, job]
                      {
                          // The walk, the rows and their links all happen here; the message thread only
                          // takes the finished list.
@@ -552,6 +555,15 @@ bool Ostrima::startImport (const juce::StringArray& paths, const juce::Array<Fil
     return true;
 }
 
+void Ostrima::endImporter()
+{
+    // Waited for without a limit: a pool let go with a job still in it would kill its thread.
+    if (importer != nullptr)
+        importer->removeAllJobs (true, -1);
+
+    importer.reset();
+}
+
 int Ostrima::newRowRating() const
 {
     // Only with the rating filter off do new rows count as rated 0; otherwise they stay unrated.
@@ -561,6 +573,7 @@ int Ostrima::newRowRating() const
 void Ostrima::importFinished (const ImportJob& job)
 {
     importing = false;
+    endImporter(); // its job has only to return now
     lastImportOk = job.ok && job.path == database->getFilePath();
 
     // The catalogue was switched meanwhile: what landed belongs to the other file's list.
@@ -856,7 +869,7 @@ void Ostrima::readAttributes (const juce::XmlElement& element, int flags, VraktH
     player->getVolume().readFromXml (element, flags, nullptr, {});
     listen.readFromXml (element, flags, nullptr, {});
     random.readFromXml (element, flags, nullptr, {});
-    results.requery();
+    results.requeryWhenShown();
 
     const auto stored = element.getStringAttribute ("database", database->getFilePath());
 
@@ -923,16 +936,71 @@ juce::Result Ostrima::databaseChanged()
     return juce::Result::ok();
 }
 
+namespace
+{
+/** Files found sound in this process, as they stood then: instances opening the same catalogue
+    walk its pages once between them, not once each. */
+struct SoundFiles
+{
+    static juce::String stampOf (const juce::File& file)
+    {
+        // To the nanosecond: a write within the same second as the walk changes the stamp too.
+        juce::String stamp;
+
+        for (auto& part : { file, file.getSiblingFile (file.getFileName() + "-wal") })
+        {
+            std::error_code error;
+            const auto written = std::filesystem::last_write_time (part.getFullPathName().toStdString(), error);
+            stamp << (juce::int64) part.getFileIdentifier() << "/" << part.getSize() << "/"
+                  << (error ? (juce::int64) 0 : (juce::int64) written.time_since_epoch().count()) << ";";
+        }
+
+        return stamp;
+    }
+
+    bool contains (const juce::String& path)
+    {
+        const juce::ScopedLock sl (lock);
+        return stamps.contains (path) && stamps[path] == stampOf (juce::File (path));
+    }
+
+    void add (const juce::String& path, const juce::String& stamp)
+    {
+        const juce::ScopedLock sl (lock);
+        stamps.set (path, stamp);
+    }
+
+    juce::CriticalSection lock;
+    juce::HashMap<juce::String, juce::String> stamps;
+};
+
+SoundFiles& getSoundFiles()
+{
+    static SoundFiles files;
+    return files;
+}
+} // namespace
+
 void Ostrima::startIntegrityCheck()
 {
     // Walking every page takes a while on a large catalogue, so it runs beside the user's work; a
     // damaged file is then kept from every write.
     const auto path = database->getFilePath();
+
+    if (getSoundFiles().contains (path))
+        return;
+
     juce::WeakReference<Ostrima> self (this);
+    ++integrityChecksStarted;
 
     checker.start (database->getConnectionName(), [self, path] (sqlite3* c, juce::uint32)
                    {
+                       // Taken before the walk, so a change during it leaves the file to be walked again.
+                       const auto stamp = SoundFiles::stampOf (juce::File (path));
                        const auto verdict = c != nullptr ? SQLLiteDB::checkIntegrity (c) : juce::String ("ok");
+
+                       if (verdict == "ok" && c != nullptr)
+                           getSoundFiles().add (path, stamp);
 
                        if (verdict == "ok" || verdict.startsWith ("interrupted"))
                            return;
@@ -953,7 +1021,7 @@ void Ostrima::integrityChecked (const juce::String& path, const juce::String& ve
     cleanupAllowed = false;
     database->setReadOnly ("it is damaged");
     showOnce ("The tag catalogue " + path + " is damaged: it is open for browsing only, and nothing will be written to it.");
-    results.requery();
+    results.requeryWhenShown();
 }
 
 void Ostrima::openFailed (const juce::String& path, bool userAsked)
@@ -1061,6 +1129,6 @@ void Ostrima::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void Ostrima::filterChanged()
 {
-    results.requery();
+    results.requeryWhenShown();
     grid.requestCountUpdate (0);
 }

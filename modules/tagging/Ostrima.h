@@ -160,6 +160,10 @@ class Ostrima : public juce::ChangeListener,
         "retry" with userAsked); true when there is none left to open. */
     bool retryOpen (bool userAsked);
 
+    /** How many walks of the file's pages this model started; another instance's walk of the same
+        unchanged file counts for this one. */
+    int getIntegrityChecksStarted() const noexcept { return integrityChecksStarted; }
+
     /** Logs the message and shows it through the dialogs, unless it is the one shown last. */
     void showOnce (const juce::String& message);
 
@@ -183,6 +187,7 @@ private:
     bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
     void importFinished (const ImportJob& job);
     int newRowRating() const;
+    void endImporter();
     bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);
     bool seedTags (sqlite3* connection) const;
@@ -206,13 +211,14 @@ private:
     juce::OwnedArray<TaggedItemType> fileTypes;
     std::unique_ptr<SQLLiteDB> database;
     bool showingRating = false, cleanupAllowed = false, lockedRetryPending = false;
-    int lockedRetryDelayMs = 0;
+    int lockedRetryDelayMs = 0, integrityChecksStarted = 0;
     juce::String wantedPath, openProblem, lastShown;
     CatalogueReader checker { "ostrimacheckthread" };
     std::atomic<int> importDone { 0 }, importTotal { 0 };
     std::atomic<bool> importing { false }, cancelImport { false };
     bool lastImportOk = false;
-    juce::ThreadPool importer { 1 };
+    // Made for an import and let go when it has ended: an instance that imports nothing has no thread.
+    std::unique_ptr<juce::ThreadPool> importer;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Ostrima)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Ostrima)

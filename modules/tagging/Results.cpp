@@ -71,9 +71,33 @@ void Results::requeryKeepingItems (const juce::Array<int>& newTagIds)
     start (newTagIds, false);
 }
 
+void Results::requeryWhenShown()
+{
+    // An instance whose browser was never opened holds no rows of a catalogue that may be large.
+    if (numViewers == 0 && items.isEmpty() && ! reader.isBusy())
+    {
+        searchPutOff = true;
+        return;
+    }
+
+    requery();
+}
+
+void Results::addViewer()
+{
+    if (++numViewers == 1 && searchPutOff)
+        requery();
+}
+
+void Results::removeViewer()
+{
+    numViewers = juce::jmax (0, numViewers - 1);
+}
+
 void Results::start (const juce::Array<int>& newTagIds, bool clearFirst)
 {
     tagIds = newTagIds;
+    searchPutOff = false;
 
     // Everything the worker reads is copied here; the message thread may change it right after.
     auto sortedIds = tagIds;

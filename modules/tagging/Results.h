@@ -49,6 +49,15 @@ public:
         listed ones gain the tags they lack. */
     void requeryKeepingItems (const juce::Array<int>& tagIds);
 
+    /** A change of the filter or the file: searches again while a list shows the results; with none
+        shown yet, nothing is searched or held until the first one is (addViewer). */
+    void requeryWhenShown();
+
+    /** A list showing the results came or went; the first one to come gets a search that was put off. */
+    void addViewer();
+    void removeViewer();
+    int getNumViewers() const noexcept { return numViewers; }
+
     /** Ends the search for good and waits for the worker to leave (the model's destruction). */
     void stop();
 
@@ -108,6 +117,8 @@ private:
     int lastClickedRow = -1;
     ResultSelection selectedItems;
     juce::String searchProblem;
+    int numViewers = 0;
+    bool searchPutOff = false;
     CatalogueReader reader { "ostrimaresaultsthread" };
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (Results)

@@ -7,6 +7,7 @@
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
 #include "support/InstrumentDefaultState.h"
+#include "support/HeadlessChild.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
@@ -15,12 +16,15 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_extra/juce_gui_extra.h>
 #include <map>
+#include <thread>
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #undef Bool
 #undef None
 #undef Status
@@ -1029,6 +1033,79 @@ TEST_P (TarnvelProHost, TheEqsReferenceListComesBackThroughTheHostsState)
     EXPECT_TRUE (sideOn);
 }
 
+// Reopening a project, loading a preset or undoing in the host restores a state while the editor is
+// open; every restore deletes the EQ references the editor's rows and curves show. The editor lets go of
+// each, and closes cleanly after any number of restores (the address sanitizer's pass shows it).
+TEST_P (TarnvelProHost, StatesRestoredWhileTheEditorIsOpenLeaveItNothingDeletedWhenItCloses)
+{
+    juce::MemoryBlock own;
+    plugin->getStateInformation (own);
+    const auto state = pluginXmlOf (own);
+    ASSERT_NE (state, nullptr);
+
+    juce::MemoryBlock another;
+    createAnother()->getStateInformation (another);
+
+    const auto crafted = [&] (const std::function<void (juce::XmlElement&)>& editEq)
+    {
+        auto copy = std::make_unique<juce::XmlElement> (*state);
+        std::function<void (juce::XmlElement&)> edit = [&] (juce::XmlElement& e)
+        {
+            for (auto* child : e.getChildIterator())
+                if (child->hasTagName ("eqscenes"))
+                    editEq (*child);
+                else
+                    edit (*child);
+        };
+        edit (*copy);
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (*copy, block);
+        return withPluginState (own, block);
+    };
+
+    const auto more = crafted ([] (juce::XmlElement& eq)
+                               {
+                                   eq = *changedEqElement();
+                                   auto* list = eq.getChildByName ("audioitemlist");
+                                   for (int i = 0; list != nullptr && i < 2; ++i)
+                                   {
+                                       auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+                                       reference->setAttribute ("type", "eqscenesinstancereference");
+                                       reference->setAttribute ("id", juce::Uuid().toString());
+                                   } });
+    const auto fewer = crafted ([] (juce::XmlElement& eq)
+                                {
+                                    eq.deleteAllChildElementsWithTagName ("audioitemlist");
+                                    eq.deleteAllChildElementsWithTagName ("eqscene"); });
+
+    const juce::MemoryBlock* states[] = { &own, &another, &more, &fewer };
+
+    for (int round = 0; round < 2; ++round)
+    {
+        auto editor = openEditor (*plugin);
+        ASSERT_NE (editor, nullptr);
+        vrakt::test::pumpPendingMessages();
+
+        for (int i = 0; i < 10; ++i)
+        {
+            const auto* restored = states[i % 4];
+            plugin->setStateInformation (restored->getData(), (int) restored->getSize());
+            vrakt::test::pumpPendingMessages();
+            editor->repaint();
+        }
+
+        closeEditor (editor);
+        vrakt::test::pumpPendingMessages();
+    }
+
+    // The instance still answers with a whole state.
+    juce::MemoryBlock after;
+    plugin->getStateInformation (after);
+    const auto afterXml = pluginXmlOf (after);
+    ASSERT_NE (afterXml, nullptr);
+    EXPECT_NE (findElement (*afterXml, "eqscenes"), nullptr);
+}
+
 namespace
 {
 /** The element of an EQ holding one band of the given type, or none. */
@@ -1689,4 +1766,207 @@ TEST_P (TarnvelProHost, AFreshInstancesEmptyWaveSaysWhatToDoFromTheTextsItsBundl
 
     EXPECT_GT (right - left, 250) << "the hint's text spans " << (right - left) << " pixels";
     closeEditor (editor);
+}
+
+namespace
+{
+/** What the X server holds as top-level windows titled so (the plug-in's own JUCE makes its windows
+    on the same display, out of this program's reach). */
+juce::Array<::Window> windowsTitled (Display* display, const juce::String& title)
+{
+    juce::Array<::Window> found;
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+
+    if (display == nullptr || XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+        return found;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XTextProperty name {};
+
+        if (XGetWMName (display, children[i], &name) != 0 && name.value != nullptr)
+        {
+            if (juce::String::fromUTF8 (reinterpret_cast<const char*> (name.value), (int) name.nitems) == title)
+                found.add (children[i]);
+
+            XFree (name.value);
+        }
+    }
+
+    if (children != nullptr)
+        XFree (children);
+
+    return found;
+}
+
+int countWindowsTitled (const juce::String& title)
+{
+    auto* display = XOpenDisplay (nullptr);
+    const auto count = windowsTitled (display, title).size();
+
+    if (display != nullptr)
+        XCloseDisplay (display);
+
+    return count;
+}
+
+/** Closes them as a window manager's close button would. */
+void closeWindowsTitled (const juce::String& title)
+{
+    auto* display = XOpenDisplay (nullptr);
+
+    for (auto window : windowsTitled (display, title))
+    {
+        XEvent event {};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom (display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = (long) XInternAtom (display, "WM_DELETE_WINDOW", False);
+        XSendEvent (display, window, False, NoEventMask, &event);
+    }
+
+    if (display != nullptr)
+        XCloseDisplay (display);
+}
+
+/** The host's state with every tagging node of the plug-in's naming the catalogue. */
+juce::MemoryBlock namingCatalogue (const juce::MemoryBlock& hostState, const juce::String& catalogue)
+{
+    FrameStateInHostState state (hostState);
+
+    if (state.frame == nullptr)
+        return {};
+
+    std::function<void (juce::XmlElement&)> edit = [&] (juce::XmlElement& e)
+    {
+        if (e.hasTagName ("ostrimanode"))
+            e.setAttribute ("database", catalogue);
+
+        for (auto* child : e.getChildIterator())
+            edit (*child);
+    };
+
+    edit (*state.frame);
+    return state.toHostState();
+}
+
+/** How long the host's call takes, made on a thread of the host's own while the host's message loop
+    runs on (JUCE's VST3 host takes its message-manager lock around the call). */
+double msToSetStateOnAHostThread (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+{
+    std::atomic<double> ms { -1.0 };
+    std::thread host ([&]
+                      {
+                          const auto start = juce::Time::getMillisecondCounterHiRes();
+                          instance.setStateInformation (state.getData(), (int) state.getSize());
+                          ms = juce::Time::getMillisecondCounterHiRes() - start; });
+    vrakt::test::pumpMessagesUntil ([&]
+                                    { return ms.load() >= 0.0; },
+                                    10000);
+    host.join();
+    return ms;
+}
+
+constexpr double allowedExtraMs = 50.0;
+} // namespace
+
+// A host restores a project on a thread of its own: what the state has to tell reaches the user
+// from the plug-in's message loop afterwards, and the host's call neither waits for it nor makes a
+// window (a waiting call took some 100 ms and left the window made from the host's call).
+TEST_P (TarnvelProHost, AStateNamingAMissingCatalogueReadOnAHostThreadReturnsAtOnceAndTellsTheUserAfterwards)
+{
+    vrakt::test::ignoreXErrors();
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto missing = namingCatalogue (saved, folders.getUser().getChildFile ("gone.db").getFullPathName());
+    ASSERT_GT (missing.getSize(), 0u);
+
+    // What earlier instances had to tell is shown, and closed, first.
+    const auto closeAll = []
+    {
+        closeWindowsTitled ("Ostrima");
+        return countWindowsTitled ("Ostrima") == 0;
+    };
+    const auto settled = juce::Time::getMillisecondCounter() + 500;
+    vrakt::test::pumpMessagesUntil ([&]
+                                    { return closeAll() && juce::Time::getMillisecondCounter() > settled; },
+                                    5000);
+    ASSERT_EQ (countWindowsTitled ("Ostrima"), 0);
+
+    // The same read with nothing to tell, a few times: what the call takes anyway on this machine.
+    auto plain = std::numeric_limits<double>::max();
+
+    for (int i = 0; i < 3; ++i)
+        plain = std::min (plain, msToSetStateOnAHostThread (*plugin, saved));
+
+    const auto telling = msToSetStateOnAHostThread (*plugin, missing);
+    EXPECT_LT (telling, plain + allowedExtraMs) << "the read with nothing to tell took " << plain << " ms";
+    EXPECT_EQ (countWindowsTitled ("Ostrima"), 0) << "no window made during the host's call";
+
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([]
+                                                 { return countWindowsTitled ("Ostrima") == 1; },
+                                                 5000))
+        << "the message is shown afterwards";
+
+    // Asked again while it stays: a request that comes before the window takes it is lost.
+    EXPECT_TRUE (vrakt::test::pumpMessagesUntil (closeAll, 5000));
+    EXPECT_FALSE (folders.getUser().getChildFile ("gone.db").exists());
+}
+
+// A render server or a host's scan process has no display at all: the same read, here as a host
+// call on the plug-in's message thread's behalf, logs what it would have shown and shows nothing.
+// Run by the test below in a child process without DISPLAY.
+TEST_P (TarnvelProHost, HeadlessChildReadsAStateNamingAMissingCatalogue)
+{
+    if (! vrakt::test::isHeadlessChild())
+        GTEST_SKIP() << "only run as the child of the test below";
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation (saved);
+    const auto missing = namingCatalogue (saved, folders.getUser().getChildFile ("gone.db").getFullPathName());
+    ASSERT_GT (missing.getSize(), 0u);
+
+    auto plain = std::numeric_limits<double>::max();
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto start = juce::Time::getMillisecondCounterHiRes();
+        plugin->setStateInformation (saved.getData(), (int) saved.getSize());
+        plain = std::min (plain, juce::Time::getMillisecondCounterHiRes() - start);
+    }
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    plugin->setStateInformation (missing.getData(), (int) missing.getSize());
+    const auto telling = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_LT (telling, plain + allowedExtraMs) << "the read with nothing to tell took " << plain << " ms";
+    std::cerr << "state read returned" << std::endl;
+
+    // The plug-in's message loop runs on: give it time to deliver, then go on as a host would.
+    const auto until = juce::Time::getMillisecondCounter() + 1500;
+    vrakt::test::pumpMessagesUntil ([until]
+                                    { return juce::Time::getMillisecondCounter() > until; },
+                                    3000);
+    EXPECT_GT (scratch (*plugin, 10).peak, 0.05f);
+    std::cerr << "child done" << std::endl;
+}
+
+TEST_P (TarnvelProHost, WithNoDisplayAStateNamingAMissingCatalogueIsLoggedAfterTheCallAndNothingCrashes)
+{
+    if (vrakt::test::isHeadlessChild())
+        GTEST_SKIP() << "the parent's part";
+
+    const auto child = vrakt::test::runHeadlessChild (juce::String ("Formats/TarnvelProHost.HeadlessChildReadsAStateNamingAMissingCatalogue/") + GetParam().name);
+    const auto& output = child.output;
+    ASSERT_TRUE (child.finished) << output;
+    EXPECT_EQ (child.exitCode, 0u) << output;
+    EXPECT_TRUE (output.contains ("[  PASSED  ] 1 test")) << output;
+
+    const auto returned = output.indexOf ("state read returned");
+    const auto logged = output.indexOf ("not shown, no display: Ostrima: The tag catalogue ");
+    ASSERT_GE (returned, 0) << output;
+    EXPECT_GT (logged, returned) << "logged afterwards, from the message loop:\n"
+                                 << output;
+    EXPECT_GT (output.indexOf ("child done"), logged) << output;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/MessageLoopFixture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace vrakt::test
@@ -25,6 +27,30 @@ public:
     {
         paints = 0;
         painted = {};
+    }
+
+    /** Pumps the message loop until nothing was painted for quietMs (a window's first exposures
+        come late on a busy machine); false when that did not happen within timeoutMs. */
+    bool settle (int quietMs, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs; waited += quietMs)
+        {
+            reset();
+            pumpMessagesUntil ([] { return false; }, quietMs);
+
+            if (paints == 0)
+                return true;
+        }
+
+        return false;
+    }
+
+    /** Pumps the message loop for ms and answers the paints in that time. */
+    int countOver (int ms)
+    {
+        reset();
+        pumpMessagesUntil ([] { return false; }, ms);
+        return paints;
     }
 
     int paints = 0;

@@ -1,5 +1,6 @@
 #include "PaintedText.h"
 
+#include <cmath>
 #include <map>
 
 namespace vrakt::test
@@ -20,17 +21,37 @@ namespace
             const auto& font = getFont();
             const auto y = t.getTranslationY();
             const auto x = t.getTranslationX();
+            const auto newRun = texts.isEmpty() || std::abs (y - lastY) > 0.5f || x < lastX;
 
-            if (texts.isEmpty() || std::abs (y - lastY) > 0.5f || x < lastX)
+            if (newRun)
                 texts.add ({});
 
             texts.getReference (texts.size() - 1) << characterFor (font, glyphNumber);
             lastX = x;
             lastY = y;
-            juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
+
+            // Where the glyph's box lands on the image: the font's unit square scaled as drawn.
+            const auto onScreen = stack->transform.getTransformWith (t);
+            const auto across = std::hypot (onScreen.mat00, onScreen.mat10), up = std::hypot (onScreen.mat01, onScreen.mat11);
+            const auto height = font.getHeight() * up;
+            const auto width = font.getStringWidthFloat (juce::String::charToString (texts[texts.size() - 1].getLastCharacter())) * across;
+            juce::Rectangle<float> box (0.0f, -font.getAscent(), width / juce::jmax (0.001f, across), font.getHeight());
+            const auto area = box.transformedBy (onScreen);
+
+            if (newRun)
+                runs.push_back ({ {}, area, height, std::abs (onScreen.mat10) > 0.01f, across < up * font.getHorizontalScale() * 0.98f });
+            else
+                runs.back().area = runs.back().area.getUnion (area);
+
+            runs.back().text = texts[texts.size() - 1];
+
+            if (withGlyphs)
+                juce::LowLevelGraphicsSoftwareRenderer::drawGlyph (glyphNumber, t);
         }
 
         juce::StringArray texts;
+        std::vector<PaintedRun> runs;
+        bool withGlyphs = true;
 
     private:
         juce::juce_wchar characterFor (const juce::Font& font, int glyph)
@@ -77,6 +98,57 @@ juce::StringArray paintedTexts (juce::Component& root)
     juce::Graphics g (recorder);
     root.paintEntireComponent (g, false);
     return recorder.texts;
+}
+
+double contrastRatio (juce::Colour a, juce::Colour b)
+{
+    const auto luminance = [] (juce::Colour c)
+    {
+        const auto linear = [] (juce::uint8 v)
+        {
+            const auto s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow ((s + 0.055) / 1.055, 2.4);
+        };
+
+        return 0.2126 * linear (c.getRed()) + 0.7152 * linear (c.getGreen()) + 0.0722 * linear (c.getBlue());
+    };
+
+    const auto la = luminance (a), lb = luminance (b);
+    return (juce::jmax (la, lb) + 0.05) / (juce::jmin (la, lb) + 0.05);
+}
+
+std::vector<PaintedRun> measurePaintedRuns (juce::Component& root)
+{
+    unbuffer (root);
+    const auto paint = [&root] (bool withGlyphs)
+    {
+        juce::Image image (juce::Image::ARGB, juce::jmax (1, root.getWidth()), juce::jmax (1, root.getHeight()), true);
+        image.clear (image.getBounds(), juce::Colours::black);
+        GlyphRecorder recorder (image);
+        recorder.withGlyphs = withGlyphs;
+        {
+            juce::Graphics g (recorder);
+            root.paintEntireComponent (g, false);
+        }
+        return std::make_pair (image, recorder.runs);
+    };
+
+    auto [withText, runs] = paint (true);
+    const auto withoutText = paint (false).first;
+
+    for (auto& run : runs)
+    {
+        const auto area = run.area.getSmallestIntegerContainer().getIntersection (withText.getBounds());
+        double best = 1.0;
+
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                best = juce::jmax (best, contrastRatio (withText.getPixelAt (x, y), withoutText.getPixelAt (x, y)));
+
+        run.contrast = best;
+    }
+
+    return runs;
 }
 
 juce::StringArray untranslatedTexts (juce::Component& root)

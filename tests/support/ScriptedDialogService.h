@@ -26,9 +26,10 @@ public:
     }
     ~ScriptedDialogService() override { DialogService::setCurrent (previous); }
 
-    int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options&) override
+    int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
     {
         Question q { "menu", {}, {}, {} };
+        menuPlaces.push_back ({ options.getTargetComponent(), options.getMinimumWidth() });
 
         for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
             if (! i.getItem().isSeparator)
@@ -76,6 +77,9 @@ public:
     std::deque<bool> okCancelAnswers;
     std::deque<juce::String> textAnswers;
     std::vector<Question> questions;
+
+    /** Where each menu was asked to open: its target component and its least width. */
+    std::vector<std::pair<juce::Component*, int>> menuPlaces;
 
 private:
     template <typename T>

@@ -68,8 +68,14 @@ void MarkerGUI::paint (juce::Graphics& g)
     g.drawVerticalLine (lineOffset, 0.0f, (float) h);
     g.fillRect (0, h - w, w, w);
 
-    g.setColour (look.textColour);
-    look.drawTextInBox (g, m->getName(), juce::Rectangle<int> (0, h - 10, w, 10).toFloat(), juce::Justification::centred);
+    // A name that needs a font under 9 px to fit the handle is left to the hover help.
+    const juce::Font least (9.0f);
+
+    if (least.getStringWidthFloat (m->getName()) <= (float) (w - 4))
+    {
+        g.setColour (look.textColour);
+        look.drawTextInBox (g, m->getName(), juce::Rectangle<int> (0, h - 10, w, 10).toFloat(), juce::Justification::centred, 0.0f, 9.0f);
+    }
 }
 
 void MarkerGUI::mouseDown (const juce::MouseEvent&)

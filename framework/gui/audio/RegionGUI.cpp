@@ -109,8 +109,10 @@ void RegionGUI::paint (juce::Graphics& g)
 
     if (labelWidth > 0)
     {
-        g.setColour (look.textColour);
-        g.setFont (look.getFontForHeight ((float) barHeight));
+        // Black on the accent blue: white there stands out only about 3:1. The look's font for the
+        // bar would be 8 px; 9 still fits it.
+        g.setColour (look.blackColour);
+        g.setFont (look.getFontForHeight ((float) barHeight).withHeight (9.0f));
         // Its help title reads as words ("Playback region"); the name is an identifier.
         const auto title = DocTool::getInstance()->getHelpTitle (r->getName());
         g.drawText (title.isNotEmpty() ? title : r->getName(), startHandle->getWidth(), barY, labelWidth, barHeight, juce::Justification::centred, true);

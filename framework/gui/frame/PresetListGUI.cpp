@@ -227,7 +227,7 @@ void PresetListGUI::buttonClicked (juce::Button* button)
     {
         // (A drag that started on the name ends over it: that release is no click.)
         // Without a history the picked preset comes back to be applied here, unrecorded.
-        if (auto picked = list->showMenu (h, this))
+        if (auto picked = list->showMenu (h, &presetNameButton))
             list->applyPreset (std::move (picked), nullptr, 1);
     }
 }

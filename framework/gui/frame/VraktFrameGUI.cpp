@@ -67,6 +67,11 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     resizeBorder.setAlwaysOnTop (true);
     resizeBorder.setAlpha (0.2f);
 
+    // Hosts and the standalone window size the editor within the same limits; the corner grip
+    // shows where to take hold of it, as a window corner in a host may belong to the host.
+    setConstrainer (&constrainer);
+    setResizable (true, true);
+
     setOpaque (true);
     MappedComponentCache::bufferToImage (*this);
 

@@ -50,6 +50,7 @@ AudioItemComp::AudioItemComp (AudioItem* itemToShow)
     {
         contextListener = static_cast<ContextEditorSource*> (itemToShow);
         addComponentListener (contextListener);
+        itemToShow->addClient (&follower);
     }
 }
 
@@ -64,11 +65,14 @@ AudioItemComp::~AudioItemComp()
 
 void AudioItemComp::forgetSourceOfDeletedItem()
 {
-    if (contextListener != nullptr && audioItem.get() == nullptr)
-    {
-        removeComponentListener (contextListener);
-        contextListener = nullptr;
-    }
+    if (audioItem.get() == nullptr)
+        letGoOfContextListener();
+}
+
+void AudioItemComp::letGoOfContextListener()
+{
+    if (contextListener != nullptr)
+        removeComponentListener (std::exchange (contextListener, nullptr));
 }
 
 bool AudioItemComp::canRemoveItem() const

@@ -74,6 +74,20 @@ private:
     // The component listener list holds the item's context-editor part by plain pointer: once the
     // item is gone, the row takes it out before the next notification could reach it.
     void forgetSourceOfDeletedItem();
+    void letGoOfContextListener();
+
+    /** Hears of the item's deletion while the item is still whole (or, at the latest, while its
+        context-editor part still is), so that the row lets go before anything can call it. */
+    class ItemFollower final : public AudioItemClient
+    {
+    public:
+        explicit ItemFollower (AudioItemComp& r) : row (r) {}
+        void audioItemChanged (AudioItem*, VraktHistory*) override {}
+        void audioItemDestroyed() override { row.letGoOfContextListener(); }
+
+    private:
+        AudioItemComp& row;
+    };
 
     DropZone dropBeforeZone { "drop before", {} };
     DropZone dropAfterZone { "drop after", {} };
@@ -84,6 +98,7 @@ private:
     // Kept as the listener pointer itself: reaching a virtual base goes through the object, which
     // may be gone by the time the row takes it out of the list.
     juce::ComponentListener* contextListener = nullptr;
+    ItemFollower follower { *this };
     bool dragStarted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AudioItemComp)

@@ -7,7 +7,7 @@ SearchBox::SearchBox()
     auto& look = *DrommelLook::getInstance();
 
     editor.setMultiLine (false);
-    editor.setTextToShowWhenEmpty ("search", look.textColour.withAlpha (0.2f));
+    editor.setTextToShowWhenEmpty ("search", look.textColour.withAlpha (0.85f));
     editor.setColour (juce::TextEditor::textColourId, look.textColour);
     addAndMakeVisible (editor);
 

@@ -147,9 +147,23 @@ void ViewPortNavigator::takeSnapshot()
     auto* c = content.getComponent();
 
     if (c == nullptr || c->getWidth() <= 0 || c->getHeight() <= 0)
+    {
         snapshot = {};
+        return;
+    }
+
+    // Taken no larger than the navigator shows it along the longer of its sides: a long list's
+    // miniature costs what the navigator draws, not what the list holds.
+    const auto scale = juce::jlimit (1.0f / 64.0f, 1.0f, juce::jmax ((float) getWidth() / (float) c->getWidth(), (float) getHeight() / (float) c->getHeight()));
+    snapshot = c->createComponentSnapshot (c->getLocalBounds(), true, getWidth() > 0 && getHeight() > 0 ? scale : 1.0f);
+}
+
+void ViewPortNavigator::componentMovedOrResized (juce::Component&, bool, bool wasResized)
+{
+    if (wasResized)
+        triggerAsyncUpdate();
     else
-        snapshot = c->createComponentSnapshot (c->getLocalBounds(), true, 1.0f);
+        repaint();
 }
 
 void ViewPortNavigator::handleAsyncUpdate()

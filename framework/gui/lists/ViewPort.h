@@ -6,7 +6,8 @@ class ViewPort;
 
 /** The miniature of a view's whole content with the visible part as a bright thumb: a click puts
     the thumb there, a drag moves it, the wheel scrolls. It listens to the content (and everything
-    in it) for moves, resizes and wheels, and takes a new snapshot once per message-loop turn. */
+    in it) for moves, resizes and wheels. The miniature is taken anew, once per message-loop turn,
+    when the content is resized or its rows change; a scroll only moves the thumb over it. */
 class ViewPortNavigator : public juce::Component,
                           public juce::ComponentListener,
                           public juce::AsyncUpdater
@@ -26,7 +27,7 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override {}
 
-    void componentMovedOrResized (juce::Component&, bool, bool) override { triggerAsyncUpdate(); }
+    void componentMovedOrResized (juce::Component&, bool wasMoved, bool wasResized) override;
     void componentChildrenChanged (juce::Component&) override { triggerAsyncUpdate(); }
 
     /** Takes the snapshot and repaints. */

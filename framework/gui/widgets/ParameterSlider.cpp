@@ -211,6 +211,54 @@ juce::String ParameterSlider::getDisplayedText() const
     return p->getText();
 }
 
+void ParameterSlider::setValueLabel (const juce::String& label)
+{
+    if (label == valueLabel)
+        return;
+
+    valueLabel = label;
+    repaint();
+}
+
+juce::String ParameterSlider::fitValueText (const juce::String& text, const juce::Font& font, float width)
+{
+    const auto number = text.initialSectionContainingOnly ("+-0123456789.");
+
+    if (number.isEmpty() || ! number.containsAnyOf ("0123456789"))
+        return text;
+
+    auto unit = text.substring (number.length()).trim();
+    auto value = number.getDoubleValue();
+
+    if (unit.equalsIgnoreCase ("db"))
+        unit = "dB";
+    else if (unit.equalsIgnoreCase ("hz"))
+        unit = std::abs (value) >= 1000.0 ? "kHz" : "Hz";
+
+    if (unit == "kHz")
+        value /= 1000.0;
+
+    const auto point = number.indexOfChar ('.');
+    const auto decimals = point < 0 ? 0 : juce::jmin (2, number.length() - point - 1);
+    const auto written = [value] (int places)
+    { return places > 0 ? juce::String (value, places) : juce::String (juce::roundToInt (value)); };
+
+    juce::String shortest;
+
+    for (const auto withUnit : { true, false })
+    {
+        for (int places = unit == "kHz" ? juce::jmax (1, decimals) : decimals; places >= 0; --places)
+        {
+            shortest = written (places) + (withUnit && unit.isNotEmpty() ? " " + unit : juce::String());
+
+            if (font.getStringWidthFloat (shortest) <= width)
+                return shortest;
+        }
+    }
+
+    return shortest;
+}
+
 juce::ModifierKeys ParameterSlider::keysOf (const juce::MouseEvent& e) const
 {
     // Alt alone reaches no mouse event on Linux; the keys source sees it.
@@ -563,7 +611,25 @@ void ParameterSlider::paint (juce::Graphics& g)
     }
     else
     {
-        look.drawTextInBox (g, getDisplayedText(), getLocalBounds().toFloat(), juce::Justification::centred, 0.0f, -1.0f);
+        // Values read across, however narrow the column: the text gets shorter, then the font
+        // smaller down to 9 px, before anything is cut.
+        const auto text = getDisplayedText();
+        const auto label = text.isNotEmpty() && valueLabel.isNotEmpty() ? valueLabel + " " : juce::String();
+        const auto room = juce::jmax (0.0f, w - 4.0f);
+        auto font = look.getFontForHeight (h);
+        const auto fit = [&]
+        { return label + fitValueText (text, font, room - font.getStringWidthFloat (label)); };
+        auto shown = fit();
+
+        while (font.getHeight() > 9.0f && font.getStringWidthFloat (shown) > room)
+        {
+            font = font.withHeight (juce::jmax (9.0f, font.getHeight() - 1.0f));
+            shown = fit();
+        }
+
+        g.setFont (font);
+        g.setColour (look.textColour);
+        g.drawFittedText (shown, getLocalBounds().reduced (2), juce::Justification::centred, 1, 1.0f);
     }
 
     paintExtras (g);

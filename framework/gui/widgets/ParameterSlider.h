@@ -48,6 +48,11 @@ public:
     /** The title, else the main parameter's name text, else empty. */
     juce::String getSliderName() const;
 
+    /** A word shown before the value, saying what it means where the parameter's name would not
+        ("res" for a pass filter's gain); empty for none. */
+    void setValueLabel (const juce::String& label);
+    const juce::String& getValueLabel() const noexcept { return valueLabel; }
+
     /** A press then sets the value from the x position before the gesture starts. */
     void setClickSetsValue (bool shouldSet) { clickSetsValue = shouldSet; }
     void setPopupEnabled (bool enabled) { popupDisabled = ! enabled; }
@@ -59,6 +64,11 @@ public:
     /** The text that paint draws now: the value while it changes (or always with showValue), else
         the name; the name also when linked parameters disagree; empty while the icon shows. */
     juce::String getDisplayedText() const;
+
+    /** A value text as it fits the width in the font: its unit written the usual way ("dB", "Hz",
+        "kHz" from 1000 Hz on), then with fewer decimals, then without the unit; texts that do not
+        start with a number (names, options) come back as they are. */
+    static juce::String fitValueText (const juce::String& text, const juce::Font& font, float width);
 
     /** A wheel gesture has begun its undo transaction and not yet ended. */
     bool isWheelGestureOpen() const noexcept { return wheelGestureOpen; }
@@ -100,6 +110,7 @@ private:
     bool valueChanged = false;
     bool popupDisabled = false;
     bool showValue;
+    juce::String valueLabel;
     int menuOptions = 0;
     juce::String title;
     bool wheelGestureOpen = false;

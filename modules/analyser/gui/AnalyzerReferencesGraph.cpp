@@ -70,6 +70,7 @@ void AnalyzerReferencesGraph::restartTimer()
 void AnalyzerReferencesGraph::rebuildCurves()
 {
     curves.clear();
+    repaint();
     auto* list = references.get();
     auto* master = list != nullptr ? list->getMasterReference() : nullptr;
 
@@ -99,8 +100,26 @@ void AnalyzerReferencesGraph::rebuildCurves()
 
 void AnalyzerReferencesGraph::timerCallback()
 {
-    if (references != nullptr)
-        repaint();
+    if (references == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return;
+
+    juce::Range<int> moved;
+
+    {
+        const juce::ScopedLock sl (lock);
+
+        for (auto* curve : curves)
+        {
+            const auto columns = curve->advance (getWidth(), getHeight());
+
+            if (! columns.isEmpty())
+                moved = moved.isEmpty() ? columns : moved.getUnionWith (columns);
+        }
+    }
+
+    // A column's curve is stroked half a pixel wide around its points, so the neighbours change too.
+    if (! moved.isEmpty())
+        repaint (moved.getStart() - 2, 0, moved.getLength() + 4, getHeight());
 }
 
 void AnalyzerReferencesGraph::resized()
@@ -117,7 +136,7 @@ void AnalyzerReferencesGraph::paint (juce::Graphics& g)
     const juce::ScopedLock sl (lock);
 
     for (auto* curve : curves)
-        curve->paint (g, getWidth(), getHeight(), graphColour);
+        curve->drawCurrent (g, getWidth(), getHeight(), graphColour);
 }
 
 void AnalyzerReferencesGraph::colourChanged (juce::Colour newColour)

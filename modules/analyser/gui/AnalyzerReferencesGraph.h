@@ -7,8 +7,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The curves of every entry of an analyser's reference list, redrawn at the settings' refresh rate.
-    Its lock keeps a rebuild of the curves away from their layout and painting. */
+/** The curves of every entry of an analyser's reference list, advanced at the settings' refresh rate
+    and repainted where they moved. Its lock keeps a rebuild of the curves away from their layout and
+    painting. */
 class AnalyzerReferencesGraph : public juce::Component, public juce::ChangeListener, public juce::Timer, public ColorListener
 {
 public:
@@ -19,6 +20,7 @@ public:
     /** A "refreshRate" change restarts the timer; any other change rebuilds the curves. */
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
+    /** Advances the curves and repaints the columns where they moved visibly. */
     void timerCallback() override;
     void resized() override;
     void paint (juce::Graphics& g) override;

@@ -58,7 +58,9 @@ void GritComp::paint (juce::Graphics& g)
     if (p == nullptr)
         return;
 
-    g.setColour (look.dimTextColour.withAlpha ((float) contrast));
+    // The lines fade with the contrast setting; their labels stay readable against what is behind.
+    const auto lineColour = look.dimTextColour.withAlpha ((float) contrast);
+    const auto labelColour = isOpaque() ? look.darkColour : look.textColour;
     g.setFont (g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * 0.75f));
 
     const double top = p->getTopFrequency();
@@ -75,11 +77,13 @@ void GritComp::paint (juce::Graphics& g)
         if (! std::isfinite (x) || x < 0.0 || x > (double) w)
             continue;
 
+        g.setColour (lineColour);
         g.drawVerticalLine ((int) x, 0.0f, (float) h);
 
         juce::Graphics::ScopedSaveState turned (g);
         g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated ((float) x, 5.0f));
-        g.drawText (frequencyText ((double) f), 0, 0, w, 15, juce::Justification::centredLeft, true);
+        g.setColour (labelColour);
+        g.drawText (frequencyText ((double) f).dropLastCharacters (2) + " Hz", 0, 0, w, 15, juce::Justification::centredLeft, true);
     }
 
     const auto third = 0.33333334f;
@@ -87,6 +91,7 @@ void GritComp::paint (juce::Graphics& g)
     for (int k = 5; k >= 0; --k)
     {
         const int y = (int) ((float) h * ((float) k * 0.16666667f));
+        g.setColour (lineColour);
         g.drawHorizontalLine (y, 0.0f, (float) w);
 
         float value = 0.0f;
@@ -99,7 +104,8 @@ void GritComp::paint (juce::Graphics& g)
             value = k <= 2 ? (float) ((double) (3 - k) * (double) third * range)
                            : (float) (-(double) (k - 2) * (double) third * range);
 
-        g.drawText (juce::String (value, 1) + "db", 5, labelTop, w, 15, juce::Justification::centredLeft, true);
+        g.setColour (labelColour);
+        g.drawText (juce::String (value, 1) + " dB", 5, labelTop, w, 15, juce::Justification::centredLeft, true);
     }
 }
 

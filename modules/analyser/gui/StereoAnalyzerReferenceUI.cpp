@@ -75,6 +75,10 @@ void StereoAnalyzerReference::UI::offerAnalysers()
         menu.addItem (i + 1, a->getNameHolder()->getName(), true, list->findReference (a) != nullptr);
     }
 
+    // An empty menu would not show at all: the user learns why there is nothing to add.
+    if (offered.size() == 0)
+        menu.addItem (-1, "no other instance", false);
+
     juce::WeakReference<AnalyserReferences> keptList (list);
     juce::Component::SafePointer<UI> self (this);
     const int choice = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&addButton));

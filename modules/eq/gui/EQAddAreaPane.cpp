@@ -10,8 +10,6 @@ EQAddAreaPane::EQAddAreaPane (EQScene* s, EQScenes* i)
     : scene (s)
     , instance (i)
 {
-    setBufferedToImage (true);
-
     for (auto& z : zones)
     {
         addAndMakeVisible (z);

@@ -160,6 +160,7 @@ void EQBandEditorGUI::changeListenerCallback (juce::ChangeBroadcaster*)
         return;
 
     keySource->setEnabled (b->isDynamicActive());
+    gain.setValueLabel (b->isGainResonance() ? "res" : juce::String());
     relinkSliders();
     repaint();
 }
@@ -290,6 +291,14 @@ void EQBandEditorGUI::resized()
 {
     const int w = getWidth(), h = getHeight();
     const int c = (w - 2 * h) / 16;
+
+    // Columns narrower than high would turn or cut their values and the name: two lines instead.
+    if (c < h)
+    {
+        layOutInTwoLines();
+        return;
+    }
+
     const int labelWidth = juce::jmax (0, w - 4 * h - 12 * c);
 
     getMuteButton().setBounds (0, 0, h, h);
@@ -306,6 +315,42 @@ void EQBandEditorGUI::resized()
 
     linearPhase.setBounds (x, 0, h, h);
     getDeleteButton().setBounds (x + h, 0, h, h);
+    overlay->setBounds (getLocalBounds());
+}
+
+void EQBandEditorGUI::layOutInTwoLines()
+{
+    // Above: the buttons, the name and the three values, each wide enough to read across; below: the dynamics.
+    const int w = getWidth(), h = getHeight();
+    const int r = h / 2;
+    const int rest = juce::jmax (0, w - 6 * r);
+    const int valueWidth = juce::jmin (rest / 5, 4 * r);
+    int x = 0;
+
+    const auto place = [&x, r] (juce::Component& comp, int size)
+    {
+        comp.setBounds (x, 0, size, r);
+        x += size;
+    };
+
+    place (getMuteButton(), r);
+    place (getSoloButton(), r);
+    place (getNameLabel(), rest - 3 * valueWidth);
+
+    for (auto* value : { &frequency, &gain, &width })
+        place (*value, valueWidth);
+
+    for (juce::Component* square : { (juce::Component*) &type, (juce::Component*) &channel, (juce::Component*) &linearPhase, (juce::Component*) &getDeleteButton() })
+        place (*square, r);
+
+    const juce::Array<juce::Component*> dynamics { &threshold, &ratio, &attack, &release, keySource.get(), &bypassDynamics, &range };
+
+    for (int i = 0; i < dynamics.size(); ++i)
+    {
+        const int left = w * i / dynamics.size(), right = w * (i + 1) / dynamics.size();
+        dynamics.getUnchecked (i)->setBounds (left, r, right - left, h - r);
+    }
+
     overlay->setBounds (getLocalBounds());
 }
 

@@ -38,6 +38,7 @@ private:
     void relinkSliders();
     void deleteBands();
     void copyMuteToSelection();
+    void layOutInTwoLines();
 
     juce::WeakReference<EQSceneBand> band;
     juce::WeakReference<EQScene> scene;

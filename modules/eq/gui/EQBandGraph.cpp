@@ -4,13 +4,21 @@
 #include "modules/eq/EQScene.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
+#include "modules/eq/gui/BandResponseRows.h"
+
+#include <limits>
+
+namespace
+{
+// A line that moves by less keeps the place it is drawn at.
+constexpr float visibleShift = 1.0f / 16.0f;
+} // namespace
 
 EQBandGraph::EQBandGraph (EQScene* s, EQScenes* graphInstance)
     : scene (s)
     , instance (graphInstance != nullptr ? graphInstance : (s != nullptr ? s->getOwner() : nullptr))
 {
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
 
     for (auto* b : sources())
         b->addChangeListener (this);
@@ -57,7 +65,96 @@ juce::Array<juce::ChangeBroadcaster*> EQBandGraph::sources() const
 
 void EQBandGraph::changeListenerCallback (juce::ChangeBroadcaster*)
 {
-    repaint();
+    for (const auto& area : updateLines())
+        repaint (area);
+}
+
+void EQBandGraph::resized()
+{
+    updateLines();
+}
+
+juce::RectangleList<int> EQBandGraph::updateLines()
+{
+    std::vector<Line> taken;
+    const int w = getWidth();
+
+    if (scene != nullptr && w > 0)
+    {
+        std::vector<float> sum ((size_t) w, 0.0f);
+        takeChannelCurve (taken, sum, 0, false);
+
+        for (int c = 1; c <= 4; ++c)
+        {
+            auto copy = sum;
+            takeChannelCurve (taken, copy, c, false);
+        }
+    }
+
+    std::swap (lines, taken);
+    const bool wasTaken = linesTaken;
+    linesTaken = true;
+
+    if (! wasTaken || lines.size() != taken.size())
+        return juce::RectangleList<int> (getLocalBounds());
+
+    juce::RectangleList<int> changed;
+
+    for (size_t k = 0; k < lines.size(); ++k)
+    {
+        auto& now = lines[k];
+        const auto& before = taken[k];
+
+        if (now.channel != before.channel || now.dynamicPass != before.dynamicPass || now.colour != before.colour
+            || now.rows.size() != before.rows.size() || now.dynamicPass)
+            return juce::RectangleList<int> (getLocalBounds());
+
+        // Where a line moved by less than a visible amount it keeps its drawn place, so that a
+        // band's far skirt does not repaint the whole width. What moved is repainted in strips
+        // around the line's old and new rows, not over the graph's whole height.
+        auto& rows = now.rows;
+
+        for (int start = 0; start < (int) rows.size(); start += stripWidth)
+        {
+            const int end = juce::jmin ((int) rows.size(), start + stripWidth);
+            bool moved = false;
+            float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
+
+            for (int i = start; i < end; ++i)
+            {
+                auto& row = rows[(size_t) i];
+                const float old = before.rows[(size_t) i];
+
+                if (std::abs (row - old) < visibleShift)
+                    row = old;
+                else
+                    moved = true;
+
+                top = juce::jmin (top, juce::jmin (row, old));
+                bottom = juce::jmax (bottom, juce::jmax (row, old));
+            }
+
+            if (! moved)
+                continue;
+
+            // The strokes between the strip's edge columns and their neighbours count too.
+            for (const int edge : { start - 1, end })
+                if (juce::isPositiveAndBelow (edge, (int) rows.size()))
+                {
+                    top = juce::jmin (top, rows[(size_t) edge]);
+                    bottom = juce::jmax (bottom, rows[(size_t) edge]);
+                }
+
+            if (! std::isfinite (top) || ! std::isfinite (bottom))
+                changed.add (juce::Rectangle<int> (start - strokeReach, 0, end - start + 2 * strokeReach, getHeight()));
+            else
+                changed.add (juce::Rectangle<int>::leftTopRightBottom (start - strokeReach, (int) std::floor (top) - strokeReach,
+                                                                       end + strokeReach, (int) std::ceil (bottom) + strokeReach));
+        }
+    }
+
+    changed.clipTo (getLocalBounds());
+    return changed;
 }
 
 void EQBandGraph::paint (juce::Graphics& g)
@@ -65,17 +162,14 @@ void EQBandGraph::paint (juce::Graphics& g)
     if (scene == nullptr || getWidth() <= 0)
         return;
 
-    std::vector<float> sum ((size_t) getWidth(), 0.0f);
-    drawChannelCurve (g, sum, 0, false);
+    if (! linesTaken || (! lines.empty() && lines.front().rows.size() != (size_t) getWidth()))
+        updateLines();
 
-    for (int c = 1; c <= 4; ++c)
-    {
-        auto copy = sum;
-        drawChannelCurve (g, copy, c, false);
-    }
+    for (const auto& line : lines)
+        drawLine (g, line);
 }
 
-void EQBandGraph::drawChannelCurve (juce::Graphics& g, std::vector<float>& sum, int channel, bool dynamicPass)
+void EQBandGraph::takeChannelCurve (std::vector<Line>& into, std::vector<float>& sum, int channel, bool dynamicPass)
 {
     auto* s = scene.get();
     const int w = getWidth();
@@ -93,30 +187,61 @@ void EQBandGraph::drawChannelCurve (juce::Graphics& g, std::vector<float>& sum, 
         matched = true;
 
         // Display positions sum as decibels do: each is linear in the band's dB.
+        const auto& positions = BandResponseRows::get (*b, w);
+
         for (int i = 0; i < w; ++i)
-            sum[(size_t) i] += (float) ((b->getDisplayResponse (w > 1 ? (double) i / (double) (w - 1) : 0.0, false) - 0.5) * h);
+            sum[(size_t) i] += (float) ((positions[(size_t) i] - 0.5) * h);
     }
 
     if (! matched && ! (channel == 0 && ! dynamicPass))
         return;
 
+    // The dashed line of the dynamic bands is drawn first, from the static line.
     if (! dynamicPass)
     {
         auto copy = sum;
-        drawChannelCurve (g, copy, channel, true);
+        takeChannelCurve (into, copy, channel, true);
     }
 
-    const float half = (float) (getHeight() / 2);
-    juce::Path path;
-    path.startNewSubPath (0.0f, sum[0] + half);
-
-    for (int i = 1; i < w; ++i)
-        path.lineTo ((float) i, sum[(size_t) i] + half);
-
     auto* i = instance.get();
-    g.setColour (i != nullptr ? i->getBandColour (channel - 1, s->getOwner()) : ChannelSwitches::getChannelColour (channel == 0 ? 4 : channel - 1));
+    Line line;
+    line.channel = channel;
+    line.dynamicPass = dynamicPass;
+    line.colour = i != nullptr ? i->getBandColour (channel - 1, s->getOwner()) : ChannelSwitches::getChannelColour (channel == 0 ? 4 : channel - 1);
+    line.rows.resize ((size_t) w);
+    const float half = (float) (getHeight() / 2);
 
-    if (dynamicPass)
+    for (int c = 0; c < w; ++c)
+        line.rows[(size_t) c] = sum[(size_t) c] + half;
+
+    into.push_back (std::move (line));
+}
+
+void EQBandGraph::drawLine (juce::Graphics& g, const Line& line) const
+{
+    const int w = (int) line.rows.size();
+
+    if (w == 0)
+        return;
+
+    // A solid line is traced only over the columns that reach the clip, its ends a few pixels outside
+    // it; a dashed one whole, so that its dashes keep their places.
+    const auto clip = g.getClipBounds();
+    const int first = line.dynamicPass ? 0 : juce::jlimit (0, w - 1, clip.getX() - 4);
+    const int last = line.dynamicPass ? w - 1 : juce::jlimit (0, w - 1, clip.getRight() + 3);
+
+    if (first > last)
+        return;
+
+    juce::Path path;
+    path.startNewSubPath ((float) first, line.rows[(size_t) first]);
+
+    for (int i = first + 1; i <= last; ++i)
+        path.lineTo ((float) i, line.rows[(size_t) i]);
+
+    g.setColour (line.colour);
+
+    if (line.dynamicPass)
     {
         const float dashes[] = { 0.5f, 5.0f };
         juce::Path dashed;
@@ -125,6 +250,6 @@ void EQBandGraph::drawChannelCurve (juce::Graphics& g, std::vector<float>& sum, 
     }
     else
     {
-        g.strokePath (path, juce::PathStrokeType (channel == 0 ? 1.5f : 1.0f));
+        g.strokePath (path, juce::PathStrokeType (line.channel == 0 ? 1.5f : 1.0f));
     }
 }

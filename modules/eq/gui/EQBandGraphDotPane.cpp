@@ -10,8 +10,6 @@ EQBandGraphDotPane::EQBandGraphDotPane (EQScene* s, EQScenes* i)
     : scene (s)
     , instance (i != nullptr ? i : (s != nullptr ? s->getOwner() : nullptr))
 {
-    setBufferedToImage (true);
-
     addArea = std::make_unique<EQAddAreaPane> (s, instance.get());
     addAndMakeVisible (*addArea);
     addArea->addMouseListener (this, true);

@@ -125,6 +125,9 @@ void EQBandListGUI::changeListenerCallback (juce::ChangeBroadcaster* source)
 
     AudioItemComp::changeListenerCallback (source);
     keySource->setEnabled (b->isDynamicActive());
+
+    if (auto* gain = findSlider ("gain"))
+        gain->setValueLabel (b->isGainResonance() ? "res" : juce::String());
 }
 
 void EQBandListGUI::buttonClicked (juce::Button* button)

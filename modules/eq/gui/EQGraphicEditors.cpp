@@ -11,6 +11,9 @@ EQGraphicEditors::EQGraphicEditors (EQScenes* eq)
     : instance (eq)
 {
     setComponentID ("EQGraph");
+    // One buffered image for curves, fills and dots: each repaints only the area it changed, and a
+    // repaint of the layers beneath blends this one image rather than one per band.
+    setBufferedToImage (true);
     uiState = std::make_unique<UIStateComponentManager> (this);
 
     if (auto* children = eq != nullptr ? eq->getChildren() : nullptr)

@@ -99,7 +99,7 @@ void LearnableControllerUI::mouseUp (const juce::MouseEvent& e)
     menu.addSeparator();
 
     for (int n = 0; n <= LearnableController::maxNumber; ++n)
-        menu.addItem (n + 1, getItemText (n, isNote));
+        menu.addItem (n + 1, getItemText (n, isNote), true, n == c->getNumber());
 
     const auto chosen = DialogService::getCurrent().showMenu (menu, juce::PopupMenu::Options().withMousePosition());
 

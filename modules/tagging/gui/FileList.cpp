@@ -20,13 +20,17 @@ FileList::FileList (Results& r)
     setMultipleSelectionEnabled (true);
     setRowHeight (DrommelLook::getInstance()->iconSize);
     r.addChangeListener (this);
+    r.addViewer();
     changeListenerCallback (&r);
 }
 
 FileList::~FileList()
 {
     if (auto* r = results.get())
+    {
+        r->removeViewer();
         r->removeChangeListener (this);
+    }
 }
 
 void FileList::changeListenerCallback (juce::ChangeBroadcaster*)

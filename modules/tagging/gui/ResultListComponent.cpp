@@ -7,7 +7,7 @@
 #include "modules/tagging/SQLLiteStatement.h"
 
 
-ResultListComponent::ResultListComponent (TaggedItem* newItem)
+ResultListComponent::ResultListComponent (TaggedItem* newItem, int row)
     : item (newItem)
 {
     setComponentID ("ResultItem");
@@ -28,7 +28,8 @@ ResultListComponent::ResultListComponent (TaggedItem* newItem)
     if (auto* model = newItem != nullptr ? newItem->getDatabase() : nullptr)
         results = &model->getResults();
 
-    bindToRow (findRowOfItem());
+    boundRow = row;
+    bindToRow (findRowOfItem() >= 0 ? row : searchRowOfItem());
 }
 
 ResultListComponent::~ResultListComponent()
@@ -40,6 +41,19 @@ ResultListComponent::~ResultListComponent()
 }
 
 int ResultListComponent::findRowOfItem() const
+{
+    auto* r = results.get();
+    auto* i = item.get();
+
+    if (r == nullptr || i == nullptr || boundRow < 0)
+        return -1;
+
+    // Results that changed under the row rebind it; until then it is in no row.
+    const juce::ScopedLock sl (r->getLock());
+    return boundRow < r->getNumRows() && r->getItem (boundRow) == i ? boundRow : -1;
+}
+
+int ResultListComponent::searchRowOfItem() const
 {
     auto* r = results.get();
     auto* i = item.get();
@@ -73,6 +87,7 @@ void ResultListComponent::bindToRow (int row)
     {
         const juce::ScopedLock sl (r->getLock());
         item = row >= 0 && row < r->getNumRows() ? r->getItem (row) : nullptr;
+        boundRow = item != nullptr ? row : -1;
     }
 
     auto* i = item.get();

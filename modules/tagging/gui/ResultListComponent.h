@@ -12,8 +12,9 @@ class ResultListComponent final : public juce::Component,
                                   public juce::Button::Listener
 {
 public:
-    /** Binds itself to the item's row in the item's results. */
-    explicit ResultListComponent (TaggedItem* item);
+    /** Binds itself to the row of the item's results that shows the item; without a row given it
+        looks the item up among the results once. */
+    explicit ResultListComponent (TaggedItem* item, int row = -1);
     ~ResultListComponent() override;
 
     /** Points the row at the item of that row of the results and shows it; a selected row takes the
@@ -43,7 +44,9 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
 
 private:
+    /** The row this component is bound to, while the results still hold its item there. */
     int findRowOfItem() const;
+    int searchRowOfItem() const;
     bool isInSelectedRow() const;
 
     IconButton typeIcon { "star", "type" };
@@ -54,6 +57,7 @@ private:
     juce::WeakReference<Results> results;
     juce::WeakReference<TaggedItem> item;
     bool dragStarted = false;
+    int boundRow = -1;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ResultListComponent)
 };

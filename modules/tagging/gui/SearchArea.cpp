@@ -29,7 +29,7 @@ SearchArea::SearchArea (Ostrima* m)
     unratedSwitch.setIconName ("zero");
     randomSwitch.setIconName ("random");
 
-    searchField.setTextToShowWhenEmpty ("<search term>", look.dimTextColour);
+    searchField.setTextToShowWhenEmpty ("<search term>", look.textColour.withAlpha (0.85f));
     searchField.setColour (juce::TextEditor::textColourId, look.textColour);
     searchField.applyColourToAllText (look.textColour);
     searchField.setFont (searchField.getFont().withHeight (juce::Font().getHeight() * 0.8f));

@@ -35,7 +35,7 @@ struct Views final : public TaggingViewServices
         }
 
         delete existing;
-        return new ResultListComponent (item);
+        return new ResultListComponent (item, row);
     }
 
     juce::Component* createTagCell (TagList& list, int row, juce::Component* existing) override

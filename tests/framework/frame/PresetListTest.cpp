@@ -6,6 +6,7 @@
 #include "framework/model/VraktHistory.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScriptedDialogService.h"
+#include "support/SmallDisk.h"
 #include "support/TempMakerFolders.h"
 
 #include <regex>
@@ -422,6 +423,33 @@ TEST_F (PresetListTest, AFailedSaveIsShownAndChangesNeitherCurrentPresetNorLastF
     EXPECT_EQ (list().getCurrentPresetName(), "a");
     EXPECT_EQ (list().getLastFile(), a);
     EXPECT_EQ (blocker.loadFileAsString(), "kept");
+}
+
+TEST_F (PresetListTest, SavingOverAPresetOnAFullDiskKeepsItsBytesTellsTheUserAndIsNotReportedDone)
+{
+    vrakt::test::SmallDisk disk;
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "no small filesystem can be mounted here (that needs root)";
+
+    makeProduct();
+    const auto a = writePreset (disk.getFolder().getChildFile ("a.xml"), 0.1, "a");
+    list().applyPresetFile (a, nullptr, 1);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (a.loadFileAsData (before));
+
+    product->level.setValue (0.9, nullptr, {}, true);
+    disk.fill (0);
+    dialogs.fileAnswers.push_back ({ a });
+
+    EXPECT_EQ (list().savePresetAs(), nullptr);
+    ASSERT_FALSE (dialogs.questions.empty());
+    EXPECT_EQ (dialogs.questions.back().message, "Couldn't write to the specified file!");
+    juce::MemoryBlock after;
+    a.loadFileAsData (after);
+    EXPECT_TRUE (after == before) << after.getSize() << " of " << before.getSize() << " bytes left";
+    EXPECT_EQ (list().getCurrentPresetName(), "a");
+    EXPECT_EQ (list().getLastFile(), a);
 }
 
 TEST_F (PresetListTest, UndoingAnOpenedPresetRestoresTheStateBefore)

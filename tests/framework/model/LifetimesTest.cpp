@@ -69,6 +69,20 @@ struct ItemRow final : public juce::Component, public AudioItemClient
     juce::String lastSeenName;
 };
 
+/** Records whether it was told of its deletion while still whole, in its list. */
+struct TellingItem final : public TestItem
+{
+    TellingItem (bool& toldInList) : TestItem ("snare"), told (toldInList) {}
+
+    void aboutToBeDeleted() override
+    {
+        told = getParentList() != nullptr;
+        TestItem::aboutToBeDeleted();
+    }
+
+    bool& told;
+};
+
 struct Lifetimes : public vrakt::test::MessageLoopTest
 {
 };
@@ -129,6 +143,21 @@ TEST_F (Lifetimes, ViewsAndDragsLetGoOfWhatIsDeletedUnderThem)
               EXPECT_EQ (row.getAudioItem(), nullptr);
               EXPECT_EQ (row.lastSeenName, "kick");
               EXPECT_TRUE (row.getName().isEmpty());
+          } },
+        { "a list cleared without a history, as a state read clears it, while a row of an item is shown",
+          []
+          {
+              TestList list;
+              bool toldInList = false;
+              auto* item = new TellingItem (toldInList);
+              item->moveToList (&list, -1, nullptr);
+              ItemRow row (*item);
+
+              list.clearWithUndo (nullptr);
+              EXPECT_EQ (list.size(), 0);
+              EXPECT_TRUE (toldInList) << "told before it left the list, as the trash tells it";
+              EXPECT_EQ (row.getAudioItem(), nullptr);
+              EXPECT_EQ (row.lastSeenName, "snare");
           } },
         { "a drop of an item and a tagged item deleted during the drag",
           []

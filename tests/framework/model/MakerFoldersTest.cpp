@@ -1,8 +1,10 @@
 #include "framework/model/MakerFolders.h"
+#include "framework/model/Preset.h"
 
 #include "support/CapturingLogger.h"
 #include "support/ScopedEnvironmentVariable.h"
 #include "support/ScriptedDialogService.h"
+#include "support/SmallDisk.h"
 #include "support/TempMakerFolders.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,84 @@ TEST (MakerFolders, FailedReplaceLeavesWhatWasThere)
     EXPECT_TRUE (target.isDirectory());
     EXPECT_EQ (target.getChildFile ("default.xml").loadFileAsString(), "<frequencys/>");
     EXPECT_EQ (log.lines.size(), 1);
+}
+
+// A disk that fills up while a user saves: whatever is written, the file kept there before is
+// replaced by all of the new one or not at all, and a failed save is never reported done.
+TEST (MakerFolders, OnAFullDiskTheKeptFileStaysByteForByteAndTheUserIsTold)
+{
+    vrakt::test::SmallDisk disk;
+
+    if (! disk.isMounted())
+        GTEST_SKIP() << "no small filesystem can be mounted here (that needs root)";
+
+    vrakt::test::ScriptedDialogService dialogs;
+    CapturingLogger log;
+    const auto kept = disk.getFolder().getChildFile ("mine.xml");
+
+    // Some 35 kB each: the old preset, and a new one larger than what the disk has left.
+    Preset preset ("TarnvelPro", 1.0);
+
+    for (int i = 0; i < 1500; ++i)
+        preset.createNewChildElement ("band")->setAttribute ("gain", juce::String (i) + ".25");
+
+    const auto newText = preset.toString();
+    juce::MemoryBlock oldBytes;
+
+    for (int i = 0; i < 35011; ++i)
+        oldBytes.append (i % 64 == 63 ? "\n" : "o", 1);
+
+    struct Writer
+    {
+        const char* what;
+        std::function<bool()> save;
+        juce::String told; // empty: the caller tells the user, the helper only logs
+    };
+
+    const Writer writers[] = {
+        { "a data file the user saves", [&]
+          { return writeMakerFile (kept, newText, true); },
+          "could not write:" + kept.getFullPathName() },
+        { "a data file written unasked", [&]
+          { return writeMakerFile (kept, newText, false); },
+          {} },
+        { "a preset the user saves", [&]
+          { return preset.writeToFile (kept, true); },
+          "Couldn't write to the specified file!" },
+        { "a writer that checks nothing", [&]
+          { return replaceFileWhole (kept, [&] (juce::OutputStream& out)
+                                     { out << newText; return true; }); },
+          {} },
+    };
+
+    for (const auto& writer : writers)
+    {
+        for (const juce::int64 bytesLeft : { 0, 8 * 1024, 20 * 1024 })
+        {
+            const auto what = juce::String (writer.what) + ", " + juce::String (bytesLeft) + " bytes left";
+            ASSERT_TRUE (kept.replaceWithData (oldBytes.getData(), oldBytes.getSize())) << what;
+            disk.fill (bytesLeft);
+            dialogs.questions.clear();
+
+            EXPECT_FALSE (writer.save()) << what;
+
+            juce::MemoryBlock now;
+            kept.loadFileAsData (now);
+            EXPECT_TRUE (now == oldBytes) << what << ": " << now.getSize() << " bytes now";
+            EXPECT_EQ (disk.getFolder().getNumberOfChildFiles (juce::File::findFiles, "*.xml"), 1) << what << ": no temporary file stays";
+
+            if (writer.told.isEmpty())
+                EXPECT_TRUE (dialogs.questions.empty()) << what;
+            else
+                EXPECT_TRUE (! dialogs.questions.empty() && dialogs.questions.back().message == writer.told) << what;
+
+            disk.getFolder().getChildFile (".filler").deleteFile();
+        }
+    }
+
+    // With room again, the same save replaces the file whole.
+    EXPECT_TRUE (preset.writeToFile (kept, true));
+    EXPECT_EQ (juce::parseXML (kept)->getNumChildElements(), 1500);
 }
 
 TEST (MakerFolders, AFileTheCommonFolderLacksIsReadFromTheCopyShippedBesideTheBinary)

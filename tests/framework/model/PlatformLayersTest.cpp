@@ -1,6 +1,8 @@
 #include "framework/model/ModifierKeysSource.h"
 
+#include "support/CapturingLogger.h"
 #include "support/ScriptedDialogService.h"
+#include "support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -58,4 +60,45 @@ TEST (DialogService, ScriptedServiceAnswersInOrderAndThenAsCancelled)
         EXPECT_EQ (dialogs.questions[4].kind, "okCancel");
     }
     EXPECT_EQ (&DialogService::getCurrent(), &interactive);
+}
+
+// A host waits for its call, and no thread but the message thread may make a window: what would ask
+// the user there is answered as cancelled at once, and logged, with no window made.
+TEST (DialogService, InsideAHostCallOrOnAnotherThreadQuestionsAreAnsweredAsCancelledWithoutAWindow)
+{
+    auto& interactive = DialogService::getCurrent();
+    vrakt::test::CapturingLogger log;
+    const auto windowsBefore = juce::Desktop::getInstance().getNumComponents();
+
+    const auto askEverything = [&interactive]
+    {
+        juce::PopupMenu menu;
+        menu.addItem (1, "overwrite current settings?");
+        DialogService::FileRequest request;
+        request.title = "save preset";
+        juce::String text;
+
+        EXPECT_FALSE (DialogService::mayMakeWindowNow());
+        EXPECT_EQ (interactive.showMenu (menu, {}), 0);
+        EXPECT_TRUE (interactive.chooseFiles (request).isEmpty());
+        EXPECT_FALSE (interactive.askOkCancel (juce::MessageBoxIconType::QuestionIcon, "clear history", "sure?", nullptr));
+        EXPECT_FALSE (interactive.askForText ("add tag", "a name", text));
+    };
+
+    {
+        const vrakt::test::Watchdog watchdog ("questions inside a host call");
+        const DialogService::ScopedHostCall hostCall;
+        EXPECT_TRUE (DialogService::ScopedHostCall::isOpen());
+        askEverything();
+    }
+
+    EXPECT_FALSE (DialogService::ScopedHostCall::isOpen());
+    EXPECT_TRUE (DialogService::mayMakeWindowNow());
+    vrakt::test::runOnThread ("questions on a host thread", askEverything, 0, true, 10000);
+
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windowsBefore);
+    EXPECT_EQ (log.lines.size(), 8) << log.lines.joinIntoString ("\n");
+
+    for (auto& line : log.lines)
+        EXPECT_TRUE (line.startsWith ("not asked, off the message thread or inside a host call: ")) << line;
 }

@@ -220,6 +220,36 @@ TEST_F (StereoAnalyzerTest, TheLargestOrderAnalysesTheWholeRing)
     EXPECT_NEAR (renderer.getSpectrum().getSample (0, 0), 0.0, 1e-12);
 }
 
+// Oversampled offline blocks run to millions of frames: the ring keeps the newest ring-full of one, from
+// whatever slot the block starts at, and counts every frame.
+TEST_F (StereoAnalyzerTest, ABlockLongerThanTheRingLeavesItsNewestRingFull)
+{
+    const int size = analyser.getRingSize();
+    auto index = [] (juce::int64 t)
+    { return (double) t; };
+    auto negated = [] (juce::int64 t)
+    { return -(double) t; };
+    std::vector<TwoLane> copy ((size_t) size);
+
+    for (const int length : { size + 1, 2 * size - 3, 3 * size + 5 })
+    {
+        SCOPED_TRACE (length);
+        const auto start = analyser.getFramesWritten();
+        analyser.pushFrames (makeFrames (index, negated, start, 7));
+        analyser.pushFrames (makeFrames (index, negated, start + 7, length));
+        const auto written = analyser.getFramesWritten();
+        ASSERT_EQ (written, start + 7 + length);
+
+        analyser.copyFrames (written - size, size, copy.data());
+        int wrong = 0;
+
+        for (int i = 0; i < size; ++i)
+            wrong += (copy[(size_t) i].lane1() != (double) (written - size + i) || copy[(size_t) i].lane0() != -(double) (written - size + i)) ? 1 : 0;
+
+        EXPECT_EQ (wrong, 0);
+    }
+}
+
 TEST_F (StereoAnalyzerTest, ARendererOfAGoneAnalyserGivesAClearedBuffer)
 {
     auto owned = std::make_unique<StereoAnalyzer> (settings);

@@ -422,6 +422,8 @@ TEST_F (ScratcherModuleTest, OutsideTheHostRatesAndTheFrameBoundBlocksAreSilentA
         { "10 MHz", 1.0e7, 2, 512, true },
         { "not a number", std::numeric_limits<double>::quiet_NaN(), 2, 512, true },
         { "blocks past the bound at x64", 48000.0, 6, std::numeric_limits<int>::max() / 2, true },
+        // The oversampler would still pass these through at x1, under an engine running at x8.
+        { "a million frames at x8", 48000.0, 3, 1 << 20, true },
     };
 
     for (const auto& c : cases)

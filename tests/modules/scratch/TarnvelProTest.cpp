@@ -898,3 +898,85 @@ TEST_F (TarnvelProTest, HostStatesWithEveryNumberOutOfRangePlayBoundedAndFinite)
     EXPECT_LE (grid.getColumnCount(), 3);
     EXPECT_LE (grid.getColumns().size(), 3);
 }
+
+// Offline renders prepare for blocks of up to about a million frames; oversampled, a block is then far
+// longer than the analysers' ring. Whatever the instrument renders feeds both views whole; a block it
+// refuses (over the oversampler's frame bound) stays silent and sizes nothing.
+TEST_F (TarnvelProTest, BlocksOfEveryPreparedSizeRenderFiniteAtEveryFactorWithoutAllocating)
+{
+    auto frame = makeInstance();
+    changeSettings (*frame);
+    auto& overSampler = overSamplerOf (*frame);
+    auto& eq = productOf (*frame).getExtendedModule()->getEq();
+    constexpr double rate = 48000.0;
+
+    // A band of each phase, so that the scene's own buffers and the spectral feed see the blocks too.
+    for (const bool linear : { false, true })
+    {
+        auto* band = eq.getScene().addBand (nullptr, (int) (linear ? BandType::lowShelf : BandType::peak), 0.5, 0.4);
+        band->getLinearPhaseParameter().setValue (linear ? 1.0 : 0.0, nullptr, {}, true);
+    }
+
+    for (int ratio = 0; ratio <= 6; ++ratio)
+    {
+        overSampler.ratio.setValue (ratio, nullptr, {}, true);
+
+        for (const int blockSize : { 1, 1100, 8192, 65537, 100000, 1048576 })
+        {
+            frame->setRateAndBufferSizeDetails (rate, blockSize);
+            frame->prepareToPlay (rate, blockSize);
+            const int factor = overSampler.getFactor();
+            const bool rendered = MultiOverSampler::fitsFrameBound (blockSize, factor);
+            SCOPED_TRACE (juce::String (blockSize) + " frames at x" + juce::String (factor));
+
+            // Long blocks cost time in every pass CI makes: one of them shows as much as three, and the
+            // ring's count carries over, so each case starts at another slot.
+            const int numBlocks = (juce::int64) blockSize * factor > 65536 ? 1 : 3;
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            std::size_t allocations = 0;
+            bool finite = true;
+            float peak = 0.0f;
+            const auto preBefore = eq.getPreView().getAnalyser().getFramesWritten();
+            const auto postBefore = eq.getPostView().getAnalyser().getFramesWritten();
+
+            for (int block = 0; block < numBlocks; ++block)
+            {
+                // The needle swept by at most 64 events a block: the host's buffer inserts each in order.
+                midi.clear();
+                const int step = juce::jmax (64, blockSize / 64);
+
+                if (block == 0)
+                    midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 100), 0);
+
+                for (int i = 0; i < blockSize; i += step)
+                    midi.addEvent (juce::MidiMessage::controllerEvent (1, 16, (block * 4 + i / step) % 128), i);
+
+                buffer.clear();
+                {
+                    const vrakt::test::ScopedAllocationCounter counter;
+                    frame->processBlock (buffer, midi);
+                    allocations += counter.getCount();
+                }
+
+                for (int c = 0; c < 2; ++c)
+                {
+                    const auto magnitude = buffer.getMagnitude (c, 0, blockSize);
+                    finite = finite && std::isfinite (magnitude);
+                    peak = juce::jmax (peak, magnitude);
+                }
+            }
+
+            EXPECT_EQ (allocations, 0u);
+            EXPECT_TRUE (finite);
+            EXPECT_LE (peak, 4.0f);
+
+            if (! rendered)
+                EXPECT_EQ (peak, 0.0f);
+
+            const juce::int64 fed = rendered ? (juce::int64) numBlocks * blockSize * factor : 0;
+            EXPECT_EQ (eq.getPreView().getAnalyser().getFramesWritten() - preBefore, fed);
+            EXPECT_EQ (eq.getPostView().getAnalyser().getFramesWritten() - postBefore, fed);
+        }
+    }
+}

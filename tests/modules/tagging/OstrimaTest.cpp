@@ -470,6 +470,7 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
             std::unique_ptr<Ostrima> model;
             watchdog.time ([&]
                            { model = std::make_unique<Ostrima> (file.getFullPathName()); });
+            model->getResults().addViewer();
             settle (*model);
             pumpMessagesUntil ([&]
                                { return ! dialogs.questions.empty(); });
@@ -515,6 +516,27 @@ TEST_F (TaggingTest, FaultedCataloguesStartTellTheirCauseKeepTheirBytesAndNeverH
     }
 }
 
+TEST_F (TaggingTest, InstancesOpeningOneUnchangedCatalogueWalkItsPagesOnce)
+{
+    const auto file = toolCatalogue ("shared.db", catalogueRows);
+    std::vector<std::unique_ptr<Ostrima>> instances;
+    int walks = 0;
+
+    for (int i = 0; i < 4; ++i)
+    {
+        instances.push_back (std::make_unique<Ostrima> (file.getFullPathName()));
+        settle (*instances.back());
+        walks += instances.back()->getIntegrityChecksStarted();
+    }
+
+    EXPECT_EQ (walks, 1);
+
+    // Changed since, it is walked again by the next one that opens it.
+    sqliteTool (file, "INSERT INTO tags (name,col,sort) VALUES ('later',0,9)");
+    instances.push_back (std::make_unique<Ostrima> (file.getFullPathName()));
+    EXPECT_EQ (instances.back()->getIntegrityChecksStarted(), 1);
+}
+
 TEST_F (TaggingTest, RefusalsOfOneCauseAreToldOnceUntilAWriteLandsAndEachIsLogged)
 {
     const auto file = toolCatalogue ("contended.db", catalogueRows);
@@ -539,8 +561,12 @@ TEST_F (TaggingTest, RefusalsOfOneCauseAreToldOnceUntilAWriteLandsAndEachIsLogge
     EXPECT_TRUE (dialogs.questions[0].message.contains ("another program holds the catalogue; edits resume when it lets go")) << dialogs.questions[0].message;
     int logged = 0;
 
-    for (auto& line : log.lines)
-        logged += line.contains ("did not take") ? 1 : 0;
+    {
+        const juce::ScopedLock sl (log.lock);
+
+        for (auto& line : log.lines)
+            logged += line.contains ("did not take") ? 1 : 0;
+    }
 
     EXPECT_EQ (logged, 4);
 

@@ -56,6 +56,7 @@ protected:
         catalogue = toolCatalogue ("r.db", rows);
         model = std::make_unique<Ostrima> (catalogue.getFullPathName());
         model->addFileType (new TaggedWAVFile(), &handler);
+        model->getResults().addViewer(); // as the browser's list does
         settle();
     }
 
@@ -432,4 +433,56 @@ TEST_F (ResultsTest, ConcurrentSearchesWhileRowsStreamKeepOnlyTheNewestRows)
         ASSERT_EQ (item->getId() % 2, 1) << "a row of an older search at " << r;
         EXPECT_EQ (item->getTagIds().size(), item->getId() % 3 == 0 ? 2 : 1);
     }
+}
+
+namespace
+{
+int numThreadsOfThisProcess()
+{
+    return juce::File ("/proc/self/task").getNumberOfChildFiles (juce::File::findDirectories);
+}
+} // namespace
+
+TEST_F (ResultsTest, InstancesNoListShowsHoldNoRowsAndOnceIdleNoCatalogueThread)
+{
+    const auto idleThreads = [&] (int expected)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 10 * CatalogueReader::idleEndMs;
+
+        while (numThreadsOfThisProcess() > expected && juce::Time::getMillisecondCounter() < end)
+            pumpMessagesUntil ([] { return false; }, 20);
+
+        return numThreadsOfThisProcess();
+    };
+
+    model.reset();
+    const int baseline = numThreadsOfThisProcess();
+    std::vector<std::unique_ptr<Ostrima>> instances;
+
+    for (int i = 0; i < 8; ++i)
+    {
+        instances.push_back (std::make_unique<Ostrima> (catalogue.getFullPathName()));
+        instances.back()->getGrid().getQuality().setValue (0.1, nullptr, {}, true); // a restored filter
+    }
+
+    for (auto& instance : instances)
+        vrakt::test::settle (*instance);
+
+    EXPECT_EQ (idleThreads (baseline), baseline);
+
+    for (auto& instance : instances)
+    {
+        EXPECT_EQ (instance->getResults().getNumRows(), 0);
+        EXPECT_FALSE (instance->getResults().isSearching());
+    }
+
+    // The first list to show them gets the search that was put off, with the filter as it is now.
+    auto& shown = *instances.front();
+    shown.getResults().addViewer();
+    vrakt::test::settle (shown);
+    EXPECT_EQ (shown.getResults().getNumRows(), 4);
+    shown.getResults().removeViewer();
+
+    instances.clear();
+    EXPECT_EQ (idleThreads (baseline), baseline);
 }

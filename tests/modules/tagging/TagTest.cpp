@@ -19,6 +19,7 @@ protected:
                                    "INSERT INTO tags (id,name,col,sort) VALUES (1,'kick',0,0), (2,'loop',0,1), (3,'pad',1,0);"
                                    "INSERT INTO tags_files VALUES (1,1);");
         model = std::make_unique<Ostrima> (catalogue.getFullPathName());
+        model->getResults().addViewer(); // as the browser's list does
         settle();
     }
 

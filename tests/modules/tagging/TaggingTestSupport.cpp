@@ -69,6 +69,8 @@ CapturingLogger::~CapturingLogger()
 
 bool CapturingLogger::mentions (const juce::String& text) const
 {
+    const juce::ScopedLock sl (lock);
+
     for (auto& line : lines)
         if (line.contains (text))
             return true;

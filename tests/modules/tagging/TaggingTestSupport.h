@@ -25,10 +25,17 @@ public:
     CapturingLogger();
     ~CapturingLogger() override;
 
-    void logMessage (const juce::String& message) override { lines.add (message); }
+    /** Workers log too, beside the message thread. */
+    void logMessage (const juce::String& message) override
+    {
+        const juce::ScopedLock sl (lock);
+        lines.add (message);
+    }
+
     bool mentions (const juce::String& text) const;
 
     juce::StringArray lines;
+    juce::CriticalSection lock;
 
 private:
     juce::Logger* previous;

@@ -176,26 +176,26 @@ TEST_F (LoopViewsTest, OnlyTheLabelBarTakesClicksAtTheTopForTheFirstRegionAtTheB
 
 TEST_F (LoopViewsTest, TheLabelShowsOnlyWhereTheBarIsWiderThanBothHandles)
 {
-    const auto whitePixels = [] (RegionGUI& r)
+    const auto inkPixels = [] (RegionGUI& r)
     {
         const auto image = paintInto (r);
         int count = 0;
 
         for (int y = 0; y < RegionGUI::barHeight; ++y)
             for (int x = 0; x < image.getWidth(); ++x)
-                if (image.getPixelAt (x, y).getBrightness() > 0.9f)
+                if (image.getPixelAt (x, y).getAlpha() > 200 && image.getPixelAt (x, y).getBrightness() < 0.4f)
                     ++count;
 
         return count;
     };
 
     auto& regionView = *view.getRegionView (0);
-    EXPECT_GT (whitePixels (regionView), 10) << "the name in the bar";
+    EXPECT_GT (inkPixels (regionView), 10) << "the name in the bar";
 
     region.setStartAndLength (false, 0.2f, 20.0f / viewWidth);
     pumpPendingMessages();
     ASSERT_EQ (regionView.getWidth(), 20);
-    EXPECT_EQ (whitePixels (regionView), 0) << "no wider than its two handles";
+    EXPECT_EQ (inkPixels (regionView), 0) << "no wider than its two handles";
 }
 
 TEST_F (LoopViewsTest, EveryReleaseLeavesOneUndoStepThatRestoresThePosition)

@@ -229,6 +229,9 @@ TEST_F (PresetListGUITest, ASavedPresetListsInTheMenu)
     ASSERT_EQ (dialogs.questions.size(), 2u);
     EXPECT_EQ (dialogs.questions[1].kind, "menu");
     EXPECT_TRUE (dialogs.questions[1].menuItems.contains ("mine"));
+    ASSERT_EQ (dialogs.menuPlaces.size(), 1u);
+    EXPECT_EQ (dialogs.menuPlaces[0].first, &shown.getPresetNameButton()) << "opens under its box";
+    EXPECT_EQ (dialogs.menuPlaces[0].second, shown.getPresetNameButton().getWidth());
 }
 
 TEST_F (PresetListGUITest, SnapshotsShowOldestFirstInTheStripAndNewestFirstInTheMenu)

@@ -1,6 +1,7 @@
 #include "tests/framework/gui/GuiTestSupport.h"
 
 #include "framework/gui/frame/VraktFrameGUI.h"
+#include "support/HeadlessChild.h"
 #include "support/MessageLoopFixture.h"
 #include "support/TempMakerFolders.h"
 
@@ -53,6 +54,16 @@ protected:
             delete editor;
 
         return std::unique_ptr<VraktFrameGUI> (frameEditor);
+    }
+
+    /** The editor of a frame whose state stored the size. */
+    std::unique_ptr<VraktFrameGUI> openEditorAtAStoredSizeOf (int width, int height)
+    {
+        juce::XmlElement stored ("PaintedProduct");
+        stored.setAttribute ("guiw", width);
+        stored.setAttribute ("guih", height);
+        frame.setStateFromXml (stored);
+        return openEditor();
     }
 
     vrakt::test::TempMakerFolders folders;
@@ -154,12 +165,7 @@ TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptF
     ASSERT_NE (display, nullptr);
     const auto area = display->userArea;
 
-    juce::XmlElement stored ("PaintedProduct");
-    stored.setAttribute ("guiw", 20000);
-    stored.setAttribute ("guih", 20000);
-    frame.setStateFromXml (stored);
-
-    auto editor = openEditor();
+    auto editor = openEditorAtAStoredSizeOf (20000, 20000);
     ASSERT_NE (editor, nullptr);
     EXPECT_EQ (editor->getWidth(), juce::jmax (area.getWidth(), 900));
     EXPECT_EQ (editor->getHeight(), juce::jmax (area.getHeight(), 556));
@@ -172,6 +178,34 @@ TEST_F (VraktFrameGUITest, AStoredSizeLargerThanTheScreenIsShownWithinItAndKeptF
     editor.reset();
     EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 1000);
     EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 700);
+}
+
+// A render server has no screen: there the editor opens at the stored size itself, and the state
+// keeps it. Run by the test below in a child process without DISPLAY.
+TEST_F (VraktFrameGUITest, HeadlessChildOpensAtTheStoredSize)
+{
+    if (! vrakt::test::isHeadlessChild())
+        GTEST_SKIP() << "only run as the child of the test below";
+
+    ASSERT_EQ (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay(), nullptr);
+    auto editor = openEditorAtAStoredSizeOf (20000, 20000);
+    ASSERT_NE (editor, nullptr);
+    EXPECT_EQ (editor->getWidth(), 20000);
+    EXPECT_EQ (editor->getHeight(), 20000);
+    editor.reset();
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guiw"), 20000);
+    EXPECT_EQ (frame.createStateXml()->getIntAttribute ("guih"), 20000);
+}
+
+TEST_F (VraktFrameGUITest, WithNoDisplayAStoredSizeIsNeitherLimitedNorLost)
+{
+    if (vrakt::test::isHeadlessChild())
+        GTEST_SKIP() << "the parent's part";
+
+    const auto child = vrakt::test::runHeadlessChild ("VraktFrameGUITest.HeadlessChildOpensAtTheStoredSize");
+    ASSERT_TRUE (child.finished) << child.output;
+    EXPECT_EQ (child.exitCode, 0u) << child.output;
+    EXPECT_TRUE (child.output.contains ("[  PASSED  ] 1 test")) << child.output;
 }
 
 TEST_F (VraktFrameGUITest, ComponentsInsideReachTheFrameThroughTheEditor)

@@ -307,3 +307,20 @@ TEST_F (HoverHelpTest, ASliderShowsItsRowInTheBarAndANarrowOnesDoubleClickTypesT
     vrakt::test::pumpPendingMessages();
     EXPECT_NEAR (level.getValue(), 0.7, 1.0e-6) << "the typed value applies";
 }
+
+TEST_F (HoverHelpTest, APlainPartOfADocumentedControlExplainsItselfByTheControlsEntry)
+{
+    // No tooltip client and no id of its own, as a row's label or a search box's field can be.
+    juce::Component part;
+    part.setBounds (120, 120, 40, 40);
+    view().panel.addAndMakeVisible (part);
+
+    moveOver (part);
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([this]
+                                                 { return barText() == "What the panel does."; }))
+        << barText();
+
+    // Outside every documented control a plain component still changes nothing.
+    moveOver (silent());
+    EXPECT_FALSE (editor->HelpRenderer::isTimerRunning());
+}

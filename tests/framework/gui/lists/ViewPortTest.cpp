@@ -215,6 +215,35 @@ TEST_F (ViewPortTest, TheNavigatorJumpsDragsAndWheels)
     EXPECT_NEAR (v.getScrollY(), before + 0.1, 1.0e-6);
 }
 
+// The miniature is taken when the content's size or rows change; a scroll only moves the thumb.
+TEST_F (ViewPortTest, TheNavigatorsMiniatureIsTakenPerContentChangeNotPerScroll)
+{
+    auto& v = makeView (600, { 0, 0, 200, 424 });
+    auto& navigator = v.getVerticalBar().getNavigator();
+    ASSERT_TRUE (navigator.getSnapshot().isValid());
+    const auto* taken = navigator.getSnapshot().getPixelData();
+
+    for (const double position : { 0.25, 0.5, 0.9 })
+    {
+        v.setScrollY (position);
+        pumpPendingMessages();
+    }
+
+    EXPECT_EQ (navigator.getSnapshot().getPixelData(), taken);
+    EXPECT_EQ (navigator.getVisibleRect().getY(), std::trunc (376.0 / 600.0 * std::trunc ((600 - 424) * 0.9)));
+
+    v.getContent()->setSize (v.getContent()->getWidth(), 800);
+    pumpPendingMessages();
+    EXPECT_NE (navigator.getSnapshot().getPixelData(), taken);
+    EXPECT_EQ (navigator.getSnapshot().getHeight(), navigator.getHeight()) << "taken at the size it is shown";
+
+    taken = navigator.getSnapshot().getPixelData();
+    v.getContent()->addAndMakeVisible (new juce::Component());
+    pumpPendingMessages();
+    EXPECT_NE (navigator.getSnapshot().getPixelData(), taken) << "a row added";
+    delete v.getContent()->getChildComponent (0);
+}
+
 TEST_F (ViewPortTest, ANavigatorClickAtThreeQuartersGivesThreeQuarters)
 {
     auto& v = makeView (600, { 0, 0, 200, 448 });

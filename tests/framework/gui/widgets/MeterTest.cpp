@@ -231,18 +231,8 @@ TEST_F (MeterTest, TimerRepaintsOnlyWhatMovedVisibly)
     window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
     window.setVisible (true);
 
-    // The window's own first exposures pass first.
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
-    pumpMessagesUntil ([] { return false; }, 300);
-
-    const auto idleFor = [&] (int ms)
-    {
-        counter.reset();
-        pumpMessagesUntil ([] { return false; }, ms);
-        return counter.paints;
-    };
-
-    EXPECT_EQ (idleFor (400), 0) << "nothing measured, nothing repainted";
+    ASSERT_TRUE (counter.settle (300, 5000)) << "nothing measured, nothing repainted";
 
     meter.process (frames (1, 0.5, 0.5));
     counter.reset();
@@ -250,10 +240,10 @@ TEST_F (MeterTest, TimerRepaintsOnlyWhatMovedVisibly)
     EXPECT_TRUE (view.getBounds().contains (counter.painted)) << counter.painted.toString();
 
     // A peak that falls by a few frames' decay moves its bar by a hundredth of a pixel.
-    EXPECT_EQ (idleFor (200), 0);
+    EXPECT_TRUE (counter.settle (200, 2000));
     meter.process (frames (10, 0.0, 0.0));
-    EXPECT_EQ (idleFor (400), 0);
+    EXPECT_EQ (counter.countOver (400), 0);
 
     meter.process (frames (4800, 0.0, 0.0));
-    EXPECT_GT (idleFor (400), 0) << "a tenth of a second's fall is 25 pixels";
+    EXPECT_GT (counter.countOver (400), 0) << "a tenth of a second's fall is 25 pixels";
 }

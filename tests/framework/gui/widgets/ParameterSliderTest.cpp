@@ -436,3 +436,30 @@ TEST_F (ParameterSliderTest, WithoutAnyParameterNothingHappens)
     linked.setValueOfLinkedParameters (1.0);
     linked.endChangeOfLinkedParameters ({});
 }
+
+TEST (ParameterSliderText, AValueTooLongForItsColumnIsShortenedWithItsUnitBeforeTheUnitGoes)
+{
+    const juce::Font font (12.0f);
+    const auto widthOf = [&font] (const char* text)
+    { return font.getStringWidthFloat (text); };
+
+    struct Case
+    {
+        const char* text;
+        float width;
+        const char* expected;
+    };
+
+    const Case cases[] = {
+        { "606.50hz", widthOf ("606.50 Hz"), "606.50 Hz" },
+        { "606.50hz", widthOf ("606 Hz"), "606 Hz" },
+        { "8933.10hz", widthOf ("8.9 kHz"), "8.9 kHz" },
+        { "-10.18db", widthOf ("-10.2 dB"), "-10.2 dB" },
+        { "-10.18db", widthOf ("-10"), "-10" },
+        { "1.00", widthOf ("1.0"), "1.0" },
+        { "peak", 1.0f, "peak" },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (ParameterSlider::fitValueText (c.text, font, c.width), c.expected) << c.text << " in " << c.width;
+}

@@ -68,6 +68,14 @@ TEST_F (StereoAnalyzerReferenceUITest, TheMasterRowOffersTheOtherAnalysersAndATi
     // A dismissed menu changes nothing.
     mouse->click (masterRow->getAddButton());
     EXPECT_EQ (entryNames(), juce::StringArray ({ "one" }));
+
+    // Alone in its registry, the row still answers its click: with a line that says why nothing is offered.
+    registry.removeAnalyser (analysers[1].get());
+    registry.removeAnalyser (analysers[2].get());
+    dialogs.menuAnswers = { -1 };
+    mouse->click (masterRow->getAddButton());
+    EXPECT_EQ (dialogs.questions.back().menuItems, juce::StringArray ({ "no other instance" }));
+    EXPECT_EQ (entryNames(), juce::StringArray ({ "one" }));
 }
 
 TEST_F (StereoAnalyzerReferenceUITest, AChoiceStandsForTheAnalyserItShowedAndOneThatLeftIsNotAdded)

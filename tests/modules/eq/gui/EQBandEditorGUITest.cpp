@@ -30,7 +30,7 @@ protected:
 
     ParameterSlider& slider (const char* name) { return *editorComp->findSlider (name); }
 
-    void dragUp (ParameterSlider& s, int pixels) { mouse->drag (s, { 10, 24 }, { 10, 24 - pixels }, Mouse::left); }
+    void dragUp (ParameterSlider& s, int pixels) { mouse->drag (s, { 10, s.getHeight() / 2 }, { 10, s.getHeight() / 2 - pixels }, Mouse::left); }
 
     EQSceneBand *own = nullptr, *second = nullptr, *other = nullptr;
     std::unique_ptr<EQBandEditorGUI> editorComp;
@@ -44,7 +44,7 @@ TEST_F (EQBandEditorGUITest, ColumnsFollowTheWidth)
         int width, column, label;
     };
 
-    for (const Case c : { Case { 900, 50, 108 }, Case { 500, 25, 8 }, Case { 400, 19, 0 } })
+    for (const Case c : { Case { 900, 50, 108 }, Case { 1200, 69, 180 } })
     {
         auto& e = open (own, c.width);
         const int h = 48;
@@ -69,6 +69,23 @@ TEST_F (EQBandEditorGUITest, ColumnsFollowTheWidth)
 
         if (c.width == 900)
             EXPECT_EQ (e.getDeleteButton().getRight(), 900);
+    }
+
+    // Columns narrower than high: the name and three values above, wide enough to read, the dynamics below.
+    for (const int width : { 500, 400, 280 })
+    {
+        auto& e = open (own, width);
+        SCOPED_TRACE (width);
+        const int r = 24, valueWidth = juce::jmin ((width - 6 * r) / 5, 4 * r);
+
+        EXPECT_EQ (e.getNameLabel().getBounds(), juce::Rectangle<int> (2 * r, 0, width - 6 * r - 3 * valueWidth, r));
+        EXPECT_EQ (slider ("freq").getBounds(), juce::Rectangle<int> (e.getNameLabel().getRight(), 0, valueWidth, r));
+        EXPECT_EQ (e.getDeleteButton().getBounds(), juce::Rectangle<int> (width - r, 0, r, r));
+        EXPECT_EQ (slider ("threshold").getBounds(), juce::Rectangle<int> (0, r, width / 7, r));
+        EXPECT_EQ (slider ("range").getRight(), width);
+
+        for (auto* name : { "freq", "gain", "Q" })
+            EXPECT_GT (slider (name).getWidth(), slider (name).getHeight()) << name << " reads across";
     }
 
     EXPECT_EQ (editorComp->getComponentID(), "SelectBandEditor");

@@ -5,6 +5,7 @@
 #include "modules/eq/gui/EQBandFills.h"
 #include "modules/eq/gui/EQBandGraph.h"
 #include "modules/eq/gui/EQBandGraphDotPane.h"
+#include "modules/eq/gui/EQGraphicEditors.h"
 
 using namespace vrakt::test;
 
@@ -137,6 +138,56 @@ struct Stack
     EQBandGraph graph;
     EQBandGraphDotPane dots;
 };
+/** Stands in for the window over a layer: collects what the layer asks to have repainted, and paints
+    the layer's children as the window would. */
+struct RepaintRecorder final : public juce::CachedComponentImage
+{
+    explicit RepaintRecorder (juce::Component& c)
+        : owner (c)
+    {
+    }
+
+    void paint (juce::Graphics& g) override
+    {
+        for (auto* child : owner.getChildren())
+        {
+            const juce::Graphics::ScopedSaveState saved (g);
+            g.setOrigin (child->getPosition());
+            child->paintEntireComponent (g, false);
+        }
+    }
+
+    bool invalidateAll() override { return invalidate (owner.getLocalBounds()); }
+
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        asked.add (area);
+        return true;
+    }
+
+    void releaseResources() override {}
+
+    juce::Component& owner;
+    juce::RectangleList<int> asked;
+};
+
+/** Pixels whose channels differ by more than the tolerance: a line kept at its drawn place while it
+    moves by less than a 16th of a pixel shades the pixels at its rim up to 16 levels apart. */
+int differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    int n = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const auto far = [tolerance] (juce::uint8 u, juce::uint8 v) { return std::abs ((int) u - (int) v) > tolerance; };
+            const bool d = far (p.getRed(), q.getRed()) || far (p.getGreen(), q.getGreen()) || far (p.getBlue(), q.getBlue()) || far (p.getAlpha(), q.getAlpha());
+            n += d ? 1 : 0;
+        }
+
+    return n;
+}
 } // namespace
 
 TEST_F (EQBandGraphTest, AllLineReadsTheMagnitudeASineMeetsThroughTheScene)
@@ -296,4 +347,59 @@ TEST_F (EQBandGraphTest, FillsByAudibilityChannelAndDynamics)
     for (int k = 0; k < stack.fills.getNumFills(); ++k)
         EXPECT_EQ (stack.fills.getFill (k)->isRefreshing(), stack.fills.getFill (k)->getBand() == dynamic)
             << "only a dynamic band's fill repaints on the analyser's timer";
+}
+
+// A band moved on the graph repaints the region of its fill and the columns where the summed line
+// moved, and the one buffered layer then holds what a fresh paint of the whole graph draws.
+TEST_F (EQBandGraphTest, AMovedBandRepaintsItsRegionAndTheLayerMatchesAFreshPaint)
+{
+    addFixtureBands();
+    auto* narrow = addPeak (*eq, "narrow");
+    narrow->getWidthParameter().setValue (narrow->getWidthParameter().getValueFromText (narrow->getWidthParameter(), "8"), nullptr, {}, true);
+    pumpPendingMessages();
+
+    juce::Component window;
+    auto* recorder = new RepaintRecorder (window);
+    window.setCachedComponentImage (recorder);
+    EQGraphicEditors layer (eq.get());
+    window.addAndMakeVisible (layer);
+    window.setSize (width, height);
+    layer.setBounds (window.getLocalBounds());
+    // On screen, so that moved handles repaint where they were.
+    window.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    window.setVisible (true);
+    pumpPendingMessages();
+
+    const auto paintAsked = [&] (juce::Image& image)
+    {
+        juce::Graphics g (image);
+        g.reduceClipRegion (recorder->asked);
+        g.fillAll (juce::Colours::black);
+        window.paintEntireComponent (g, true);
+        recorder->asked.clear();
+    };
+
+    juce::Image shown (juce::Image::ARGB, width, height, true);
+    recorder->asked = juce::RectangleList<int> (window.getLocalBounds());
+    paintAsked (shown);
+
+    for (const char* hz : { "3000", "3300", "2900" })
+    {
+        SCOPED_TRACE (hz);
+        auto& f = narrow->getFrequencyParameter();
+        f.setValue (f.getValueFromText (f, hz), nullptr, {}, true);
+        pumpPendingMessages();
+        EXPECT_FALSE (recorder->asked.isEmpty());
+        EXPECT_GT (recorder->asked.getBounds().getX(), width / 4) << "the bands below 1 kHz stay as drawn: " << recorder->asked.getBounds().toString();
+        paintAsked (shown);
+
+        EQGraphicEditors fresh (eq.get());
+        fresh.setBounds (0, 0, width, height);
+        juce::Image whole (juce::Image::ARGB, width, height, true);
+        juce::Graphics g (whole);
+        g.fillAll (juce::Colours::black);
+        fresh.paintEntireComponent (g, true);
+        EXPECT_EQ (differingPixels (shown, whole, 20), 0);
+        saveCapture (shown, "EQBandGraph_moved");
+    }
 }

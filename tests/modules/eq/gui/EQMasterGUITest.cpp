@@ -298,16 +298,7 @@ TEST_F (EQMasterGUITest, ConcurrentCurveLayerRepaintsOnlyWhileItsCurvesMove)
 
     // No new spectrum: the curves release onto the last one and the peak line holds; then nothing
     // moves and nothing is painted.
-    bool settled = false;
-
-    for (int turn = 0; turn < 40 && ! settled; ++turn)
-    {
-        counter.reset();
-        pumpMessagesUntil ([] { return false; }, 300);
-        settled = counter.paints == 0;
-    }
-
-    EXPECT_TRUE (settled) << counter.painted.toString();
+    EXPECT_TRUE (counter.settle (300, 12000)) << counter.painted.toString();
 }
 
 TEST_F (EQMasterGUITest, CurveLayerTimerFollowsTheRefreshRate)

@@ -315,8 +315,66 @@ TEST_F (EQScenesGUITest, AnIdleWindowPaintsNothing)
     counter.setBounds (editor->getLocalBounds());
 
     ASSERT_TRUE (pumpMessagesUntil ([&] { return counter.paints > 0; }));
-    pumpMessagesUntil ([] { return false; }, 1000);
-    counter.reset();
-    pumpMessagesUntil ([] { return false; }, 2000);
-    EXPECT_EQ (counter.paints, 0) << counter.painted.toString();
+    ASSERT_TRUE (counter.settle (700, 5000));
+    EXPECT_EQ (counter.countOver (2000), 0) << counter.painted.toString();
+}
+
+// A host restores states while the window is open: its own, another instance's with bands and
+// references more, one with fewer. Each read deletes the references the window's rows, curves and sets
+// show; the window must let go of them, in every round, and close cleanly afterwards.
+TEST_F (EQScenesGUITest, StatesReadWhileTheWindowIsOpenLeaveItNothingDeletedToCall)
+{
+    open();
+    auto& children = *eqA->getChildren();
+
+    const auto stateOf = [] (EQScenes& eq)
+    {
+        juce::XmlElement holder ("holder");
+        eq.writeXmlElement (holder, 0);
+        return holder;
+    };
+
+    const auto own = stateOf (*eqA);
+
+    addPeak (*eqB, "more");
+    addPeak (*eqB, "still more");
+    auto other = stateOf (*eqB);
+
+    for (auto* list : other.getChildByName ("eqscenes")->getChildWithTagNameIterator ("audioitemlist"))
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* reference = list->createNewChildElement ("eqscenesinstancereference");
+            reference->setAttribute ("type", "eqscenesinstancereference");
+            reference->setAttribute ("id", juce::Uuid().toString());
+        }
+
+    auto fewer = own;
+    auto* fewerEq = fewer.getChildByName ("eqscenes");
+    fewerEq->deleteAllChildElementsWithTagName ("audioitemlist");
+    fewerEq->deleteAllChildElementsWithTagName ("eqscene");
+
+    for (int round = 0; round < 2; ++round)
+    {
+        for (const auto* state : std::initializer_list<const juce::XmlElement*> { &own, &other, &fewer, &own })
+        {
+            // Shown everywhere it can be: the analyser and curve sets and the list selection.
+            auto* shown = children.getOrAddOwnerReference();
+            children.getSelectionSet().addToSelection (shown);
+            children.getFocusSet().addToSelection (shown);
+            pumpPendingMessages();
+
+            eqA->readXmlElement (*state, 0, nullptr);
+            pumpPendingMessages();
+
+            for (auto* set : { &children.getSelectionSet(), &children.getFocusSet() })
+                for (auto* r : set->getItemArray())
+                    EXPECT_GE (children.indexOf (r), 0) << "a set holds a deleted reference";
+
+            paintInto (*window);
+        }
+    }
+
+    window.reset();
+    toolbar.reset();
+    pumpPendingMessages();
 }

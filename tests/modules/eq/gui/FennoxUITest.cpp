@@ -7,6 +7,7 @@
 #include "modules/eq/gui/EQEditorLayer.h"
 #include "modules/eq/gui/FennoxIOUI.h"
 #include "support/MessageLoopFixture.h"
+#include "support/PaintCounter.h"
 #include "support/Watchdog.h"
 
 #include <atomic>
@@ -254,3 +255,31 @@ TEST_F (FennoxIOUITest, TheAudioThreadFinishesWhileTheGraphsAndTheListenerLocksA
     EXPECT_EQ (done.load(), 1000);
 }
 } // namespace
+
+// On screen, the curve graphs repaint while new spectra move their curves, and nothing once the
+// signal stopped and the curves settled.
+TEST_F (FennoxIOUITest, GraphsRepaintOnlyWhileTheirCurvesMove)
+{
+    auto editor = openEditor (eq.createEditor(), 600, 300);
+    auto* ui = dynamic_cast<FennoxIOUI*> (editor.get());
+    ASSERT_NE (ui, nullptr);
+    vrakt::test::PaintCounter counter;
+    ui->addAndMakeVisible (counter);
+    counter.setBounds (ui->getGraph().getBounds());
+    ui->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    ui->setVisible (true);
+
+    ASSERT_TRUE (vrakt::test::pumpMessagesUntil ([&] { return counter.paints > 0; }));
+    EXPECT_TRUE (counter.settle (300, 12000)) << "no new spectra: the curves come to rest";
+
+    counter.reset();
+
+    for (int i = 0; i < 10; ++i)
+    {
+        play (4);
+        vrakt::test::pumpMessagesUntil ([] { return false; }, 60);
+    }
+
+    EXPECT_GT (counter.paints, 0) << "new spectra move the curves";
+    ui->removeFromDesktop();
+}

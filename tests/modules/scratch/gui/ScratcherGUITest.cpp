@@ -183,11 +183,11 @@ TEST_F (ScratcherGUITest, APanelOnATwoChannelSampleShowsBothBandsTheNeedleAndThe
     // The region's bar along the top of the wave, with its name inside.
     EXPECT_TRUE (near (image.getPixelAt (520, 26), look.accentColour));
     EXPECT_TRUE (near (image.getPixelAt (450, 26), look.darkColour)) << "left of the region";
-    int white = 0;
+    int ink = 0;
     for (int x = 510; x < 790; ++x)
         for (int y = 24; y < 34; ++y)
-            white += image.getPixelAt (x, y).getBrightness() > 0.9f ? 1 : 0;
-    EXPECT_GT (white, 20) << "\"PlayBackRegion\" on the bar";
+            ink += image.getPixelAt (x, y).getBrightness() < 0.4f ? 1 : 0;
+    EXPECT_GT (ink, 20) << "the region's name in black on the bar";
 }
 
 TEST_F (ScratcherGUITest, LearnRowsNameNotesWithMiddleCInOctaveThreeAndTheirMenuLearnsOrPicks)
@@ -228,7 +228,7 @@ TEST_F (ScratcherGUITest, LearnRowsNameNotesWithMiddleCInOctaveThreeAndTheirMenu
     EXPECT_EQ (items[61], "C3") << "item 61 names note 60";
     EXPECT_EQ (gate.getNumber(), 60);
 
-    EXPECT_TRUE (dialogs.questions[0].tickedItems.isEmpty());
+    EXPECT_EQ (dialogs.questions[0].tickedItems, juce::StringArray ({ items[37] })) << "the number it had, note 36";
     dialogs.menuAnswers = { LearnableControllerUI::learnItem };
     rightClick (panel.getNeedleRow());
     EXPECT_TRUE (engine.controllers.needle.isLearning());
@@ -236,7 +236,8 @@ TEST_F (ScratcherGUITest, LearnRowsNameNotesWithMiddleCInOctaveThreeAndTheirMenu
     dialogs.menuAnswers = { LearnableControllerUI::learnItem };
     rightClick (panel.getNeedleRow());
     ASSERT_EQ (dialogs.questions.size(), 3u);
-    EXPECT_EQ (dialogs.questions[2].tickedItems, juce::StringArray ({ "learn" })) << "ticked while learning";
+    const auto& learning = dialogs.questions[2];
+    EXPECT_EQ (learning.tickedItems.joinIntoString ("|"), "learn|" + learning.menuItems[engine.controllers.needle.getNumber() + 1]) << "ticked while learning, beside its number";
     EXPECT_FALSE (engine.controllers.needle.isLearning());
 
     // The bar shows the last value received.

@@ -10,13 +10,16 @@
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/help/DocTool.h"
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
-#include "framework/gui/widgets/ParameterAnalyzer.h"
+#include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/EQTestSupport.h"
+#include "modules/eq/gui/EQBandEditorGUI.h"
 #include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/TarnvelPro.h"
+#include "modules/scratch/gui/LearnableControllerUI.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
 #include "support/MessageLoopFixture.h"
 #include "support/PaintedText.h"
@@ -107,6 +110,13 @@ protected:
         }
 
         return bands;
+    }
+
+    /** As a click on its handle does: the band editor shows the last band the EQ window selected. */
+    void selectBand (EQSceneBand* band)
+    {
+        eq().getChildren()->getBandReader().getSelection().selectOnly (band);
+        pumpPendingMessages();
     }
 
     Scratcher& scratcher() const { return dynamic_cast<Tarnvel*> (frame.getProduct())->getModule()->getScratcher(); }
@@ -220,12 +230,9 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         return label != nullptr ? label->getText() : juce::String();
     };
 
-    for (auto* selected : bands)
+    // Hovers every documented control that shows, as the pointer meets it, and reads the bar.
+    const auto pointAtEverything = [&] (const juce::String& state)
     {
-        eq().getScene().getSelection().selectOnly (selected);
-        pumpPendingMessages();
-        const auto type = "with a band of type " + juce::String (selected->getCurrentType()) + ": ";
-
         for (auto* c : everyComponent())
         {
             const auto id = c->getComponentID();
@@ -237,7 +244,7 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
             const auto title = docs->getHelpTitle (id), text = docs->getHelpTextForKey (id);
 
             if (title.isEmpty() || text.trim().isEmpty() || (title + text).containsAnyOf ("$") || (title + text).contains ("!!"))
-                faults.addIfNotAlreadyThere (type + id + ": help \"" + title + "\" / \"" + text.trim() + "\"");
+                faults.addIfNotAlreadyThere (state + id + ": help \"" + title + "\" / \"" + text.trim() + "\"");
 
             // What the pointer meets at the control's centre, unless another control covers it there.
             const auto centre = window.getLocalPoint (c, c->getLocalBounds().getCentre());
@@ -257,16 +264,37 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
             if (! vrakt::test::pumpMessagesUntil ([&]
                                                   { return shown().isNotEmpty(); }))
             {
-                faults.add (type + id + ": pointing at it leaves the help bar empty (" + typeid (*hit).name() + ")");
+                faults.add (state + id + ": pointing at it leaves the help bar empty (" + typeid (*hit).name() + ")");
                 continue;
             }
 
             const auto inBar = shown();
 
             if (inBar.contains ("!!") || inBar.contains ("$") || inBar == "...")
-                faults.add (type + id + ": the bar shows \"" + inBar + "\"");
+                faults.add (state + id + ": the bar shows \"" + inBar + "\"");
         }
+    };
+
+    for (auto* selected : bands)
+    {
+        selectBand (selected);
+        const auto type = "with a band of type " + juce::String (selected->getCurrentType()) + ": ";
+
+        // The band editor shows this band: its gain says "res" exactly where the gain is a resonance.
+        auto* bandEditor = find<EQBandEditorGUI>();
+        ASSERT_NE (bandEditor, nullptr);
+        auto* gain = dynamic_cast<ParameterSlider*> (bandEditor->findChildWithID ("BandGain"));
+        ASSERT_NE (gain, nullptr);
+        EXPECT_EQ (gain->getParameter(), &selected->getGainParameter()) << type;
+        EXPECT_EQ (gain->getValueLabel(), selected->isGainResonance() ? "res" : "") << type;
+
+        pointAtEverything (type);
     }
+
+    toolbar().buttonClicked (&toolbar().getSettingsButton());
+    pumpPendingMessages();
+    ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
+    pointAtEverything ("on the settings page: ");
 
     std::cout << "pointed at " << checked << " controls, " << pointedAt.size() << " distinct help keys" << std::endl;
     EXPECT_GT (checked, 100);
@@ -277,6 +305,140 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
     vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-with-bands");
     window.removeFromDesktop();
     window.removeChildComponent (editor.get());
+}
+
+TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInsideTheirParentsAndEveryTextReads)
+{
+    const auto bands = addBandOfEveryType();
+    selectBand (bands[(int) BandType::highPass]);
+    auto& limits = editor->getSizeConstrainer();
+    const auto byDefault = TarnvelPro::getEditorSizeFor (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay());
+
+    const auto isControl = [] (juce::Component& c)
+    {
+        bool clicks = false, childClicks = false;
+        c.getInterceptsMouseClicks (clicks, childClicks);
+        return clicks && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr || dynamic_cast<juce::TextEditor*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<LearnableControllerUI*> (&c) != nullptr);
+    };
+
+    juce::StringArray shownByDefault;
+
+    for (const auto size : { byDefault.getBottomRight(), juce::Point<int> (limits.getMinimumWidth(), limits.getMinimumHeight()) })
+    {
+        editor->setSize (size.x, size.y);
+        pumpPendingMessages();
+        const auto where = juce::String (size.x) + " x " + juce::String (size.y) + ": ";
+        juce::StringArray faults;
+        juce::Array<juce::Component*> controls;
+
+        // What shows: visible up to the editor and not scrolled or clipped out of every ancestor.
+        for (auto* c : everyComponent())
+        {
+            if (c == editor.get() || editor->getHelpBar()->isParentOf (c) || ! isControl (*c) || c->getWidth() <= 0 || c->getHeight() <= 0)
+                continue;
+
+            auto shown = editor->getLocalArea (c, c->getLocalBounds());
+            auto visible = true;
+
+            for (auto* p = c->getParentComponent(); p != nullptr && visible; p = p->getParentComponent())
+            {
+                visible = c->isVisible() && p->isVisible();
+                shown = shown.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
+            }
+
+            if (! visible || shown.isEmpty())
+                continue;
+
+            controls.add (c);
+            auto* parent = c->getParentComponent();
+
+            if (dynamic_cast<juce::Viewport*> (parent->getParentComponent()) == nullptr && ! parent->getLocalBounds().contains (c->getBounds()))
+                faults.add (where + c->getComponentID() + " (" + typeid (*c).name() + ") " + c->getBounds().toString() + " lies outside its parent " + parent->getLocalBounds().toString());
+        }
+
+        // Nothing a user reaches at the default size is gone at the least.
+        juce::StringArray shown;
+
+        for (auto* c : controls)
+            shown.addIfNotAlreadyThere (c->getComponentID());
+
+        if (shownByDefault.isEmpty())
+            shownByDefault = shown;
+
+        for (const auto& id : shownByDefault)
+            if (! shown.contains (id))
+                faults.add (where + id + " no longer shows");
+
+        for (int i = 0; i < controls.size(); ++i)
+        {
+            for (int k = i + 1; k < controls.size(); ++k)
+            {
+                auto *a = controls[i], *b = controls[k];
+
+                if (a->isParentOf (b) || b->isParentOf (a))
+                    continue;
+
+                const auto common = editor->getLocalArea (a, a->getLocalBounds()).getIntersection (editor->getLocalArea (b, b->getLocalBounds()));
+
+                if (! common.isEmpty())
+                    faults.add (where + a->getComponentID() + " (" + typeid (*a).name() + ") overlaps " + b->getComponentID() + " (" + typeid (*b).name() + ") at " + common.toString());
+            }
+        }
+
+        // Disabled controls are veiled on purpose; runs that differ nowhere from the textless
+        // painting are drawn where the measure cannot place them (into a row's own image).
+        juce::RectangleList<int> disabled;
+
+        for (auto* c : everyComponent())
+            if (! c->isEnabled() && c->isVisible())
+                disabled.add (editor->getLocalArea (c, c->getLocalBounds()));
+
+        for (const auto& run : vrakt::test::measurePaintedRuns (*editor))
+        {
+            const auto at = " at " + run.area.toNearestInt().toString();
+
+            if (run.contrast <= 1.0 || disabled.containsRectangle (run.area.toNearestInt()))
+                continue;
+
+            if (run.text.contains ("..."))
+                faults.add (where + "\"" + run.text + "\" is cut" + at);
+
+            if (run.fontHeight < 8.9f)
+                faults.add (where + "\"" + run.text + "\" is " + juce::String (run.fontHeight, 1) + " px high" + at);
+
+            if (run.squeezed)
+                faults.add (where + "\"" + run.text + "\" is squeezed" + at);
+
+            if (run.contrast < 4.5)
+                faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
+        }
+
+        EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
+                                       << faults.joinIntoString ("\n");
+        vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + juce::String (size.x) + "x" + juce::String (size.y));
+    }
+}
+
+TEST_F (TarnvelProEditorTest, AGripResizesTheEditorDownToItsLeastSizeAndNoFurther)
+{
+    auto& limits = editor->getSizeConstrainer();
+    ASSERT_GT (limits.getMinimumWidth(), 0);
+    EXPECT_TRUE (editor->isResizable()) << "hosts may resize it";
+    EXPECT_EQ (editor->getConstrainer(), &limits) << "hosts and the standalone window ask the same limits";
+
+    juce::ResizableCornerComponent* grip = nullptr;
+
+    for (auto* child : editor->getChildren())
+        if (auto* corner = dynamic_cast<juce::ResizableCornerComponent*> (child))
+            grip = corner;
+
+    ASSERT_NE (grip, nullptr);
+    EXPECT_TRUE (grip->isVisible());
+    EXPECT_EQ (grip->getBounds().getBottomRight(), editor->getLocalBounds().getBottomRight()) << "in the corner";
+
+    editor->setBoundsConstrained ({ 0, 0, 400, 300 });
+    EXPECT_EQ (editor->getWidth(), limits.getMinimumWidth());
+    EXPECT_EQ (editor->getHeight(), limits.getMinimumHeight());
 }
 
 TEST_F (TarnvelProEditorTest, AKeyMissingFromTheTranslationsIsFoundWhereTheEditorPaintsIt)

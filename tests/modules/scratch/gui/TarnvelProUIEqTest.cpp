@@ -6,11 +6,11 @@
 #include "framework/frame/VraktStudioFrame.h"
 #include "framework/gui/frame/PresetListGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
+#include "framework/gui/help/DocTool.h"
 #include "framework/gui/layout/ContentSizedComponent.h"
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ToolbarSlider.h"
 #include "modules/analyser/AnalyserReferences.h"
-#include "modules/analyser/StereoAnalyzerClientChannel.h"
 #include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
@@ -184,6 +184,23 @@ protected:
         return nullptr;
     }
 
+    /** The component ids below c that have no help entry, a user pointing at them learns nothing. */
+    static juce::String undocumentedIn (juce::Component& c)
+    {
+        juce::StringArray missing;
+        const std::function<void (juce::Component&)> walk = [&] (juce::Component& at)
+        {
+            if (at.getComponentID().isNotEmpty() && DocTool::getInstance()->getHelpTextForKey (at.getComponentID()).trim().isEmpty())
+                missing.addIfNotAlreadyThere (at.getComponentID());
+
+            for (auto* child : at.getChildren())
+                walk (*child);
+        };
+
+        walk (c);
+        return missing.joinIntoString (", ");
+    }
+
     /** A component is shown when it and its parents are visible and it has room on screen. */
     bool showing (juce::Component& c) const { return c.isShowing() && ! areaOf (c).getIntersection (editor->getLocalBounds()).isEmpty(); }
 
@@ -220,6 +237,18 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
         EXPECT_GT (changedPixels (before, after, areaOf (*part)), areaOf (*part).getWidth()) << part->getComponentID() << " draws";
     }
 
+    // Whole: the EQ takes room from the scratch panel for them, and its graph keeps a height.
+    const auto windowArea = areaOf (*window);
+
+    for (auto* part : { (juce::Component*) &pane, (juce::Component*) &bandList, window->getMasterSection(), (juce::Component*) row })
+        EXPECT_TRUE (windowArea.contains (areaOf (*part))) << part->getComponentID() << " is cut off";
+
+    EXPECT_GE (window->getMasterSection()->getHeight(), 4 * look.iconSize);
+    auto* paneRow = findIn<ReferenceGUI> (pane);
+    ASSERT_NE (paneRow, nullptr) << "the pane lists the EQ's own reference";
+    EXPECT_TRUE (areaOf (pane).contains (areaOf (*paneRow)));
+
+    EXPECT_EQ (undocumentedIn (*window), juce::String());
     EXPECT_TRUE (ownerRow->getReferencesToggle().getButton()->getToggleState());
     EXPECT_TRUE (showing (*row)) << "the toggles stay in reach while the pane shows";
 
@@ -227,6 +256,7 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     auto* bandRow = findIn<EQBandListGUI> (bandList);
     ASSERT_NE (bandRow, nullptr);
     EXPECT_TRUE (showing (*bandRow));
+    EXPECT_TRUE (areaOf (bandList).contains (areaOf (*bandRow))) << areaOf (bandList).toString() << " holds " << areaOf (*bandRow).toString();
 
     auto* bar = findIn<PresetListGUI> (pane);
     ASSERT_NE (bar, nullptr);
@@ -255,8 +285,12 @@ TEST_F (TarnvelProUIEqTest, TheOwnerRowsTogglesShowTheReferencesPaneAndTheBandLi
     shot ("eq-mix-preset-loaded");
 
     click (ownerRow->getReferencesToggle());
+    click (ownerRow->getBandListToggle());
     pumpPendingMessages();
     EXPECT_FALSE (pane.isVisible());
+    EXPECT_FALSE (bandList.isVisible());
+    EXPECT_NEAR ((double) window->getHeight() / dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getColumn().getHeight(), 0.5, 0.05)
+        << "the split comes back once the rows go";
 }
 
 TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherInstancesPostAnalyserIsAddedDrawnAndDeleted)
@@ -276,7 +310,8 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherIn
 
     auto& button = row->getGraphButton();
     LiveMenus menus;
-    menus.answer = [] (juce::PopupMenu& m) { return LiveMenus::idOf (m, "analyser editor"); };
+    menus.answer = [] (juce::PopupMenu& m)
+    { return LiveMenus::idOf (m, "analyser editor"); };
     const auto closed = shot ("analyser-editor-closed");
     click (button);
     pumpPendingMessages();
@@ -287,6 +322,8 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuOpensTheAnalyserEditorWhereTheOtherIn
     EXPECT_TRUE (editor->getLocalBounds().contains (areaOf (*button.getAnalyserBox()))) << "the box fits the editor";
     const auto opened = shot ("analyser-editor-open");
     EXPECT_GT (changedPixels (closed, opened, areaOf (*ui)), areaOf (*ui).getWidth() * 10);
+
+    EXPECT_EQ (undocumentedIn (*button.getAnalyserBox()), juce::String());
 
     // Each view's own row: the "add" button and its switches, over the grid.
     auto& postRows = ui->getReferenceRows();
@@ -392,6 +429,7 @@ TEST_F (TarnvelProUIEqTest, TheAnalyserMenuShowsFourSwitchesPerAnalyserEachToggl
             {
                 auto& slider = dynamic_cast<ToolbarSlider&> (*c);
                 EXPECT_EQ (slider.getHeight(), look.iconSize);
+                EXPECT_TRUE (DocTool::getInstance()->getHelpTitle (slider.getComponentID()).isNotEmpty()) << "help for " << slider.getComponentID();
                 EXPECT_TRUE (stage.getLocalBounds().contains (stage.getLocalArea (&slider, slider.getLocalBounds())));
 
                 for (int i = 0; i < 2; ++i)
@@ -441,8 +479,10 @@ TEST_F (TarnvelProUIEqTest, TheEqRowsPowerAndBandsTogglesReadTheirRealState)
         std::function<bool()> realState;
     };
 
-    for (auto& c : { Case { row->getBypassSlider(), "Power", [&] { return eq.getScene().isPowerOn(); } },
-                     Case { row->getCurveSwitch(), "Bypass bands", [&] { return ! band->isAudible(); } } })
+    for (auto& c : { Case { row->getBypassSlider(), "Power", [&]
+                            { return eq.getScene().isPowerOn(); } },
+                     Case { row->getCurveSwitch(), "Bypass bands", [&]
+                            { return ! band->isAudible(); } } })
     {
         for (int i = 0; i < 3; ++i)
         {
