@@ -26,6 +26,14 @@ public:
     /** Three quarters of the main display's user area, or the frame's default size without a display. */
     static juce::Rectangle<int> getEditorSizeFor (const juce::Displays::Display* display);
 
+    /** The least size at which the editor's layout holds: the browser's search area (its tag grid
+        at the grid's default rows), three result rows and the whole preview strip in its column,
+        and beside it the EQ's reference row: fourteen squares of two icons and its meter an icon wide. */
+    static constexpr int leastEditorWidth = 1066, leastEditorHeight = 668;
+
+    /** The frame editor keeps the editor from shrinking below this. */
+    juce::Rectangle<float> getDefaultEditorBounds() const override { return { 0.0f, 0.0f, (float) leastEditorWidth, (float) leastEditorHeight }; }
+
 private:
     /** The EQ's latency may have changed. */
     void changeListenerCallback (juce::ChangeBroadcaster*) override { oversampledRateChanged (0.0); }

@@ -52,6 +52,8 @@ SimpleStrecher::~SimpleStrecher()
     components.clear();
     layout.clearAllItems();
     bars.clear();
+    laidOutLength = getLength();
+    fillInLayout = false;
 
     for (auto* row : rows)
         row->component->removeComponentListener (this);
@@ -166,6 +168,8 @@ void SimpleStrecher::layoutRows()
     components.clear();
     layout.clearAllItems();
     bars.clear();
+    laidOutLength = getLength();
+    fillInLayout = false;
 
     juce::Array<LayoutRow*> visibleRows;
 
@@ -221,6 +225,7 @@ void SimpleStrecher::layoutRows()
         row->layoutIndex = j;
         components.add (row->component.get());
         const auto d = row->fill ? length - fixedLength : sizeOf (*row);
+        fillInLayout = fillInLayout || row->fill;
         layout.setItemLayout (j++, row->minimum, row->maximum, d);
         total += d;
         previous = row;
@@ -242,7 +247,9 @@ void SimpleStrecher::parentHierarchyChanged()
 
 void SimpleStrecher::resized()
 {
-    if (layoutPending)
+    // The layout manager alone would hand a new length to the last row, fixed or not: the fill
+    // row is the one that takes what the others leave, at every length.
+    if (layoutPending || (restored && fillInLayout && ! resizeSelfToRows && getLength() != laidOutLength))
     {
         layoutPending = false;
         layoutRows();

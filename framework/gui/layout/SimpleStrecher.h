@@ -62,6 +62,8 @@ private:
     juce::OwnedArray<juce::StretchableLayoutResizerBar> bars;
     bool vertical, resizeSelfToRows;
     bool restored = false, layoutPending = false, restoring = false;
+    int laidOutLength = 0;
+    bool fillInLayout = false;
     juce::StretchableLayoutManager layout;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SimpleStrecher)

@@ -81,7 +81,11 @@ private:
     class ItemFollower final : public AudioItemClient
     {
     public:
-        explicit ItemFollower (AudioItemComp& r) : row (r) {}
+        explicit ItemFollower (AudioItemComp& r)
+            : row (r)
+        {
+        }
+
         void audioItemChanged (AudioItem*, VraktHistory*) override {}
         void audioItemDestroyed() override { row.letGoOfContextListener(); }
 

@@ -4,6 +4,7 @@
 #include "framework/gui/look/MappedImage.h"
 
 #include <cmath>
+#include <utility>
 
 GritComp::GritComp (FreqPane* p)
     : pane (p)
@@ -45,14 +46,29 @@ std::unique_ptr<juce::Component> GritComp::createHelpComponent()
     return std::make_unique<InfoBar> (this);
 }
 
+void GritComp::setLabelsDrawnOnTop (bool onTop)
+{
+    if (std::exchange (labelsOnTop, onTop) != onTop)
+        repaint();
+}
+
 void GritComp::paint (juce::Graphics& g)
+{
+    if (isOpaque())
+        g.fillAll (DrommelLook::getInstance()->lightColour);
+
+    paintGrid (g, true, ! labelsOnTop);
+}
+
+void GritComp::paintLabels (juce::Graphics& g)
+{
+    paintGrid (g, false, true);
+}
+
+void GritComp::paintGrid (juce::Graphics& g, bool lines, bool labels)
 {
     auto& look = *DrommelLook::getInstance();
     const int w = getWidth(), h = getHeight();
-
-    if (isOpaque())
-        g.fillAll (look.lightColour);
-
     auto* p = pane.get();
 
     if (p == nullptr)
@@ -61,7 +77,24 @@ void GritComp::paint (juce::Graphics& g)
     // The lines fade with the contrast setting; their labels stay readable against what is behind.
     const auto lineColour = look.dimTextColour.withAlpha ((float) contrast);
     const auto labelColour = isOpaque() ? look.darkColour : look.textColour;
-    g.setFont (g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * 0.75f));
+    const auto font = g.getCurrentFont().withHeight (g.getCurrentFont().getHeight() * 0.75f);
+    g.setFont (font);
+
+    // Drawn over the curves, a label sits on a backing of the graph's own colour, so a band's fill
+    // beneath cannot wash it out.
+    const auto drawLabel = [&] (const juce::String& text, juce::Rectangle<int> box)
+    {
+        if (labelsOnTop)
+        {
+            const auto width = (float) font.getStringWidth (text) + 4.0f;
+            g.setColour (look.darkColour.withAlpha (0.85f));
+            g.fillRoundedRectangle (box.toFloat().withWidth (width).withX ((float) box.getX() - 2.0f)
+                                                 .withSizeKeepingCentre (width, font.getHeight() + 2.0f), 2.0f);
+        }
+
+        g.setColour (labelColour);
+        g.drawText (text, box, juce::Justification::centredLeft, true);
+    };
 
     const double top = p->getTopFrequency();
     const double range = p->getGainRange();
@@ -77,13 +110,18 @@ void GritComp::paint (juce::Graphics& g)
         if (! std::isfinite (x) || x < 0.0 || x > (double) w)
             continue;
 
-        g.setColour (lineColour);
-        g.drawVerticalLine ((int) x, 0.0f, (float) h);
+        if (lines)
+        {
+            g.setColour (lineColour);
+            g.drawVerticalLine ((int) x, 0.0f, (float) h);
+        }
 
-        juce::Graphics::ScopedSaveState turned (g);
-        g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated ((float) x, 5.0f));
-        g.setColour (labelColour);
-        g.drawText (frequencyText ((double) f).dropLastCharacters (2) + " Hz", 0, 0, w, 15, juce::Justification::centredLeft, true);
+        if (labels)
+        {
+            juce::Graphics::ScopedSaveState turned (g);
+            g.addTransform (juce::AffineTransform::rotation (juce::MathConstants<float>::halfPi).translated ((float) x, 5.0f));
+            drawLabel (frequencyText ((double) f).dropLastCharacters (2) + " Hz", { 0, 0, w, 15 });
+        }
     }
 
     const auto third = 0.33333334f;
@@ -91,8 +129,12 @@ void GritComp::paint (juce::Graphics& g)
     for (int k = 5; k >= 0; --k)
     {
         const int y = (int) ((float) h * ((float) k * 0.16666667f));
-        g.setColour (lineColour);
-        g.drawHorizontalLine (y, 0.0f, (float) w);
+
+        if (lines)
+        {
+            g.setColour (lineColour);
+            g.drawHorizontalLine (y, 0.0f, (float) w);
+        }
 
         float value = 0.0f;
         int labelTop = y;
@@ -104,8 +146,8 @@ void GritComp::paint (juce::Graphics& g)
             value = k <= 2 ? (float) ((double) (3 - k) * (double) third * range)
                            : (float) (-(double) (k - 2) * (double) third * range);
 
-        g.setColour (labelColour);
-        g.drawText (juce::String (value, 1) + " dB", 5, labelTop, w, 15, juce::Justification::centredLeft, true);
+        if (labels)
+            drawLabel (juce::String (value, 1) + " dB", { 5, labelTop, w, 15 });
     }
 }
 

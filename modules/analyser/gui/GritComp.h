@@ -25,6 +25,11 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster*) override { repaint(); }
     void paint (juce::Graphics& g) override;
 
+    /** With labels on top, the grid paints its lines only and its owner paints the labels over the
+        curves above it through paintLabels, each on a backing of its own. */
+    void setLabelsDrawnOnTop (bool onTop);
+    void paintLabels (juce::Graphics& g);
+
     /** A new InfoBar for this grid. */
     std::unique_ptr<juce::Component> createHelpComponent() override;
 
@@ -32,8 +37,11 @@ public:
     static juce::String frequencyText (double hz);
 
 private:
+    void paintGrid (juce::Graphics& g, bool lines, bool labels);
+
     juce::WeakReference<FreqPane> pane;
     double contrast = (double) 0.2f;
+    bool labelsOnTop = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (GritComp)
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GritComp)

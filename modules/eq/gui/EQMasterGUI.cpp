@@ -14,6 +14,8 @@ EQMasterGUI::EQMasterGUI (EQScenes* eq)
     analysers = std::make_unique<EQAnalysers> (eq);
     graph = std::make_unique<EQGraphicEditors> (eq);
 
+    // Band fills cover the lower grid: its labels are painted over them.
+    grid->setLabelsDrawnOnTop (true);
     addAndMakeVisible (*grid);
     addAndMakeVisible (*analysers);
     addAndMakeVisible (*graph);
@@ -46,6 +48,12 @@ void EQMasterGUI::paint (juce::Graphics& g)
 
 void EQMasterGUI::paintOverChildren (juce::Graphics& g)
 {
+    {
+        juce::Graphics::ScopedSaveState atGrid (g);
+        g.addTransform (juce::AffineTransform::translation (grid->getPosition().toFloat()));
+        grid->paintLabels (g);
+    }
+
     auto* eq = instance.get();
     auto* children = eq != nullptr ? eq->getChildren() : nullptr;
 

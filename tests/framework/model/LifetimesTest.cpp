@@ -72,7 +72,11 @@ struct ItemRow final : public juce::Component, public AudioItemClient
 /** Records whether it was told of its deletion while still whole, in its list. */
 struct TellingItem final : public TestItem
 {
-    TellingItem (bool& toldInList) : TestItem ("snare"), told (toldInList) {}
+    explicit TellingItem (bool& toldInList)
+        : TestItem ("snare")
+        , told (toldInList)
+    {
+    }
 
     void aboutToBeDeleted() override
     {

@@ -112,6 +112,27 @@ TEST_F (SimpleStrecherTest, RowsComeBackWithTheirSizesAndVisibility)
     EXPECT_EQ (fresh->getNumChildElements(), 3);
 }
 
+TEST_F (SimpleStrecherTest, AtANewLengthTheFillRowTakesWhatTheFixedRowsAndADraggedRowLeave)
+{
+    // A fixed row, a draggable one, the fill row, and a fixed row last: the one the layout
+    // manager alone would stretch.
+    auto stack = makeStack ({ { 50, 50, 50 }, { 20, 300, 60 }, { 20, 1000, -1.0, true }, { 40, 40, 40 } }, "Grow");
+    ASSERT_TRUE (stack->isRestored());
+    drag (*stack->getBar (1), 30);
+    const auto dragged = rowHeight (*stack, 1);
+    ASSERT_GT (dragged, 60);
+
+    for (const auto height : { 700, 300, 400 })
+    {
+        stack->setSize (200, height);
+        EXPECT_EQ (rowHeight (*stack, 0), 50) << height;
+        EXPECT_EQ (rowHeight (*stack, 1), dragged) << height << ": as dragged";
+        EXPECT_EQ (rowHeight (*stack, 3), 40) << height;
+        EXPECT_EQ (rowHeight (*stack, 2), height - 50 - dragged - 40 - 3 * 6) << height;
+        EXPECT_EQ (stack->getRow (3)->component->getBottom(), height) << height;
+    }
+}
+
 TEST_F (SimpleStrecherTest, StoredSizesOutsideTheRowsLimitsAreHeldWithinThem)
 {
     // A fixed row, a row of 20 px to half the length, and the fill row.

@@ -6,6 +6,7 @@
 #include "framework/audiodata/AudioFormatManagerEx.h"
 #include "framework/audiodata/SalvikFileList.h"
 #include "framework/frame/VraktStudioFrame.h"
+#include "framework/gui/audio/LoopGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/model/AudioThreadLocks.h"
@@ -403,4 +404,116 @@ TEST_F (TarnvelProUITest, AClickedRowSoundsThroughTheFramesNextBlocksAtThePlayer
     EXPECT_NEAR (peak, expected, 0.1f * expected) << "the tone at the player's " << catalogue().getPlayer().getVolume().getValue() << " dB";
     EXPECT_EQ (allocations, 0u);
     frame.releaseResources();
+}
+
+namespace
+{
+/** Where the layout fails at the present size: visible siblings that overlap, and visible children
+    reaching outside their parent where no viewport scrolls them, each named with its bounds. */
+juce::StringArray findLayoutFaults (juce::Component& root)
+{
+    juce::StringArray faults;
+    const auto name = [] (juce::Component& c)
+    {
+        const auto id = c.getComponentID().isNotEmpty() ? c.getComponentID() : c.getName();
+        return id + " (" + juce::String (typeid (c).name()) + ") " + c.getBounds().toString();
+    };
+
+    // Layers that fill their parent and overlays the mouse passes through lie over the others on
+    // purpose; markers stand where their positions are, and the search area's clear button takes
+    // the first square of the rating filter by design.
+    const auto isLaidOut = [] (juce::Component& c)
+    {
+        bool clicks = false, childClicks = false;
+        c.getInterceptsMouseClicks (clicks, childClicks);
+        return (clicks || childClicks) && c.getBounds() != c.getParentComponent()->getLocalBounds()
+               && dynamic_cast<LoopGUI*> (c.getParentComponent()) == nullptr && c.getComponentID() != "ClearSearch";
+    };
+
+    std::function<void (juce::Component&)> walk = [&] (juce::Component& parent)
+    {
+        juce::Array<juce::Component*> shown;
+
+        for (auto* c : parent.getChildren())
+            if (c->isVisible() && ! c->getBounds().isEmpty() && dynamic_cast<juce::ResizableBorderComponent*> (c) == nullptr
+                && dynamic_cast<juce::ResizableCornerComponent*> (c) == nullptr)
+                shown.add (c);
+
+        const auto scrolled = parent.findParentComponentOfClass<juce::Viewport>() != nullptr;
+
+        for (int i = 0; i < shown.size(); ++i)
+        {
+            if (! scrolled && ! parent.getLocalBounds().contains (shown[i]->getBounds()))
+                faults.add (name (*shown[i]) + " outside " + name (parent));
+
+            for (int k = i + 1; k < shown.size(); ++k)
+                if (isLaidOut (*shown[i]) && isLaidOut (*shown[k]) && shown[i]->getBounds().intersects (shown[k]->getBounds()))
+                    faults.add (name (*shown[i]) + " overlaps " + name (*shown[k]) + " in " + name (parent));
+
+            walk (*shown[i]);
+        }
+    };
+
+    walk (root);
+    return faults;
+}
+} // namespace
+
+TEST_F (TarnvelProUITest, AtTheLeastAndTheDefaultSizeNothingOverlapsOrLeavesItsParentAndTheResultsShowOverThePlayer)
+{
+    openEditor();
+    Mouse (*editor).click (at (resultRow (0)->getNameLabel()));
+    settle (catalogue());
+    auto* strip = ui().getBrowser().getPreviewStrip();
+    ASSERT_GT (strip->getNumChildComponents(), 0) << "the player shows";
+    auto& list = ui().getBrowser().getResultArea().getList();
+    const auto least = juce::Point<int> (TarnvelPro::leastEditorWidth, TarnvelPro::leastEditorHeight);
+
+    std::vector<juce::Component::SafePointer<juce::Component>> shownBefore;
+
+    // The default on a 1920 x 1200 display, and the least.
+    for (const auto size : { juce::Point<int> (1440, 900), least })
+    {
+        editor->setSize (size.x, size.y);
+        pumpPendingMessages();
+        const auto where = size.toString() + ": ";
+
+        EXPECT_EQ (findLayoutFaults (*editor).joinIntoString ("\n"), "") << where;
+
+        // Whatever shows at the larger size still has room at the least (rows a list made anew aside).
+        juce::StringArray gone;
+
+        for (auto& c : shownBefore)
+            if (c != nullptr && (c->getBounds().isEmpty() || ! c->isShowing()))
+                gone.add (c->getComponentID() + " (" + typeid (*c).name() + ")");
+
+        EXPECT_EQ (gone.joinIntoString (", "), "") << where;
+        shownBefore.clear();
+        std::function<void (juce::Component&)> collect = [&] (juce::Component& parent)
+        {
+            for (auto* c : parent.getChildren())
+                if (c->isShowing() && ! c->getBounds().isEmpty())
+                {
+                    shownBefore.emplace_back (c);
+                    collect (*c);
+                }
+        };
+        collect (*editor);
+        EXPECT_GE (list.getHeight(), 3 * list.getRowHeight()) << where << "a result list three rows high";
+        EXPECT_TRUE (ui().getBrowser().getLocalBounds().contains (strip->getBounds())) << where << "the player whole";
+        EXPECT_EQ (strip->getHeight(), 3 * look.iconSize) << where << "the results, not the player, take the height";
+        EXPECT_TRUE (strip->getChildComponent (0)->isVisible()) << where;
+        saveCapture (paintInto (*editor), "tarnvelpro-layout-" + juce::String (size.x) + "x" + juce::String (size.y));
+    }
+}
+
+TEST_F (TarnvelProUITest, ADragOfTheEditorsCornerStopsAtItsLeastSize)
+{
+    openEditor();
+    editor->setSize (1200, 800);
+    pumpPendingMessages();
+    const auto corner = editor->getLocalBounds().getBottomRight() - juce::Point<int> (2, 2);
+    Mouse (*editor).drag (corner, corner - juce::Point<int> (500, 400), Mouse::left);
+    pumpPendingMessages();
+    EXPECT_EQ (editor->getBounds().getBottomRight(), juce::Point<int> (TarnvelPro::leastEditorWidth, TarnvelPro::leastEditorHeight));
 }
