@@ -1,7 +1,7 @@
 #include "framework/gui/look/MappedImage.h"
 
 #if ! JUCE_WINDOWS
- #include <sys/mman.h>
+#include <sys/mman.h>
 #endif
 
 namespace
@@ -110,8 +110,7 @@ void MappedComponentCache::paint (juce::Graphics& g)
 
     if (image.isNull() || image.getBounds() != imageBounds)
     {
-        image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax (1, imageBounds.getWidth()),
-                             juce::jmax (1, imageBounds.getHeight()), ! opaque, MappedImageType());
+        image = juce::Image (opaque ? juce::Image::RGB : juce::Image::ARGB, juce::jmax (1, imageBounds.getWidth()), juce::jmax (1, imageBounds.getHeight()), ! opaque, MappedImageType());
         validArea.clear();
     }
 
@@ -137,9 +136,7 @@ void MappedComponentCache::paint (juce::Graphics& g)
     validArea = bounds;
 
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
-    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) image.getWidth(),
-                                                                 (float) bounds.getHeight() / (float) image.getHeight()),
-                            false);
+    g.drawImageTransformed (image, juce::AffineTransform::scale ((float) bounds.getWidth() / (float) image.getWidth(), (float) bounds.getHeight() / (float) image.getHeight()), false);
 }
 
 bool MappedComponentCache::invalidateAll()

@@ -3,7 +3,7 @@
 #include "framework/gui/look/MappedImage.h"
 
 #if defined(__GLIBC__)
- #include <malloc.h>
+#include <malloc.h>
 #endif
 
 namespace
