@@ -33,6 +33,10 @@ public:
         advances first, as paint does. */
     virtual void drawCurrent (juce::Graphics& g, int width, int height, const juce::Colour& curveColour) { paint (g, width, height, curveColour); }
 
+    /** A view that drew the curve is going: what only drawing needs, and the next advance or paint
+        makes again, may be given back. */
+    virtual void releaseViewBuffers() {}
+
 protected:
     /** The subclass's on/off switch. */
     std::unique_ptr<Parameter> parameter;

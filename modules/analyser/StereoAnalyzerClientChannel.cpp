@@ -34,6 +34,12 @@ StereoAnalyzerClientChannel::StereoAnalyzerClientChannel (int curveType, StereoA
 
 StereoAnalyzerClientChannel::~StereoAnalyzerClientChannel() = default;
 
+void StereoAnalyzerClientChannel::releaseViewBuffers()
+{
+    if (auto* r = renderer.get())
+        r->releaseBuffers();
+}
+
 void StereoAnalyzerClientChannel::resetPeakHold()
 {
     std::fill (peaks.begin(), peaks.end(), lowestLevel);

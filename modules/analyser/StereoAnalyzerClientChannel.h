@@ -31,6 +31,9 @@ public:
 
     void setColour (juce::Colour newColour) override;
 
+    /** The renderer's analysis; the curve's own ballistics and peak hold stay. */
+    void releaseViewBuffers() override;
+
     /** Column levels, peak hold and both curves in pixels for the drawn size. */
     void buildCurves (int width, int height);
 

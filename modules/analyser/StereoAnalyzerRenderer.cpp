@@ -56,6 +56,14 @@ const juce::AudioBuffer<double>& StereoAnalyzerRenderer::getSpectrum()
     return spectrum;
 }
 
+void StereoAnalyzerRenderer::releaseBuffers()
+{
+    spectrum = juce::AudioBuffer<double>();
+    SSE2Buffer().swapWith (timeFrames);
+    SSE2Buffer().swapWith (spectrumFrames);
+    dirty = true;
+}
+
 void StereoAnalyzerRenderer::analyse (StereoAnalyzer& source, int order)
 {
     const int n = 1 << order;

@@ -26,6 +26,10 @@ public:
         has no channels; with the analyser or the settings gone it is cleared. */
     const juce::AudioBuffer<double>& getSpectrum();
 
+    /** Gives the analysis buffers back while no view draws from them; the next getSpectrum analyses
+        anew from the analyser's frames. */
+    void releaseBuffers();
+
 private:
     void analyse (StereoAnalyzer& source, int order);
 

@@ -82,7 +82,8 @@ namespace
 
     void unbuffer (juce::Component& c)
     {
-        c.setBufferedToImage (false);
+        // Any kind of cache, JUCE's own or a mapped one.
+        c.setCachedComponentImage (nullptr);
 
         for (auto* child : c.getChildren())
             unbuffer (*child);

@@ -2,6 +2,7 @@
 
 #include "framework/gui/layout/LayoutSlotProvider.h"
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/MappedImage.h"
 #include "framework/model/Translate.h"
 
 namespace
@@ -205,7 +206,7 @@ void FrameToolbar::toggleSettingsPage()
         settingsPanel = panel;
         panel->setComponentID ("AdvancedSettings");
         product->addToPanel (*panel);
-        panel->setBufferedToImage (true);
+        MappedComponentCache::bufferToImage (*panel);
     }
 
     provider->showModalInSlot (panel, product, "product", juce::BorderSize<int> (10));

@@ -3,6 +3,7 @@
 #include "framework/gui/frame/FrameToolbar.h"
 #include "framework/gui/help/DocTool.h"
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/MappedImage.h"
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/DialogService.h"
@@ -72,7 +73,7 @@ VraktFrameGUI::VraktFrameGUI (VraktFrame* f)
     setResizable (true, true);
 
     setOpaque (true);
-    setBufferedToImage (true);
+    MappedComponentCache::bufferToImage (*this);
 
     auto* product = getProduct();
 

@@ -1,11 +1,12 @@
 #include "framework/gui/look/BevelOverlayComp.h"
 
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/MappedImage.h"
 
 BevelOverlayComp::BevelOverlayComp()
 {
     setInterceptsMouseClicks (false, false);
-    setBufferedToImage (true);
+    MappedComponentCache::bufferToImage (*this);
 }
 
 void BevelOverlayComp::paintOverChildren (juce::Graphics& g)

@@ -41,6 +41,11 @@ AnalyzerReferencesGraph::~AnalyzerReferencesGraph()
         st->refreshRate.removeChangeListener (this);
 
     const juce::ScopedLock sl (lock);
+
+    // The references' renderers stay with the instance; their analysis is only for drawing.
+    for (auto* c : curves)
+        c->releaseViewBuffers();
+
     curves.clear();
 }
 

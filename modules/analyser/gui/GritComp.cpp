@@ -1,6 +1,7 @@
 #include "modules/analyser/gui/GritComp.h"
 
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/MappedImage.h"
 
 #include <cmath>
 #include <utility>
@@ -11,7 +12,7 @@ GritComp::GritComp (FreqPane* p)
     if (p != nullptr)
         p->addChangeListener (this);
 
-    setBufferedToImage (true);
+    MappedComponentCache::bufferToImage (*this);
     setContrast ((double) 0.2f);
 }
 

@@ -1,6 +1,7 @@
 #include "modules/eq/gui/EQGraphicEditors.h"
 
 #include "framework/gui/layout/UIStateComponentManager.h"
+#include "framework/gui/look/MappedImage.h"
 #include "modules/eq/EQScenes.h"
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/gui/EQBandFills.h"
@@ -13,7 +14,7 @@ EQGraphicEditors::EQGraphicEditors (EQScenes* eq)
     setComponentID ("EQGraph");
     // One buffered image for curves, fills and dots: each repaints only the area it changed, and a
     // repaint of the layers beneath blends this one image rather than one per band.
-    setBufferedToImage (true);
+    MappedComponentCache::bufferToImage (*this);
     uiState = std::make_unique<UIStateComponentManager> (this);
 
     if (auto* children = eq != nullptr ? eq->getChildren() : nullptr)

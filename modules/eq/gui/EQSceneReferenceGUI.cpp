@@ -25,8 +25,15 @@ EQSceneReferenceGUI::~EQSceneReferenceGUI()
 {
     stopTimer();
 
+    // The curves outlive this view in the instance; what they keep only for drawing goes with it.
     if (auto* s = source.get())
+    {
         s->removeChangeListener (this);
+
+        for (auto* c : s->getGraphClients())
+            if (c != nullptr)
+                c->releaseViewBuffers();
+    }
 
     if (auto* st = settings.get())
         st->refreshRate.removeChangeListener (this);

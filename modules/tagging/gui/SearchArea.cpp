@@ -1,6 +1,7 @@
 #include "modules/tagging/gui/SearchArea.h"
 
 #include "framework/gui/look/DrommelLook.h"
+#include "framework/gui/look/MappedImage.h"
 #include "modules/tagging/Ostrima.h"
 
 SearchArea::SearchArea (Ostrima* m)
@@ -38,7 +39,7 @@ SearchArea::SearchArea (Ostrima* m)
     clearButton.addListener (this);
 
     qualityFilter.setClickSetsValue (true);
-    setBufferedToImage (true);
+    MappedComponentCache::bufferToImage (*this);
 
     // The type row's height is known before the panel asks how wide the switches need to be.
     typeRow.setSize (0, 2 * r);

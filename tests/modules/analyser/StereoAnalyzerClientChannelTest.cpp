@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <malloc.h>
 
 namespace
 {
@@ -290,4 +291,40 @@ TEST_F (StereoAnalyzerClientChannelTest, OnceSizedTheCurvesAllocateNothing)
     }
 
     EXPECT_EQ (allocations.getCount(), 0u);
+}
+
+TEST_F (StereoAnalyzerClientChannelTest, ViewBuffersGoBackAndTheNextPullAnalysesTheSameFrames)
+{
+    settings.setSampleRate (48000.0);
+    const int n = settings.getFftSize();
+    SSE2Buffer frames (n);
+
+    for (int t = 0; t < n; ++t)
+        frames[t] = TwoLane (0.25 * std::sin (0.05 * t), 0.5 * std::sin (0.2 * t));
+
+    analyser.pushFrames (frames);
+    curve.advance (400, 100);
+    const juce::AudioBuffer<double> analysed (renderer.getSpectrum());
+    const auto held = curve.getHeldSpectrum();
+    ASSERT_EQ (analysed.getNumSamples(), n);
+
+    const auto heapInUse = []
+    {
+        const auto info = mallinfo2();
+        return (double) (info.uordblks + info.hblkhd);
+    };
+    const auto before = heapInUse();
+    curve.releaseViewBuffers();
+
+    // The spectrum of four curves and both work arrays of frames.
+    EXPECT_GE (before - heapInUse(), (double) n * sizeof (double) * (4 + 2 * 2));
+    EXPECT_EQ (curve.getHeldSpectrum(), held);
+
+    const auto& again = renderer.getSpectrum();
+    ASSERT_EQ (again.getNumChannels(), analysed.getNumChannels());
+    ASSERT_EQ (again.getNumSamples(), n);
+
+    for (int c = 0; c < again.getNumChannels(); ++c)
+        for (int k = 0; k < n; ++k)
+            ASSERT_EQ (again.getSample (c, k), analysed.getSample (c, k)) << "curve " << c << ", bin " << k;
 }
