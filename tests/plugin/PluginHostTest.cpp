@@ -1618,8 +1618,8 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     plugin->getStateInformation (saved);
     FrameStateInHostState state (saved);
     ASSERT_NE (state.frame, nullptr) << "the frame's element is found in the host's state";
-    state.frame->setAttribute ("guiw", 1000);
-    state.frame->setAttribute ("guih", 700);
+    state.frame->setAttribute ("guiw", 1100);
+    state.frame->setAttribute ("guih", 720);
     const auto sized = state.toHostState();
     plugin->setStateInformation (sized.getData(), (int) sized.getSize());
 
@@ -1634,8 +1634,8 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
         closeEditor (editor);
         editor.reset (plugin->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        EXPECT_EQ (editor->getWidth(), 1000);
-        EXPECT_EQ (editor->getHeight(), 700);
+        EXPECT_EQ (editor->getWidth(), 1100);
+        EXPECT_EQ (editor->getHeight(), 720);
 
         // Visible before it goes on the desktop, as a host's window shows it: the LV2 host's editor takes
         // the plug-in's view in only when it is showing as its hierarchy changes.
@@ -1668,8 +1668,8 @@ TEST_P (TarnvelProHost, OpensTheFramesOwnEditorAtTheStoredSizeAndKeepsItAfterClo
     plugin->getStateInformation (afterClosing);
     FrameStateInHostState closed (afterClosing);
     ASSERT_NE (closed.frame, nullptr);
-    EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1000);
-    EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 700);
+    EXPECT_EQ (closed.frame->getIntAttribute ("guiw"), 1100);
+    EXPECT_EQ (closed.frame->getIntAttribute ("guih"), 720);
 }
 
 // The browser's search of a large catalogue streams its rows while the editor opens and closes
