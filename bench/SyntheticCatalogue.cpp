@@ -132,6 +132,8 @@ juce::Array<Ostrima::FileEntry> SyntheticCatalogue::makeEntries (int first, int 
 }
 size_t allocatedBytes()
 {
-    return mallinfo2().uordblks;
+    // Large arrays get chunks mapped on their own, which the arenas' count leaves out.
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 } // namespace vrakt::bench

@@ -600,9 +600,7 @@ void Ostrima::importFinished (const ImportJob& job)
     for (int i = 0; i < job.fileIds.size(); ++i)
     {
         const auto& entry = job.entries.getReference (job.entryIndices[i]);
-        auto* item = new TaggedItem (this, job.fileIds[i], entry.type, 0.0, entry.name, entry.path);
-        item->getTagIds().addArray (job.tagIds);
-        results.addItem (item, true);
+        results.addRow (job.fileIds[i], entry.type, 0.0, entry.name, entry.path, job.tagIds);
     }
 
     results.selectAll();
@@ -718,21 +716,31 @@ bool Ostrima::removeTagFromFiles (const juce::Array<int>& fileIds, int tagId)
 
 bool Ostrima::setQuality (const juce::Array<TaggedItem*>& items, double newQuality)
 {
-    if (items.isEmpty() || ! std::isfinite (newQuality))
-        return false;
+    juce::Array<int> ids;
 
-    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?", "the rating of " + describeCount (items.size(), "file"));
+    for (auto* item : items)
+        ids.add (item->getId());
 
-    for (int i = items.size(); --i >= 0;)
-        transaction->addRow ({ newQuality, items.getUnchecked (i)->getId() });
-
-    if (! transaction->commit())
+    if (! writeQuality (ids, newQuality))
         return false;
 
     for (auto* item : items)
         item->setQuality (newQuality);
 
     return true;
+}
+
+bool Ostrima::writeQuality (const juce::Array<int>& fileIds, double newQuality)
+{
+    if (fileIds.isEmpty() || ! std::isfinite (newQuality))
+        return false;
+
+    auto transaction = database->beginTransaction ("UPDATE data SET quality=? WHERE id=?", "the rating of " + describeCount (fileIds.size(), "file"));
+
+    for (int i = fileIds.size(); --i >= 0;)
+        transaction->addRow ({ newQuality, fileIds.getUnchecked (i) });
+
+    return transaction->commit();
 }
 
 void Ostrima::selectionChanged()
@@ -1110,8 +1118,9 @@ void Ostrima::parameterChanged (Parameter* source, juce::UndoManager*)
 {
     if (source == &quality)
     {
-        if (! showingRating)
-            setQuality (results.getSelectedItems(), quality.getValue());
+        // By the rows' ids: a large selection makes no items.
+        if (! showingRating && writeQuality (results.getSelectedIds(), quality.getValue()))
+            results.setQualityOfSelected (quality.getValue());
 
         return;
     }

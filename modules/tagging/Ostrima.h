@@ -187,6 +187,7 @@ private:
     bool importInto (sqlite3* connection, const juce::Array<FileEntry>& entries, juce::Array<int>& fileIds, juce::Array<int>* entryIndices, int rating);
     void importFinished (const ImportJob& job);
     int newRowRating() const;
+    bool writeQuality (const juce::Array<int>& fileIds, double quality);
     void endImporter();
     bool startImport (const juce::StringArray& paths, const juce::Array<FileEntry>& entries, const juce::Array<int>& tagIds);
     static bool linkInto (sqlite3* connection, const juce::Array<int>& fileIds, const juce::Array<int>& tagIds, bool replace);

@@ -42,38 +42,26 @@ void Tag::copyFrom (const Tag& other)
 
 juce::String Tag::getCheckState() const
 {
-    const auto selected = model.getResults().getSelectedItems();
-    int carrying = 0;
+    auto& results = model.getResults();
+    const int selected = results.getSelectedItemSet().getNumSelected();
+    const int carrying = selected > 0 ? results.countSelectedWithTag (id) : 0;
 
-    for (auto* item : selected)
-        if (item->getTagIds().contains (id))
-            ++carrying;
-
-    if (selected.isEmpty() || carrying == 0)
+    if (carrying == 0)
         return "empty";
 
-    return carrying == selected.size() ? "checked" : "semiChecked";
+    return carrying == selected ? "checked" : "semiChecked";
 }
 
 bool Tag::toggleAssignment()
 {
     auto& results = model.getResults();
-    const auto selected = results.getSelectedItems();
-    const bool remove = ! selected.isEmpty() && getCheckState() == "checked";
     const auto fileIds = results.getSelectedIds();
+    const bool remove = ! fileIds.isEmpty() && getCheckState() == "checked";
 
     const bool written = remove ? model.removeTagFromFiles (fileIds, id) : model.addTagToFiles (fileIds, id);
 
     if (written)
-    {
-        for (auto* item : selected)
-        {
-            if (remove)
-                item->getTagIds().removeAllInstancesOf (id);
-            else
-                item->getTagIds().addIfNotAlreadyThere (id);
-        }
-    }
+        results.setTagOfSelected (id, ! remove);
 
     sendChangeMessage();
     return written;

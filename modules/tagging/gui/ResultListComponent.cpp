@@ -48,9 +48,9 @@ int ResultListComponent::findRowOfItem() const
     if (r == nullptr || i == nullptr || boundRow < 0)
         return -1;
 
-    // Results that changed under the row rebind it; until then it is in no row.
-    const juce::ScopedLock sl (r->getLock());
-    return boundRow < r->getNumRows() && r->getItem (boundRow) == i ? boundRow : -1;
+    // Results that changed under the row rebind it; until then it is in no row. Asked without
+    // making the row's item: a new list's row has none until it is bound.
+    return r->getItemIfMade (boundRow) == i ? boundRow : -1;
 }
 
 int ResultListComponent::searchRowOfItem() const
@@ -61,13 +61,7 @@ int ResultListComponent::searchRowOfItem() const
     if (r == nullptr || i == nullptr)
         return -1;
 
-    const juce::ScopedLock sl (r->getLock());
-
-    for (int row = r->getNumRows(); --row >= 0;)
-        if (r->getItem (row) == i)
-            return row;
-
-    return -1;
+    return r->findRowOf (i);
 }
 
 bool ResultListComponent::isInSelectedRow() const

@@ -6,6 +6,7 @@
 #include "framework/model/ModifierKeysSource.h"
 #include "framework/model/VraktHistory.h"
 #include "modules/tagging/Ostrima.h"
+#include "support/ChangeCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -404,6 +405,91 @@ TEST_F (ResultsTest, TheImportShowsItsFilesSelectedAndADroppedFileJoinsTheList)
     settle();
     EXPECT_EQ (listed(), "6:2 3:1,2,3 1:1,2 4:2");
     EXPECT_EQ (results().getCurrentItem()->getId(), 3);
+}
+
+TEST_F (ResultsTest, ARowMakesItsItemOnlyWhenAskedAndThatItemThenAnswersForIt)
+{
+    // Rows are files 6 (loop.wav), 4, 3 (named unlike its path), 2, 1 (kick.wav).
+    ASSERT_EQ (results().getNumRows(), 5);
+    const auto made = [this]
+    {
+        juce::StringArray rows;
+        for (int r = 0; r < results().getNumRows(); ++r)
+            if (results().getItemIfMade (r) != nullptr)
+                rows.add (juce::String (r));
+        return rows.joinIntoString (",");
+    };
+    EXPECT_EQ (made(), "");
+
+    const struct
+    {
+        int row, id;
+        juce::String name, path;
+        double quality;
+        juce::Array<int> tags;
+    } fields[] = {
+        { 2, 3, "it's random.wav", "/x/r.wav", 0.2, { 1, 2, 3 } },
+        { 0, 6, "loop.wav", loop.getFullPathName(), 0.3, { 2 } },
+        { 1, 4, "pad.wav", "/x/pad.wav", -1.0, {} },
+    };
+
+    for (auto& f : fields)
+    {
+        SCOPED_TRACE (f.id);
+        auto* item = results().getItem (f.row);
+        ASSERT_NE (item, nullptr);
+        EXPECT_EQ (results().getItem (f.row), item);
+        EXPECT_TRUE (item->isLoaded());
+        EXPECT_EQ (item->getId(), f.id);
+        EXPECT_EQ (item->getName(), f.name);
+        EXPECT_EQ (item->getContentFile(), f.path);
+        EXPECT_EQ (item->getType(), "WAV file");
+        EXPECT_DOUBLE_EQ (item->getQuality(), f.quality);
+        auto tags = item->getTagIds();
+        tags.sort();
+        EXPECT_EQ (tags, f.tags);
+    }
+
+    EXPECT_EQ (results().getItem (5), nullptr);
+    EXPECT_EQ (made(), "0,1,2");
+
+    // The whole list selected, tagged and rated by its rows: the made items hear of it, the other
+    // rows' items come with it, and nothing more is made on the way.
+    Tag* dry = nullptr;
+    for (auto* t : model->getTags())
+        if (t->getId() == 2)
+            dry = t;
+    ASSERT_NE (dry, nullptr);
+
+    auto* file3 = results().getItem (2);
+    file3->getTagIds().removeAllInstancesOf (2); // the made item, not its row, answers from now on
+    results().clickRow (2, keys (0));
+    EXPECT_EQ (dry->getCheckState(), "empty");
+    results().selectAll();
+    pumpPendingMessages();
+    EXPECT_EQ (dry->getCheckState(), "semiChecked");
+    ASSERT_TRUE (dry->toggleAssignment());
+    EXPECT_EQ (dry->getCheckState(), "checked");
+    EXPECT_TRUE (file3->getTagIds().contains (2));
+
+    ChangeCounter heard (*file3);
+    model->getQuality().setValue (0.7, nullptr, {}, true);
+    pumpPendingMessages();
+    EXPECT_GE (heard.count, 1);
+    EXPECT_EQ (ratings(), "1=0.7 2=0.7 3=0.7 4=0.7 5=0.1 6=0.7");
+    EXPECT_EQ (made(), "0,1,2");
+    EXPECT_EQ (listed(), "6:2 4:2 3:1,2,3 2:1,2 1:1,2");
+    EXPECT_DOUBLE_EQ (results().getItem (3)->getQuality(), 0.7);
+
+    // A search keeping the items keeps their addresses; a cleared list lets them go.
+    juce::WeakReference<TaggedItem> kept (file3);
+    results().requeryKeepingItems ({});
+    settle();
+    EXPECT_EQ (results().getItem (2), file3);
+    results().requery();
+    settle();
+    EXPECT_EQ (kept.get(), nullptr);
+    EXPECT_EQ (made(), "");
 }
 
 TEST_F (ResultsTest, ConcurrentSearchesWhileRowsStreamKeepOnlyTheNewestRows)

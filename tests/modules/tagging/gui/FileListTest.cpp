@@ -97,3 +97,50 @@ TEST_F (FileListTest, AResultsChangeWithoutASelectionScrollsToTheTop)
         EXPECT_EQ (list().getViewport()->getViewPositionY(), row.top < 0 ? bottom : row.top) << row.selected;
     }
 }
+
+TEST_F (FileListTest, OnlyTheRowsShownMakeTheirItemsAlsoWithEveryRowSelectedTaggedAndRated)
+{
+    tool ("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<300) "
+          "INSERT INTO data (name,path,type,quality,deleted) SELECT 'more'||i||'.wav','/none/more'||i||'.wav','WAV file',-1,0 FROM n");
+    auto& results = model->getResults();
+    results.requery();
+    deliver();
+    ASSERT_EQ (results.getNumRows(), 304);
+
+    const auto numMade = [&]
+    {
+        int made = 0;
+        for (int r = 0; r < results.getNumRows(); ++r)
+            made += results.getItemIfMade (r) != nullptr ? 1 : 0;
+        return made;
+    };
+    const auto show = [&]
+    {
+        panel->createComponentSnapshot (panel->getLocalBounds());
+        deliver();
+    };
+
+    show();
+    // At most as many rows as the whole panel's height could show (the list's layout may pass
+    // through larger sizes), far fewer than the list holds.
+    const int screenful = panel->getHeight() / list().getRowHeight() + 1;
+    ASSERT_LT (2 * screenful, 150);
+    EXPECT_GT (numMade(), 0);
+    EXPECT_LE (numMade(), screenful);
+
+    // Scrolled to the end with every row selected, a tag given to all and all rated: the tag cells
+    // paint their check states and the rows at the end bind, and the rows between stay rows.
+    list().scrollToEnsureRowIsOnscreen (303);
+    results.selectAll();
+    ASSERT_TRUE (tag ("tag5")->toggleAssignment());
+    model->getQuality().setValue (0.4, nullptr, {}, true);
+    show();
+
+    EXPECT_EQ (tag ("tag5")->getCheckState(), "checked");
+    EXPECT_EQ (tool ("SELECT count(*) FROM data WHERE quality=0.4"), "304");
+    EXPECT_EQ (tool ("SELECT count(*) FROM tags_files l JOIN tags t ON t.id=l.tag WHERE t.name='tag5'"), "304");
+    EXPECT_LE (numMade(), 2 * screenful);
+    EXPECT_EQ (results.getItemIfMade (150), nullptr);
+    ASSERT_NE (results.getItemIfMade (303), nullptr);
+    EXPECT_DOUBLE_EQ (results.getItemIfMade (303)->getQuality(), 0.4);
+}
