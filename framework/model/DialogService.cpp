@@ -1,9 +1,12 @@
 #include "framework/model/DialogService.h"
 
+#include <limits>
+
 namespace
 {
 thread_local int openHostCalls = 0;
 std::atomic<int> hostCallsOnAnyThread { 0 };
+std::atomic<double> lastHostCallEndedMs { std::numeric_limits<double>::lowest() };
 
 /** Whether a window may be made for the question; when not, it is logged and answered as cancelled. */
 bool mayAsk (const juce::String& what)
@@ -74,8 +77,10 @@ public:
             // and the message loop shows it. A component can only be followed from the message thread.
             juce::Component::SafePointer<juce::Component> near (juce::MessageManager::existsAndIsCurrentThread() ? associatedComponent : nullptr);
 
-            if (! juce::MessageManager::callAsync ([this, icon, title, message, near]
-                                                   { showAfterHostCalls (icon, title, message, near, 0); }))
+            const auto givenUpAt = juce::Time::getMillisecondCounterHiRes() + maximumWaitMs;
+
+            if (! juce::MessageManager::callAsync ([this, icon, title, message, near, givenUpAt]
+                                                   { showAfterHostCalls (icon, title, message, near, givenUpAt); }))
                 juce::Logger::writeToLog ("not shown, no message loop: " + title + ": " + message);
 
             return;
@@ -108,18 +113,23 @@ public:
     }
 
 private:
+    static constexpr double maximumWaitMs = 5000.0;
+
     /** A message that waited for the message loop waits, too, for the host's calls on other threads
         to end (a plug-in's message loop may run beside them), but not for ever. A host's call may make
-        several of ours in a row, so none must be open at two looks in a row. */
-    void showAfterHostCalls (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component::SafePointer<juce::Component> near, int attempts, bool quietBefore = false)
+        several of ours in a row and goes on after each, so none must have been open for a while. The
+        while is read from the clock: a JUCE timer fires early by as long as its thread last slept. */
+    void showAfterHostCalls (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component::SafePointer<juce::Component> near, double givenUpAt)
     {
-        constexpr int retryMs = 20, maximumAttempts = 250;
-        const auto quiet = hostCallsOnAnyThread.load() == 0;
+        constexpr double quietMs = 100.0;
+        constexpr int retryMs = 20;
+        const auto open = hostCallsOnAnyThread.load() != 0;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
 
-        if ((! quiet || ! quietBefore) && attempts < maximumAttempts)
+        if ((open || now - lastHostCallEndedMs.load() < quietMs) && now < givenUpAt)
         {
-            juce::Timer::callAfterDelay (retryMs, [this, icon, title, message, near, attempts, quiet]
-                                         { showAfterHostCalls (icon, title, message, near, attempts + 1, quiet); });
+            juce::Timer::callAfterDelay (retryMs, [this, icon, title, message, near, givenUpAt]
+                                         { showAfterHostCalls (icon, title, message, near, givenUpAt); });
             return;
         }
 
@@ -165,6 +175,8 @@ DialogService::ScopedHostCall::ScopedHostCall() noexcept
 DialogService::ScopedHostCall::~ScopedHostCall()
 {
     --openHostCalls;
+    // Stamped before the count drops, so whoever sees no call open sees when the last one ended.
+    lastHostCallEndedMs = juce::Time::getMillisecondCounterHiRes();
     --hostCallsOnAnyThread;
 }
 
