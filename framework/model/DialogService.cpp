@@ -180,7 +180,6 @@ public:
         text = window.getTextEditorContents ("text");
         return true;
     }
-
 };
 
 std::atomic<DialogService*> replacementService { nullptr };
