@@ -1,9 +1,13 @@
 #include "framework/model/DialogService.h"
 
+#include <limits>
+#include <vector>
+
 namespace
 {
 thread_local int openHostCalls = 0;
 std::atomic<int> hostCallsOnAnyThread { 0 };
+std::atomic<double> lastHostCallEndedMs { std::numeric_limits<double>::lowest() };
 
 /** Whether a window may be made for the question; when not, it is logged and answered as cancelled. */
 bool mayAsk (const juce::String& what)
@@ -17,6 +21,75 @@ bool mayAsk (const juce::String& what)
 
     return false;
 }
+
+/** Messages that wait on the message thread for the host's calls on other threads to end (a
+    plug-in's message loop may run beside them), but not for ever. A host's call may make several of
+    ours in a row and goes on after each, so none must have been open for a while. The while is read
+    from the clock: a JUCE timer fires early by as long as its thread last slept. Deleted with JUCE's
+    other objects at shutdown, so what still waits when a plug-in's library goes is freed with it. */
+class WaitingMessages final : private juce::Timer,
+                              private juce::DeletedAtShutdown
+{
+public:
+    static void add (std::function<void()> show)
+    {
+        JUCE_ASSERT_MESSAGE_THREAD
+
+        if (instance == nullptr)
+            instance = new WaitingMessages();
+
+        instance->waiting.push_back ({ std::move (show), juce::Time::getMillisecondCounterHiRes() + maximumWaitMs });
+
+        if (! instance->isTimerRunning())
+            instance->startTimer (retryMs);
+    }
+
+    ~WaitingMessages() override
+    {
+        stopTimer();
+        instance = nullptr;
+    }
+
+private:
+    static constexpr double quietMs = 100.0, maximumWaitMs = 5000.0;
+    static constexpr int retryMs = 20;
+
+    struct Waiting
+    {
+        std::function<void()> show;
+        double givenUpAt;
+    };
+
+    void timerCallback() override
+    {
+        const auto open = hostCallsOnAnyThread.load() != 0;
+        const auto now = juce::Time::getMillisecondCounterHiRes();
+        const auto quiet = ! open && now - lastHostCallEndedMs.load() >= quietMs;
+        std::vector<Waiting> due;
+
+        for (auto it = waiting.begin(); it != waiting.end();)
+        {
+            if (quiet || now >= it->givenUpAt)
+            {
+                due.push_back (std::move (*it));
+                it = waiting.erase (it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+
+        if (waiting.empty())
+            stopTimer();
+
+        for (auto& message : due)
+            message.show();
+    }
+
+    std::vector<Waiting> waiting;
+    static inline WaitingMessages* instance = nullptr;
+};
 
 /** Modal JUCE menus, choosers and alert windows. */
 class InteractiveDialogService final : public DialogService
@@ -75,7 +148,8 @@ public:
             juce::Component::SafePointer<juce::Component> near (juce::MessageManager::existsAndIsCurrentThread() ? associatedComponent : nullptr);
 
             if (! juce::MessageManager::callAsync ([this, icon, title, message, near]
-                                                   { showAfterHostCalls (icon, title, message, near, 0); }))
+                                                   { WaitingMessages::add ([this, icon, title, message, near]
+                                                                           { showMessage (icon, title, message, near.getComponent()); }); }))
                 juce::Logger::writeToLog ("not shown, no message loop: " + title + ": " + message);
 
             return;
@@ -105,25 +179,6 @@ public:
 
         text = window.getTextEditorContents ("text");
         return true;
-    }
-
-private:
-    /** A message that waited for the message loop waits, too, for the host's calls on other threads
-        to end (a plug-in's message loop may run beside them), but not for ever. A host's call may make
-        several of ours in a row, so none must be open at two looks in a row. */
-    void showAfterHostCalls (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, juce::Component::SafePointer<juce::Component> near, int attempts, bool quietBefore = false)
-    {
-        constexpr int retryMs = 20, maximumAttempts = 250;
-        const auto quiet = hostCallsOnAnyThread.load() == 0;
-
-        if ((! quiet || ! quietBefore) && attempts < maximumAttempts)
-        {
-            juce::Timer::callAfterDelay (retryMs, [this, icon, title, message, near, attempts, quiet]
-                                         { showAfterHostCalls (icon, title, message, near, attempts + 1, quiet); });
-            return;
-        }
-
-        showMessage (icon, title, message, near.getComponent());
     }
 };
 
@@ -165,6 +220,8 @@ DialogService::ScopedHostCall::ScopedHostCall() noexcept
 DialogService::ScopedHostCall::~ScopedHostCall()
 {
     --openHostCalls;
+    // Stamped before the count drops, so whoever sees no call open sees when the last one ended.
+    lastHostCallEndedMs = juce::Time::getMillisecondCounterHiRes();
     --hostCallsOnAnyThread;
 }
 

@@ -6,13 +6,14 @@
 #include "modules/tagging/Ostrima.h"
 #include "support/AllocationCounter.h"
 #include "support/BrokenMidi.h"
-#include "support/InstrumentDefaultState.h"
 #include "support/HeadlessChild.h"
+#include "support/InstrumentDefaultState.h"
 #include "support/MessageLoopFixture.h"
 #include "support/ScreenCapture.h"
 #include "support/TempMakerFolders.h"
 #include "support/Watchdog.h"
 #include "support/XmlAttributes.h"
+#include "tests/plugin/XEventQueue.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -199,9 +200,10 @@ INSTANTIATE_TEST_SUITE_P (Formats, PluginHost, ::testing::ValuesIn (hostedFormat
 namespace
 {
 /** JUCE's X11 embedding answers a resize of the embedded window by posting a call that holds the
-    embedding component by a raw pointer, so a host that deletes an editor's view with one still queued
-    has it used after it is gone. A careful host lets the embeddings go of their windows first (no
-    further call is posted) and delivers the calls already posted before a view goes. */
+    embedding by a raw pointer, so a host that deletes an editor's view with one still queued has it
+    used after it is gone; and an embedding that hears late that a window was put into it takes that
+    window in again. A careful host delivers what is queued while the embeddings still hold their
+    windows, lets them go (no further call is posted) and delivers again before a view goes. */
 void releaseEmbeddedViews (juce::Component* editor)
 {
     if (editor == nullptr)
@@ -216,14 +218,27 @@ void releaseEmbeddedViews (juce::Component* editor)
             release (*child);
     };
 
+    vrakt::test::deliverQueuedXEvents();
     release (*editor);
-    vrakt::test::pumpPendingMessages();
+    vrakt::test::deliverQueuedXEvents();
 }
 
 void closeEditor (std::unique_ptr<juce::AudioProcessorEditor>& editor)
 {
+    if (editor == nullptr)
+        return;
+
     releaseEmbeddedViews (editor.get());
     editor.reset();
+    vrakt::test::deliverQueuedXEvents();
+}
+
+/** JUCE's LV2 host remakes an open editor's view at every preparation: the view it deletes lets go
+    of its windows first, as when the editor closes. */
+void prepare (juce::AudioPluginInstance& instance, double rate, int blockSize)
+{
+    releaseEmbeddedViews (instance.getActiveEditor());
+    instance.prepareToPlay (rate, blockSize);
 }
 
 /** The events of one block of the scratch gesture: the gate at the start of the block that starts
@@ -242,7 +257,7 @@ void addScratchGesture (juce::MidiBuffer& midi, int block, int blockSize, bool s
     dispatched. */
 std::vector<float> renderScratch (juce::AudioPluginInstance& instance, int numBlocks, int blockSize, double rate, int numChannels, int* latency = nullptr)
 {
-    instance.prepareToPlay (rate, blockSize);
+    prepare (instance, rate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     std::vector<float> heard;
@@ -302,7 +317,7 @@ protected:
         if (auto* bypass = instance.getBypassParameter())
             bypass->setValueNotifyingHost (bypassed ? 1.0f : 0.0f);
 
-        instance.prepareToPlay (rate, blockSize);
+        prepare (instance, rate, blockSize);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
         midi.ensureSize (4096);
@@ -1191,7 +1206,7 @@ namespace
 /** The one-shot of the whole sample, channel 0, from the first block after the preparation at rate. */
 std::vector<double> renderOneShot (juce::AudioPluginInstance& instance, int numSamples, int blockSize, double rate)
 {
-    instance.prepareToPlay (rate, blockSize);
+    prepare (instance, rate, blockSize);
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     std::vector<double> heard;
@@ -1852,21 +1867,31 @@ juce::MemoryBlock namingCatalogue (const juce::MemoryBlock& hostState, const juc
     return state.toHostState();
 }
 
-/** How long the host's call takes, made on a thread of the host's own while the host's message loop
-    runs on (JUCE's VST3 host takes its message-manager lock around the call). */
-double msToSetStateOnAHostThread (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state)
+/** The host's call made on a thread of the host's own while the host's message loop runs on (JUCE's
+    VST3 host takes its message-manager lock around the call): how long it takes, and the windows
+    titled so at the moment it returns, seen from that thread. */
+struct HostCallSeen
 {
-    std::atomic<double> ms { -1.0 };
+    double ms = -1.0;
+    int windowsAtReturn = -1;
+};
+
+HostCallSeen setStateOnAHostThread (juce::AudioPluginInstance& instance, const juce::MemoryBlock& state, const juce::String& title)
+{
+    HostCallSeen seen;
+    std::atomic<bool> returned { false };
     std::thread host ([&]
                       {
                           const auto start = juce::Time::getMillisecondCounterHiRes();
                           instance.setStateInformation (state.getData(), (int) state.getSize());
-                          ms = juce::Time::getMillisecondCounterHiRes() - start; });
+                          seen.ms = juce::Time::getMillisecondCounterHiRes() - start;
+                          seen.windowsAtReturn = countWindowsTitled (title);
+                          returned = true; });
     vrakt::test::pumpMessagesUntil ([&]
-                                    { return ms.load() >= 0.0; },
+                                    { return returned.load(); },
                                     10000);
     host.join();
-    return ms;
+    return seen;
 }
 
 constexpr double allowedExtraMs = 50.0;
@@ -1899,11 +1924,11 @@ TEST_P (TarnvelProHost, AStateNamingAMissingCatalogueReadOnAHostThreadReturnsAtO
     auto plain = std::numeric_limits<double>::max();
 
     for (int i = 0; i < 3; ++i)
-        plain = std::min (plain, msToSetStateOnAHostThread (*plugin, saved));
+        plain = std::min (plain, setStateOnAHostThread (*plugin, saved, "Ostrima").ms);
 
-    const auto telling = msToSetStateOnAHostThread (*plugin, missing);
-    EXPECT_LT (telling, plain + allowedExtraMs) << "the read with nothing to tell took " << plain << " ms";
-    EXPECT_EQ (countWindowsTitled ("Ostrima"), 0) << "no window made during the host's call";
+    const auto telling = setStateOnAHostThread (*plugin, missing, "Ostrima");
+    EXPECT_LT (telling.ms, plain + allowedExtraMs) << "the read with nothing to tell took " << plain << " ms";
+    EXPECT_EQ (telling.windowsAtReturn, 0) << "no window made during the host's call";
 
     EXPECT_TRUE (vrakt::test::pumpMessagesUntil ([]
                                                  { return countWindowsTitled ("Ostrima") == 1; },
