@@ -48,7 +48,10 @@ void ParameterAnalyzer::resized()
 
     if (H <= 2 * s)
     {
-        titleLabel.setBounds (H, 0, 3 * u, H);
+        // A long title takes what it needs of the row, up to half of what the value leaves.
+        const auto& font = getLookAndFeel().getLabelFont (titleLabel);
+        const auto wanted = (int) std::ceil (font.getStringWidthFloat (titleLabel.getText())) + titleLabel.getBorderSize().getLeftAndRight();
+        titleLabel.setBounds (H, 0, juce::jlimit (3 * u, juce::jmax (3 * u, (editor->getX() - H) / 2), wanted), H);
         descriptionLabel.setBounds (titleLabel.getRight(), 0, juce::jmax (0, editor->getX() - titleLabel.getRight()), H);
     }
     else

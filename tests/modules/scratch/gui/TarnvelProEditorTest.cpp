@@ -9,6 +9,7 @@
 #include "framework/gui/frame/SnapshotListGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/help/DocTool.h"
+#include "framework/gui/lists/ViewPort.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
@@ -17,10 +18,16 @@
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/EQTestSupport.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
+#include "modules/eq/gui/EQOwnerRow.h"
+#include "modules/eq/gui/EQScenesGUI.h"
+#include "modules/eq/gui/FennoxIOUI.h"
+#include "modules/eq/gui/GraphButton.h"
+#include "modules/eq/gui/ReferenceGUI.h"
 #include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/LearnableControllerUI.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "modules/scratch/gui/TarnvelProUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/PaintedText.h"
 #include "support/ScreenCapture.h"
@@ -32,6 +39,40 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
+/** Shows each menu for real, where its options place it, and lets the script act on it while it
+    is up; the script's answer is the item chosen. */
+class MenusShownForReal final : public DialogService
+{
+public:
+    MenusShownForReal()
+        : previous (DialogService::setCurrent (this))
+    {
+    }
+    ~MenusShownForReal() override { DialogService::setCurrent (previous); }
+
+    int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        const auto before = modal.getNumModalComponents();
+        menu.showMenuAsync (options);
+        pumpPendingMessages();
+        const auto answer = script != nullptr ? script (menu) : 0;
+        juce::PopupMenu::dismissAllActiveMenus();
+        vrakt::test::pumpMessagesUntil ([&]
+                                        { return modal.getNumModalComponents() == before; });
+        return answer;
+    }
+
+    juce::Array<juce::File> chooseFiles (const FileRequest&) override { return {}; }
+    bool askOkCancel (juce::MessageBoxIconType, const juce::String&, const juce::String&, juce::Component*) override { return false; }
+    void showMessage (juce::MessageBoxIconType, const juce::String&, const juce::String&, juce::Component*) override {}
+
+    std::function<int (juce::PopupMenu&)> script;
+
+private:
+    DialogService* previous;
+};
+
 /** The shipped instrument's editor over the texts the build ships, copied into fresh maker folders. */
 class TarnvelProEditorTest : public vrakt::test::MessageLoopTest
 {
@@ -230,12 +271,15 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         return label != nullptr ? label->getText() : juce::String();
     };
 
-    // Hovers every documented control that shows, as the pointer meets it, and reads the bar.
-    const auto pointAtEverything = [&] (const juce::String& state)
+    // Hovers every documented control that shows in root, as the pointer meets it, and reads the bar.
+    const auto pointAtEverything = [&] (const juce::String& state, juce::Component& root)
     {
         for (auto* c : everyComponent())
         {
             const auto id = c->getComponentID();
+
+            if (c != &root && ! root.isParentOf (c))
+                continue;
 
             // The bar's own contents change nothing there.
             if (id.isEmpty() || c == editor->getHelpBar() || ! c->isShowing() || c->getWidth() <= 2 || c->getHeight() <= 2)
@@ -272,6 +316,8 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
 
             if (inBar.contains ("!!") || inBar.contains ("$") || inBar == "...")
                 faults.add (state + id + ": the bar shows \"" + inBar + "\"");
+            else if (hit == c && (dynamic_cast<HelpCompSource*> (c) != nullptr ? ! inBar.removeCharacters (" ").contains (title.removeCharacters (" ")) : c->getNumChildComponents() == 0 && inBar != text.trim()))
+                faults.add (state + id + ": the bar shows \"" + inBar + "\" for \"" + title + "\"");
         }
     };
 
@@ -288,13 +334,78 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         EXPECT_EQ (gain->getParameter(), &selected->getGainParameter()) << type;
         EXPECT_EQ (gain->getValueLabel(), selected->isGainResonance() ? "res" : "") << type;
 
-        pointAtEverything (type);
+        pointAtEverything (type, *editor);
     }
+
+    // The EQ window's further views, opened as a user opens them.
+    const auto click = [&] (juce::Component& c)
+    {
+        vrakt::test::Mouse mouse (window);
+        mouse.time = time;
+        mouse.click (window.getLocalPoint (&c, c.getLocalBounds().getCentre()));
+        time = mouse.time;
+        pumpPendingMessages();
+    };
+
+    auto& eqWindow = dynamic_cast<EQScenesGUI&> (dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getEqPanel());
+    auto& ownerRow = dynamic_cast<EQOwnerRow&> (*eqWindow.getOwnerRow());
+    click (ownerRow.getReferencesToggle());
+    click (ownerRow.getBandListToggle());
+    ASSERT_TRUE (eqWindow.getReferencesPane()->isShowing());
+    ASSERT_TRUE (eqWindow.getBandListHolder()->isShowing());
+    pointAtEverything ("in the references pane: ", *eqWindow.getReferencesPane());
+
+    // Every band's row, the list scrolled a view's width at a time as its bar's navigator does.
+    auto& bandList = *eqWindow.getBandListHolder();
+    auto* rows = dynamic_cast<ViewPort*> (bandList.getContent());
+    ASSERT_NE (rows, nullptr);
+    const auto hidden = rows->getContent()->getWidth() - rows->getViewExtent();
+
+    for (double at = 0.0;; at += (double) rows->getViewExtent() / juce::jmax (1, hidden))
+    {
+        rows->setScrollPosition (juce::jmin (1.0, at));
+        pumpPendingMessages();
+        pointAtEverything ("in the band list scrolled to " + juce::String (juce::jmin (1.0, at), 2) + ": ", bandList);
+
+        if (at >= 1.0)
+            break;
+    }
+
+    // The analyser menu's rows of switches and settings, in the menu itself, then its editor.
+    auto& graphButton = dynamic_cast<ReferenceGUI&> (ownerRow.getReferenceRow()).getGraphButton();
+    int menuRows = 0;
+    {
+        MenusShownForReal menus;
+        menus.script = [&] (juce::PopupMenu& menu)
+        {
+            for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+                if (auto* item = i.getItem().customComponent.get(); item != nullptr && item->getNumChildComponents() > 0)
+                {
+                    auto* rowView = item->getChildComponent (0);
+                    EXPECT_TRUE (rowView->isShowing()) << "custom item " << i.getItem().itemID;
+                    pointAtEverything ("in the analyser menu: ", *rowView);
+                    ++menuRows;
+                }
+
+            return GraphButton::analyserEditorItem;
+        };
+
+        // A menu is placed on the display its editor is on.
+        window.setTopLeftPosition (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getPosition());
+        click (graphButton);
+        window.setTopLeftPosition (-3000, -3000);
+    }
+    EXPECT_EQ (menuRows, 3) << "input and output switches, analyser settings";
+    ASSERT_NE (graphButton.getAnalyserEditor(), nullptr);
+    pointAtEverything ("in the analyser editor: ", *graphButton.getAnalyserBox());
+    vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-analyser-editor");
+    graphButton.getAnalyserBox()->dismiss();
+    pumpPendingMessages();
 
     toolbar().buttonClicked (&toolbar().getSettingsButton());
     pumpPendingMessages();
     ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
-    pointAtEverything ("on the settings page: ");
+    pointAtEverything ("on the settings page: ", *editor);
 
     std::cout << "pointed at " << checked << " controls, " << pointedAt.size() << " distinct help keys" << std::endl;
     EXPECT_GT (checked, 100);
