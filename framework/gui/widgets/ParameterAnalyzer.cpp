@@ -23,7 +23,11 @@ ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
     auto* docs = DocTool::getInstance();
     const auto key = p->getHelpKey();
     titleLabel.setText (docs->getHelpTitle (key), juce::dontSendNotification);
-    description = p->getExtraText().isNotEmpty() ? p->getExtraText() : docs->getHelpTextForKey (key);
+    description = docs->getHelpTextForKey (key).trim();
+    shortDescription = p->getExtraText();
+
+    if (description.isEmpty())
+        std::swap (description, shortDescription);
 
     addAndMakeVisible (iconButton);
     addAndMakeVisible (titleLabel);
@@ -61,6 +65,9 @@ void ParameterAnalyzer::resized()
         descriptionLabel.setBounds (H, titleLabel.getBottom(), juce::jmax (0, getWidth() - H), H - titleLabel.getBottom());
     }
 
-    const auto textWidth = look.getFontForHeight (0.0f).getStringWidthFloat (description);
-    descriptionLabel.setText (textWidth <= (float) descriptionLabel.getWidth() ? description : juce::String ("..."), juce::dontSendNotification);
+    // The help entry, which names the gesture, where it fits; else the parameter's own short text.
+    const auto fits = [&] (const juce::String& text)
+    { return look.getFontForHeight (0.0f).getStringWidthFloat (text) <= (float) descriptionLabel.getWidth(); };
+    const auto shown = fits (description) ? description : shortDescription.isNotEmpty() && fits (shortDescription) ? shortDescription : juce::String ("...");
+    descriptionLabel.setText (description.isEmpty() ? juce::String() : shown, juce::dontSendNotification);
 }
