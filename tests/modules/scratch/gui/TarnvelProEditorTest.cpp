@@ -432,101 +432,114 @@ TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInside
         return clicks && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr || dynamic_cast<juce::TextEditor*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<LearnableControllerUI*> (&c) != nullptr);
     };
 
-    juce::StringArray shownByDefault;
+    // As it opens, then with the EQ window's references pane and band list shown by their toggles.
+    auto& ownerRow = dynamic_cast<EQOwnerRow&> (*dynamic_cast<EQScenesGUI&> (dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getEqPanel()).getOwnerRow());
 
-    for (const auto size : { byDefault.getBottomRight(), juce::Point<int> (limits.getMinimumWidth(), limits.getMinimumHeight()) })
+    for (const juce::String view : { "", "rows-" })
     {
-        editor->setSize (size.x, size.y);
-        pumpPendingMessages();
-        const auto where = juce::String (size.x) + " x " + juce::String (size.y) + ": ";
-        juce::StringArray faults;
-        juce::Array<juce::Component*> controls;
-
-        // What shows: visible up to the editor and not scrolled or clipped out of every ancestor.
-        for (auto* c : everyComponent())
+        if (view.isNotEmpty())
         {
-            if (c == editor.get() || editor->getHelpBar()->isParentOf (c) || ! isControl (*c) || c->getWidth() <= 0 || c->getHeight() <= 0)
-                continue;
-
-            auto shown = editor->getLocalArea (c, c->getLocalBounds());
-            auto visible = true;
-
-            for (auto* p = c->getParentComponent(); p != nullptr && visible; p = p->getParentComponent())
-            {
-                visible = c->isVisible() && p->isVisible();
-                shown = shown.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
-            }
-
-            if (! visible || shown.isEmpty())
-                continue;
-
-            controls.add (c);
-            auto* parent = c->getParentComponent();
-
-            if (dynamic_cast<juce::Viewport*> (parent->getParentComponent()) == nullptr && ! parent->getLocalBounds().contains (c->getBounds()))
-                faults.add (where + c->getComponentID() + " (" + typeid (*c).name() + ") " + c->getBounds().toString() + " lies outside its parent " + parent->getLocalBounds().toString());
+            ownerRow.getReferencesToggle().getButton()->triggerClick();
+            ownerRow.getBandListToggle().getButton()->triggerClick();
+            pumpPendingMessages();
         }
 
-        // Nothing a user reaches at the default size is gone at the least.
-        juce::StringArray shown;
+        juce::StringArray shownByDefault;
 
-        for (auto* c : controls)
-            shown.addIfNotAlreadyThere (c->getComponentID());
-
-        if (shownByDefault.isEmpty())
-            shownByDefault = shown;
-
-        for (const auto& id : shownByDefault)
-            if (! shown.contains (id))
-                faults.add (where + id + " no longer shows");
-
-        for (int i = 0; i < controls.size(); ++i)
+        for (const auto size : { byDefault.getBottomRight(), juce::Point<int> (limits.getMinimumWidth(), limits.getMinimumHeight()) })
         {
-            for (int k = i + 1; k < controls.size(); ++k)
-            {
-                auto *a = controls[i], *b = controls[k];
+            editor->setSize (size.x, size.y);
+            pumpPendingMessages();
+            const auto where = view + juce::String (size.x) + " x " + juce::String (size.y) + ": ";
+            juce::StringArray faults;
+            juce::Array<juce::Component*> controls;
 
-                if (a->isParentOf (b) || b->isParentOf (a))
+            // What shows: visible up to the editor and not scrolled or clipped out of every ancestor.
+            for (auto* c : everyComponent())
+            {
+                if (c == editor.get() || editor->getHelpBar()->isParentOf (c) || ! isControl (*c) || c->getWidth() <= 0 || c->getHeight() <= 0)
                     continue;
 
-                const auto common = editor->getLocalArea (a, a->getLocalBounds()).getIntersection (editor->getLocalArea (b, b->getLocalBounds()));
+                auto shown = editor->getLocalArea (c, c->getLocalBounds());
+                auto visible = true;
 
-                if (! common.isEmpty())
-                    faults.add (where + a->getComponentID() + " (" + typeid (*a).name() + ") overlaps " + b->getComponentID() + " (" + typeid (*b).name() + ") at " + common.toString());
+                for (auto* p = c->getParentComponent(); p != nullptr && visible; p = p->getParentComponent())
+                {
+                    visible = c->isVisible() && p->isVisible();
+                    shown = shown.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
+                }
+
+                if (! visible || shown.isEmpty())
+                    continue;
+
+                controls.add (c);
+                auto* parent = c->getParentComponent();
+
+                if (dynamic_cast<juce::Viewport*> (parent->getParentComponent()) == nullptr && ! parent->getLocalBounds().contains (c->getBounds()))
+                    faults.add (where + c->getComponentID() + " (" + typeid (*c).name() + ") " + c->getBounds().toString() + " lies outside its parent " + parent->getLocalBounds().toString());
             }
+
+            // Nothing a user reaches at the default size is gone at the least.
+            juce::StringArray shown;
+
+            for (auto* c : controls)
+                shown.addIfNotAlreadyThere (c->getComponentID());
+
+            if (shownByDefault.isEmpty())
+                shownByDefault = shown;
+
+            for (const auto& id : shownByDefault)
+                if (! shown.contains (id))
+                    faults.add (where + id + " no longer shows");
+
+            for (int i = 0; i < controls.size(); ++i)
+            {
+                for (int k = i + 1; k < controls.size(); ++k)
+                {
+                    auto *a = controls[i], *b = controls[k];
+
+                    if (a->isParentOf (b) || b->isParentOf (a))
+                        continue;
+
+                    const auto common = editor->getLocalArea (a, a->getLocalBounds()).getIntersection (editor->getLocalArea (b, b->getLocalBounds()));
+
+                    if (! common.isEmpty())
+                        faults.add (where + a->getComponentID() + " (" + typeid (*a).name() + ") overlaps " + b->getComponentID() + " (" + typeid (*b).name() + ") at " + common.toString());
+                }
+            }
+
+            // Disabled controls are veiled on purpose; runs that differ nowhere from the textless
+            // painting are drawn where the measure cannot place them (into a row's own image).
+            juce::RectangleList<int> disabled;
+
+            for (auto* c : everyComponent())
+                if (! c->isEnabled() && c->isVisible())
+                    disabled.add (editor->getLocalArea (c, c->getLocalBounds()));
+
+            for (const auto& run : vrakt::test::measurePaintedRuns (*editor))
+            {
+                const auto at = " at " + run.area.toNearestInt().toString();
+
+                if (run.contrast <= 1.0 || disabled.containsRectangle (run.area.toNearestInt()))
+                    continue;
+
+                if (run.text.contains ("..."))
+                    faults.add (where + "\"" + run.text + "\" is cut" + at);
+
+                if (run.fontHeight < 8.9f)
+                    faults.add (where + "\"" + run.text + "\" is " + juce::String (run.fontHeight, 1) + " px high" + at);
+
+                if (run.squeezed)
+                    faults.add (where + "\"" + run.text + "\" is squeezed" + at);
+
+                if (run.contrast < 4.5)
+                    faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
+            }
+
+            EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
+                                           << faults.joinIntoString ("\n");
+            vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + view + juce::String (size.x) + "x" + juce::String (size.y));
         }
-
-        // Disabled controls are veiled on purpose; runs that differ nowhere from the textless
-        // painting are drawn where the measure cannot place them (into a row's own image).
-        juce::RectangleList<int> disabled;
-
-        for (auto* c : everyComponent())
-            if (! c->isEnabled() && c->isVisible())
-                disabled.add (editor->getLocalArea (c, c->getLocalBounds()));
-
-        for (const auto& run : vrakt::test::measurePaintedRuns (*editor))
-        {
-            const auto at = " at " + run.area.toNearestInt().toString();
-
-            if (run.contrast <= 1.0 || disabled.containsRectangle (run.area.toNearestInt()))
-                continue;
-
-            if (run.text.contains ("..."))
-                faults.add (where + "\"" + run.text + "\" is cut" + at);
-
-            if (run.fontHeight < 8.9f)
-                faults.add (where + "\"" + run.text + "\" is " + juce::String (run.fontHeight, 1) + " px high" + at);
-
-            if (run.squeezed)
-                faults.add (where + "\"" + run.text + "\" is squeezed" + at);
-
-            if (run.contrast < 4.5)
-                faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
-        }
-
-        EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
-                                       << faults.joinIntoString ("\n");
-        vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + juce::String (size.x) + "x" + juce::String (size.y));
     }
 }
 
