@@ -68,6 +68,7 @@ void ParameterAnalyzer::resized()
     // The help entry, which names the gesture, where it fits; else the parameter's own short text.
     const auto fits = [&] (const juce::String& text)
     { return look.getFontForHeight (0.0f).getStringWidthFloat (text) <= (float) descriptionLabel.getWidth(); };
-    const auto shown = fits (description) ? description : shortDescription.isNotEmpty() && fits (shortDescription) ? shortDescription : juce::String ("...");
+    const auto shown = fits (description) ? description : shortDescription.isNotEmpty() && fits (shortDescription) ? shortDescription
+                                                                                                                   : juce::String ("...");
     descriptionLabel.setText (description.isEmpty() ? juce::String() : shown, juce::dontSendNotification);
 }
