@@ -15,6 +15,7 @@
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
+#include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/EQTestSupport.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
@@ -250,6 +251,19 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
     const auto bands = addBandOfEveryType();
     dynamic_cast<TarnvelPro*> (frame.getProduct())->getHelpDelayParameter().setValue (0.0, nullptr, {}, true);
 
+    // A second instance whose analysers this one's analyser editor offers, both rendering as in a host.
+    VraktStudioFrame otherFrame;
+    new TarnvelPro (&otherFrame);
+    dynamic_cast<TarnvelPro*> (otherFrame.getProduct())->getExtendedModule()->getEq().getFennoxSettings().getInstanceName().setName ("other", false);
+
+    for (auto* instance : { &frame, &otherFrame })
+    {
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        instance->processBlock (block, midi);
+    }
+
     // In a window off the screen, where the real pointer never is, so only the test's moves cross it.
     juce::Component window;
     window.setBounds (editor->getLocalBounds().withPosition (-3000, -3000));
@@ -396,8 +410,29 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         window.setTopLeftPosition (-3000, -3000);
     }
     EXPECT_EQ (menuRows, 3) << "input and output switches, analyser settings";
-    ASSERT_NE (graphButton.getAnalyserEditor(), nullptr);
+    auto* analyserEditor = graphButton.getAnalyserEditor();
+    ASSERT_NE (analyserEditor, nullptr);
     pointAtEverything ("in the analyser editor: ", *graphButton.getAnalyserBox());
+
+    // With another instance's output analyser added by the "add" button, its own row too.
+    {
+        MenusShownForReal menus;
+        menus.script = [] (juce::PopupMenu& menu)
+        {
+            for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+                if (i.getItem().text == "other")
+                    return i.getItem().itemID;
+
+            return 0;
+        };
+        auto* master = dynamic_cast<StereoAnalyzerReference::UI*> (analyserEditor->getReferenceRows().getRow (0));
+        ASSERT_NE (master, nullptr);
+        click (master->getAddButton());
+    }
+    ASSERT_EQ (analyserEditor->getReferenceRows().getNumRows(), 2) << "the other instance's analyser was offered";
+    pointAtEverything ("in the analyser editor with a reference: ", *analyserEditor->getReferenceRows().getRow (1));
+    click (dynamic_cast<StereoAnalyzerReference::UI&> (*analyserEditor->getReferenceRows().getRow (1)).getDeleteButton());
+    EXPECT_EQ (analyserEditor->getReferenceRows().getNumRows(), 1);
     vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-analyser-editor");
     graphButton.getAnalyserBox()->dismiss();
     pumpPendingMessages();
