@@ -75,6 +75,8 @@ EQScenes::EQScenes (bool registerInstance)
     scene.getOutputSaturation().getTypeParameter().setDescription ("output type");
     scene.getInputSaturation().getTypeParameter().setHelpKey ("InputSaturationType");
     scene.getOutputSaturation().getTypeParameter().setHelpKey ("OutputSaturationType");
+    scene.getInputSaturation().getMixParameter().setHelpKey ("InputSaturationMix");
+    scene.getOutputSaturation().getMixParameter().setHelpKey ("OutputSaturationMix");
 
     auto& realtime = getRealtimeOverSampler();
     auto& offline = getOfflineOverSampler();

@@ -23,7 +23,11 @@ ParameterAnalyzer::ParameterAnalyzer (Parameter* p)
     auto* docs = DocTool::getInstance();
     const auto key = p->getHelpKey();
     titleLabel.setText (docs->getHelpTitle (key), juce::dontSendNotification);
-    description = p->getExtraText().isNotEmpty() ? p->getExtraText() : docs->getHelpTextForKey (key);
+    description = docs->getHelpTextForKey (key).trim();
+    shortDescription = p->getExtraText();
+
+    if (description.isEmpty())
+        std::swap (description, shortDescription);
 
     addAndMakeVisible (iconButton);
     addAndMakeVisible (titleLabel);
@@ -48,7 +52,10 @@ void ParameterAnalyzer::resized()
 
     if (H <= 2 * s)
     {
-        titleLabel.setBounds (H, 0, 3 * u, H);
+        // A long title takes what it needs of the row, up to half of what the value leaves.
+        const auto& font = getLookAndFeel().getLabelFont (titleLabel);
+        const auto wanted = (int) std::ceil (font.getStringWidthFloat (titleLabel.getText())) + titleLabel.getBorderSize().getLeftAndRight();
+        titleLabel.setBounds (H, 0, juce::jlimit (3 * u, juce::jmax (3 * u, (editor->getX() - H) / 2), wanted), H);
         descriptionLabel.setBounds (titleLabel.getRight(), 0, juce::jmax (0, editor->getX() - titleLabel.getRight()), H);
     }
     else
@@ -58,6 +65,10 @@ void ParameterAnalyzer::resized()
         descriptionLabel.setBounds (H, titleLabel.getBottom(), juce::jmax (0, getWidth() - H), H - titleLabel.getBottom());
     }
 
-    const auto textWidth = look.getFontForHeight (0.0f).getStringWidthFloat (description);
-    descriptionLabel.setText (textWidth <= (float) descriptionLabel.getWidth() ? description : juce::String ("..."), juce::dontSendNotification);
+    // The help entry, which names the gesture, where it fits; else the parameter's own short text.
+    const auto fits = [&] (const juce::String& text)
+    { return look.getFontForHeight (0.0f).getStringWidthFloat (text) <= (float) descriptionLabel.getWidth(); };
+    const auto shown = fits (description) ? description : shortDescription.isNotEmpty() && fits (shortDescription) ? shortDescription
+                                                                                                                   : juce::String ("...");
+    descriptionLabel.setText (description.isEmpty() ? juce::String() : shown, juce::dontSendNotification);
 }

@@ -6,7 +6,8 @@
 class ParameterSlider;
 
 /** The help row of a parameter that the help bar shows while its slider is hovered: the icon, the
-    help title, the description and a value slider on the right. */
+    help title, the description (its help entry, else its own short text) and a value slider on the
+    right. */
 class ParameterAnalyzer : public juce::Component
 {
 public:
@@ -29,7 +30,7 @@ private:
     juce::Label titleLabel, descriptionLabel;
     juce::WeakReference<Parameter> parameter;
     std::unique_ptr<ParameterSlider> editor;
-    juce::String description;
+    juce::String description, shortDescription;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ParameterAnalyzer)
 };

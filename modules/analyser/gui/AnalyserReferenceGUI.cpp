@@ -9,6 +9,7 @@ AnalyserReferenceGUI::AnalyserReferenceGUI (AnalyserReference* r)
     if (r != nullptr)
         r->addChangeListener (this);
 
+    nameLabel.setComponentID ("AnalyserReferenceName");
     addAndMakeVisible (nameLabel);
     updateEditing();
 }

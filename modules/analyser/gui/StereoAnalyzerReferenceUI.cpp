@@ -13,6 +13,8 @@ StereoAnalyzerReference::UI::UI (StereoAnalyzerReference* r)
 {
     addAndMakeVisible (switcher);
 
+    addButton.setComponentID ("AnalyserReferenceAdd");
+    deleteButton.setComponentID ("AnalyserReferenceDelete");
     auto& button = master ? addButton : deleteButton;
     addAndMakeVisible (button);
     button.addListener (this);

@@ -24,6 +24,8 @@ ReferencesPane::ReferencesPane (EQScenes* eq)
 
     groupSlider = std::make_unique<ToolbarSlider> (0, eq != nullptr ? &eq->getReferenceGroupParameter() : nullptr, juce::String(), true);
     groupSlider->setComponentID ("ReferenceGroup");
+    // A bare number in a box says nothing of what it sets, and a lone "1" is a hairline.
+    groupSlider->setValueLabel ("group");
     addAndMakeVisible (*groupSlider);
 
     listView = std::make_unique<ListCompViewPort> (children != nullptr ? &children->getFamilyReferences() : nullptr, 0);
@@ -62,7 +64,7 @@ void ReferencesPane::resized()
 
     clearButton->setBounds (top.removeFromLeft (r));
     searchBox->setBounds (top.removeFromLeft (getWidth() / 4));
-    groupSlider->setBounds (top.removeFromLeft (r));
+    groupSlider->setBounds (top.removeFromLeft (juce::jmin (3 * r, top.getWidth() / 3)));
     mixPresets->setBounds (top);
     listView->setBounds (area);
 }

@@ -9,18 +9,26 @@
 #include "framework/gui/frame/SnapshotListGUI.h"
 #include "framework/gui/frame/VraktFrameGUI.h"
 #include "framework/gui/help/DocTool.h"
+#include "framework/gui/lists/ViewPort.h"
 #include "framework/gui/look/DrommelLook.h"
 #include "framework/gui/widgets/ParameterAnalyzer.h"
 #include "framework/gui/widgets/ParameterSlider.h"
 #include "framework/model/Translate.h"
 #include "framework/model/VraktHistory.h"
+#include "modules/analyser/gui/StereoAnalyzerReferenceUI.h"
 #include "modules/eq/EQScenesChildren.h"
 #include "modules/eq/EQTestSupport.h"
 #include "modules/eq/gui/EQBandEditorGUI.h"
+#include "modules/eq/gui/EQOwnerRow.h"
+#include "modules/eq/gui/EQScenesGUI.h"
+#include "modules/eq/gui/FennoxIOUI.h"
+#include "modules/eq/gui/GraphButton.h"
+#include "modules/eq/gui/ReferenceGUI.h"
 #include "modules/scratch/ScratcherModuleExtended.h"
 #include "modules/scratch/TarnvelPro.h"
 #include "modules/scratch/gui/LearnableControllerUI.h"
 #include "modules/scratch/gui/ScratchEditorLayer.h"
+#include "modules/scratch/gui/TarnvelProUI.h"
 #include "support/MessageLoopFixture.h"
 #include "support/PaintedText.h"
 #include "support/ScreenCapture.h"
@@ -32,6 +40,40 @@ using vrakt::test::pumpPendingMessages;
 
 namespace
 {
+/** Shows each menu for real, where its options place it, and lets the script act on it while it
+    is up; the script's answer is the item chosen. */
+class MenusShownForReal final : public DialogService
+{
+public:
+    MenusShownForReal()
+        : previous (DialogService::setCurrent (this))
+    {
+    }
+    ~MenusShownForReal() override { DialogService::setCurrent (previous); }
+
+    int showMenu (juce::PopupMenu& menu, const juce::PopupMenu::Options& options) override
+    {
+        auto& modal = *juce::ModalComponentManager::getInstance();
+        const auto before = modal.getNumModalComponents();
+        menu.showMenuAsync (options);
+        pumpPendingMessages();
+        const auto answer = script != nullptr ? script (menu) : 0;
+        juce::PopupMenu::dismissAllActiveMenus();
+        vrakt::test::pumpMessagesUntil ([&]
+                                        { return modal.getNumModalComponents() == before; });
+        return answer;
+    }
+
+    juce::Array<juce::File> chooseFiles (const FileRequest&) override { return {}; }
+    bool askOkCancel (juce::MessageBoxIconType, const juce::String&, const juce::String&, juce::Component*) override { return false; }
+    void showMessage (juce::MessageBoxIconType, const juce::String&, const juce::String&, juce::Component*) override {}
+
+    std::function<int (juce::PopupMenu&)> script;
+
+private:
+    DialogService* previous;
+};
+
 /** The shipped instrument's editor over the texts the build ships, copied into fresh maker folders. */
 class TarnvelProEditorTest : public vrakt::test::MessageLoopTest
 {
@@ -209,6 +251,19 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
     const auto bands = addBandOfEveryType();
     dynamic_cast<TarnvelPro*> (frame.getProduct())->getHelpDelayParameter().setValue (0.0, nullptr, {}, true);
 
+    // A second instance whose analysers this one's analyser editor offers, both rendering as in a host.
+    VraktStudioFrame otherFrame;
+    new TarnvelPro (&otherFrame);
+    dynamic_cast<TarnvelPro*> (otherFrame.getProduct())->getExtendedModule()->getEq().getFennoxSettings().getInstanceName().setName ("other", false);
+
+    for (auto* instance : { &frame, &otherFrame })
+    {
+        instance->prepareToPlay (48000.0, 512);
+        juce::AudioBuffer<float> block (2, 512);
+        juce::MidiBuffer midi;
+        instance->processBlock (block, midi);
+    }
+
     // In a window off the screen, where the real pointer never is, so only the test's moves cross it.
     juce::Component window;
     window.setBounds (editor->getLocalBounds().withPosition (-3000, -3000));
@@ -230,12 +285,15 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         return label != nullptr ? label->getText() : juce::String();
     };
 
-    // Hovers every documented control that shows, as the pointer meets it, and reads the bar.
-    const auto pointAtEverything = [&] (const juce::String& state)
+    // Hovers every documented control that shows in root, as the pointer meets it, and reads the bar.
+    const auto pointAtEverything = [&] (const juce::String& state, juce::Component& root)
     {
         for (auto* c : everyComponent())
         {
             const auto id = c->getComponentID();
+
+            if (c != &root && ! root.isParentOf (c))
+                continue;
 
             // The bar's own contents change nothing there.
             if (id.isEmpty() || c == editor->getHelpBar() || ! c->isShowing() || c->getWidth() <= 2 || c->getHeight() <= 2)
@@ -272,6 +330,8 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
 
             if (inBar.contains ("!!") || inBar.contains ("$") || inBar == "...")
                 faults.add (state + id + ": the bar shows \"" + inBar + "\"");
+            else if (hit == c && (dynamic_cast<HelpCompSource*> (c) != nullptr ? ! inBar.removeCharacters (" ").contains (title.removeCharacters (" ")) : c->getNumChildComponents() == 0 && inBar != text.trim()))
+                faults.add (state + id + ": the bar shows \"" + inBar + "\" for \"" + title + "\"");
         }
     };
 
@@ -288,13 +348,99 @@ TEST_F (TarnvelProEditorTest, PointingAtEveryDocumentedControlWithBandsOfEveryTy
         EXPECT_EQ (gain->getParameter(), &selected->getGainParameter()) << type;
         EXPECT_EQ (gain->getValueLabel(), selected->isGainResonance() ? "res" : "") << type;
 
-        pointAtEverything (type);
+        pointAtEverything (type, *editor);
     }
+
+    // The EQ window's further views, opened as a user opens them.
+    const auto click = [&] (juce::Component& c)
+    {
+        vrakt::test::Mouse mouse (window);
+        mouse.time = time;
+        mouse.click (window.getLocalPoint (&c, c.getLocalBounds().getCentre()));
+        time = mouse.time;
+        pumpPendingMessages();
+    };
+
+    auto& eqWindow = dynamic_cast<EQScenesGUI&> (dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getEqPanel());
+    auto& ownerRow = dynamic_cast<EQOwnerRow&> (*eqWindow.getOwnerRow());
+    click (ownerRow.getReferencesToggle());
+    click (ownerRow.getBandListToggle());
+    ASSERT_TRUE (eqWindow.getReferencesPane()->isShowing());
+    ASSERT_TRUE (eqWindow.getBandListHolder()->isShowing());
+    pointAtEverything ("in the references pane: ", *eqWindow.getReferencesPane());
+
+    // Every band's row, the list scrolled a view's width at a time as its bar's navigator does.
+    auto& bandList = *eqWindow.getBandListHolder();
+    auto* rows = dynamic_cast<ViewPort*> (bandList.getContent());
+    ASSERT_NE (rows, nullptr);
+    const auto hidden = rows->getContent()->getWidth() - rows->getViewExtent();
+
+    for (double at = 0.0;; at += (double) rows->getViewExtent() / juce::jmax (1, hidden))
+    {
+        rows->setScrollPosition (juce::jmin (1.0, at));
+        pumpPendingMessages();
+        pointAtEverything ("in the band list scrolled to " + juce::String (juce::jmin (1.0, at), 2) + ": ", bandList);
+
+        if (at >= 1.0)
+            break;
+    }
+
+    // The analyser menu's rows of switches and settings, in the menu itself, then its editor.
+    auto& graphButton = dynamic_cast<ReferenceGUI&> (ownerRow.getReferenceRow()).getGraphButton();
+    int menuRows = 0;
+    {
+        MenusShownForReal menus;
+        menus.script = [&] (juce::PopupMenu& menu)
+        {
+            for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+                if (auto* item = i.getItem().customComponent.get(); item != nullptr && item->getNumChildComponents() > 0)
+                {
+                    auto* rowView = item->getChildComponent (0);
+                    EXPECT_TRUE (rowView->isShowing()) << "custom item " << i.getItem().itemID;
+                    pointAtEverything ("in the analyser menu: ", *rowView);
+                    ++menuRows;
+                }
+
+            return GraphButton::analyserEditorItem;
+        };
+
+        // A menu is placed on the display its editor is on.
+        window.setTopLeftPosition (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getPosition());
+        click (graphButton);
+        window.setTopLeftPosition (-3000, -3000);
+    }
+    EXPECT_EQ (menuRows, 3) << "input and output switches, analyser settings";
+    auto* analyserEditor = graphButton.getAnalyserEditor();
+    ASSERT_NE (analyserEditor, nullptr);
+    pointAtEverything ("in the analyser editor: ", *graphButton.getAnalyserBox());
+
+    // With another instance's output analyser added by the "add" button, its own row too.
+    {
+        MenusShownForReal menus;
+        menus.script = [] (juce::PopupMenu& menu)
+        {
+            for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+                if (i.getItem().text == "other")
+                    return i.getItem().itemID;
+
+            return 0;
+        };
+        auto* master = dynamic_cast<StereoAnalyzerReference::UI*> (analyserEditor->getReferenceRows().getRow (0));
+        ASSERT_NE (master, nullptr);
+        click (master->getAddButton());
+    }
+    ASSERT_EQ (analyserEditor->getReferenceRows().getNumRows(), 2) << "the other instance's analyser was offered";
+    pointAtEverything ("in the analyser editor with a reference: ", *analyserEditor->getReferenceRows().getRow (1));
+    click (dynamic_cast<StereoAnalyzerReference::UI&> (*analyserEditor->getReferenceRows().getRow (1)).getDeleteButton());
+    EXPECT_EQ (analyserEditor->getReferenceRows().getNumRows(), 1);
+    vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-analyser-editor");
+    graphButton.getAnalyserBox()->dismiss();
+    pumpPendingMessages();
 
     toolbar().buttonClicked (&toolbar().getSettingsButton());
     pumpPendingMessages();
     ASSERT_NE (toolbar().getSettingsPanel(), nullptr);
-    pointAtEverything ("on the settings page: ");
+    pointAtEverything ("on the settings page: ", *editor);
 
     std::cout << "pointed at " << checked << " controls, " << pointedAt.size() << " distinct help keys" << std::endl;
     EXPECT_GT (checked, 100);
@@ -321,101 +467,114 @@ TEST_F (TarnvelProEditorTest, AtTheLeastAndTheDefaultSizeControlsStayApartInside
         return clicks && (dynamic_cast<juce::Button*> (&c) != nullptr || dynamic_cast<juce::Label*> (&c) != nullptr || dynamic_cast<juce::TextEditor*> (&c) != nullptr || dynamic_cast<juce::ComboBox*> (&c) != nullptr || dynamic_cast<LearnableControllerUI*> (&c) != nullptr);
     };
 
-    juce::StringArray shownByDefault;
+    // As it opens, then with the EQ window's references pane and band list shown by their toggles.
+    auto& ownerRow = dynamic_cast<EQOwnerRow&> (*dynamic_cast<EQScenesGUI&> (dynamic_cast<TarnvelProUI&> (*editor->getProductEditor()).getEqPanel()).getOwnerRow());
 
-    for (const auto size : { byDefault.getBottomRight(), juce::Point<int> (limits.getMinimumWidth(), limits.getMinimumHeight()) })
+    for (const juce::String view : { "", "rows-" })
     {
-        editor->setSize (size.x, size.y);
-        pumpPendingMessages();
-        const auto where = juce::String (size.x) + " x " + juce::String (size.y) + ": ";
-        juce::StringArray faults;
-        juce::Array<juce::Component*> controls;
-
-        // What shows: visible up to the editor and not scrolled or clipped out of every ancestor.
-        for (auto* c : everyComponent())
+        if (view.isNotEmpty())
         {
-            if (c == editor.get() || editor->getHelpBar()->isParentOf (c) || ! isControl (*c) || c->getWidth() <= 0 || c->getHeight() <= 0)
-                continue;
-
-            auto shown = editor->getLocalArea (c, c->getLocalBounds());
-            auto visible = true;
-
-            for (auto* p = c->getParentComponent(); p != nullptr && visible; p = p->getParentComponent())
-            {
-                visible = c->isVisible() && p->isVisible();
-                shown = shown.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
-            }
-
-            if (! visible || shown.isEmpty())
-                continue;
-
-            controls.add (c);
-            auto* parent = c->getParentComponent();
-
-            if (dynamic_cast<juce::Viewport*> (parent->getParentComponent()) == nullptr && ! parent->getLocalBounds().contains (c->getBounds()))
-                faults.add (where + c->getComponentID() + " (" + typeid (*c).name() + ") " + c->getBounds().toString() + " lies outside its parent " + parent->getLocalBounds().toString());
+            ownerRow.getReferencesToggle().getButton()->triggerClick();
+            ownerRow.getBandListToggle().getButton()->triggerClick();
+            pumpPendingMessages();
         }
 
-        // Nothing a user reaches at the default size is gone at the least.
-        juce::StringArray shown;
+        juce::StringArray shownByDefault;
 
-        for (auto* c : controls)
-            shown.addIfNotAlreadyThere (c->getComponentID());
-
-        if (shownByDefault.isEmpty())
-            shownByDefault = shown;
-
-        for (const auto& id : shownByDefault)
-            if (! shown.contains (id))
-                faults.add (where + id + " no longer shows");
-
-        for (int i = 0; i < controls.size(); ++i)
+        for (const auto size : { byDefault.getBottomRight(), juce::Point<int> (limits.getMinimumWidth(), limits.getMinimumHeight()) })
         {
-            for (int k = i + 1; k < controls.size(); ++k)
-            {
-                auto *a = controls[i], *b = controls[k];
+            editor->setSize (size.x, size.y);
+            pumpPendingMessages();
+            const auto where = view + juce::String (size.x) + " x " + juce::String (size.y) + ": ";
+            juce::StringArray faults;
+            juce::Array<juce::Component*> controls;
 
-                if (a->isParentOf (b) || b->isParentOf (a))
+            // What shows: visible up to the editor and not scrolled or clipped out of every ancestor.
+            for (auto* c : everyComponent())
+            {
+                if (c == editor.get() || editor->getHelpBar()->isParentOf (c) || ! isControl (*c) || c->getWidth() <= 0 || c->getHeight() <= 0)
                     continue;
 
-                const auto common = editor->getLocalArea (a, a->getLocalBounds()).getIntersection (editor->getLocalArea (b, b->getLocalBounds()));
+                auto shown = editor->getLocalArea (c, c->getLocalBounds());
+                auto visible = true;
 
-                if (! common.isEmpty())
-                    faults.add (where + a->getComponentID() + " (" + typeid (*a).name() + ") overlaps " + b->getComponentID() + " (" + typeid (*b).name() + ") at " + common.toString());
+                for (auto* p = c->getParentComponent(); p != nullptr && visible; p = p->getParentComponent())
+                {
+                    visible = c->isVisible() && p->isVisible();
+                    shown = shown.getIntersection (editor->getLocalArea (p, p->getLocalBounds()));
+                }
+
+                if (! visible || shown.isEmpty())
+                    continue;
+
+                controls.add (c);
+                auto* parent = c->getParentComponent();
+
+                if (dynamic_cast<juce::Viewport*> (parent->getParentComponent()) == nullptr && ! parent->getLocalBounds().contains (c->getBounds()))
+                    faults.add (where + c->getComponentID() + " (" + typeid (*c).name() + ") " + c->getBounds().toString() + " lies outside its parent " + parent->getLocalBounds().toString());
             }
+
+            // Nothing a user reaches at the default size is gone at the least.
+            juce::StringArray shown;
+
+            for (auto* c : controls)
+                shown.addIfNotAlreadyThere (c->getComponentID());
+
+            if (shownByDefault.isEmpty())
+                shownByDefault = shown;
+
+            for (const auto& id : shownByDefault)
+                if (! shown.contains (id))
+                    faults.add (where + id + " no longer shows");
+
+            for (int i = 0; i < controls.size(); ++i)
+            {
+                for (int k = i + 1; k < controls.size(); ++k)
+                {
+                    auto *a = controls[i], *b = controls[k];
+
+                    if (a->isParentOf (b) || b->isParentOf (a))
+                        continue;
+
+                    const auto common = editor->getLocalArea (a, a->getLocalBounds()).getIntersection (editor->getLocalArea (b, b->getLocalBounds()));
+
+                    if (! common.isEmpty())
+                        faults.add (where + a->getComponentID() + " (" + typeid (*a).name() + ") overlaps " + b->getComponentID() + " (" + typeid (*b).name() + ") at " + common.toString());
+                }
+            }
+
+            // Disabled controls are veiled on purpose; runs that differ nowhere from the textless
+            // painting are drawn where the measure cannot place them (into a row's own image).
+            juce::RectangleList<int> disabled;
+
+            for (auto* c : everyComponent())
+                if (! c->isEnabled() && c->isVisible())
+                    disabled.add (editor->getLocalArea (c, c->getLocalBounds()));
+
+            for (const auto& run : vrakt::test::measurePaintedRuns (*editor))
+            {
+                const auto at = " at " + run.area.toNearestInt().toString();
+
+                if (run.contrast <= 1.0 || disabled.containsRectangle (run.area.toNearestInt()))
+                    continue;
+
+                if (run.text.contains ("..."))
+                    faults.add (where + "\"" + run.text + "\" is cut" + at);
+
+                if (run.fontHeight < 8.9f)
+                    faults.add (where + "\"" + run.text + "\" is " + juce::String (run.fontHeight, 1) + " px high" + at);
+
+                if (run.squeezed)
+                    faults.add (where + "\"" + run.text + "\" is squeezed" + at);
+
+                if (run.contrast < 4.5)
+                    faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
+            }
+
+            EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
+                                           << faults.joinIntoString ("\n");
+            vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + view + juce::String (size.x) + "x" + juce::String (size.y));
         }
-
-        // Disabled controls are veiled on purpose; runs that differ nowhere from the textless
-        // painting are drawn where the measure cannot place them (into a row's own image).
-        juce::RectangleList<int> disabled;
-
-        for (auto* c : everyComponent())
-            if (! c->isEnabled() && c->isVisible())
-                disabled.add (editor->getLocalArea (c, c->getLocalBounds()));
-
-        for (const auto& run : vrakt::test::measurePaintedRuns (*editor))
-        {
-            const auto at = " at " + run.area.toNearestInt().toString();
-
-            if (run.contrast <= 1.0 || disabled.containsRectangle (run.area.toNearestInt()))
-                continue;
-
-            if (run.text.contains ("..."))
-                faults.add (where + "\"" + run.text + "\" is cut" + at);
-
-            if (run.fontHeight < 8.9f)
-                faults.add (where + "\"" + run.text + "\" is " + juce::String (run.fontHeight, 1) + " px high" + at);
-
-            if (run.squeezed)
-                faults.add (where + "\"" + run.text + "\" is squeezed" + at);
-
-            if (run.contrast < 4.5)
-                faults.add (where + "\"" + run.text + "\" stands out only " + juce::String (run.contrast, 2) + ":1" + at);
-        }
-
-        EXPECT_TRUE (faults.isEmpty()) << faults.size() << " faults\n"
-                                       << faults.joinIntoString ("\n");
-        vrakt::test::saveCapture (editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f), "instrument-" + juce::String (size.x) + "x" + juce::String (size.y));
     }
 }
 
