@@ -613,10 +613,16 @@ void ParameterSlider::paint (juce::Graphics& g)
     {
         // Values read across, however narrow the column: the text gets shorter, then the font
         // smaller down to 9 px, before anything is cut.
-        const auto text = getDisplayedText();
-        const auto label = text.isNotEmpty() && valueLabel.isNotEmpty() ? valueLabel + " " : juce::String();
+        auto text = getDisplayedText();
         const auto room = juce::jmax (0.0f, w - 4.0f);
         auto font = look.getFontForHeight (h);
+
+        // A name that cannot fit even at 9 px gives way to the value, which shortens with its unit;
+        // the help bar names the control.
+        if (text.isNotEmpty() && text == getSliderName() && font.withHeight (9.0f).getStringWidthFloat (text) > room)
+            text = p->getText();
+
+        const auto label = text.isNotEmpty() && valueLabel.isNotEmpty() ? valueLabel + " " : juce::String();
         const auto fit = [&]
         { return label + fitValueText (text, font, room - font.getStringWidthFloat (label)); };
         auto shown = fit();

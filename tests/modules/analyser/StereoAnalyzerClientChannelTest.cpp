@@ -316,8 +316,13 @@ TEST_F (StereoAnalyzerClientChannelTest, ViewBuffersGoBackAndTheNextPullAnalyses
     const auto before = heapInUse();
     curve.releaseViewBuffers();
 
-    // The spectrum of four curves and both work arrays of frames.
+    // The spectrum of four curves and both work arrays of frames. AddressSanitizer's allocator
+    // keeps its own books, which mallinfo does not see.
+#if ! defined (__SANITIZE_ADDRESS__)
     EXPECT_GE (before - heapInUse(), (double) n * sizeof (double) * (4 + 2 * 2));
+#else
+    juce::ignoreUnused (before);
+#endif
     EXPECT_EQ (curve.getHeldSpectrum(), held);
 
     const auto& again = renderer.getSpectrum();

@@ -472,10 +472,12 @@ TEST_F (ResultsTest, ARowMakesItsItemOnlyWhenAskedAndThatItemThenAnswersForIt)
     EXPECT_EQ (dry->getCheckState(), "checked");
     EXPECT_TRUE (file3->getTagIds().contains (2));
 
-    ChangeCounter heard (*file3);
-    model->getQuality().setValue (0.7, nullptr, {}, true);
-    pumpPendingMessages();
-    EXPECT_GE (heard.count, 1);
+    {
+        ChangeCounter heard (*file3);
+        model->getQuality().setValue (0.7, nullptr, {}, true);
+        pumpPendingMessages();
+        EXPECT_GE (heard.count, 1);
+    }
     EXPECT_EQ (ratings(), "1=0.7 2=0.7 3=0.7 4=0.7 5=0.1 6=0.7");
     EXPECT_EQ (made(), "0,1,2");
     EXPECT_EQ (listed(), "6:2 4:2 3:1,2,3 2:1,2 1:1,2");
