@@ -91,13 +91,17 @@ void MultiFXChainElement::prepareModulationRecords()
     if (stateFrames.getSize() < stateFrameCount)
         stateFrames.setSize (stateFrameCount);
 
+    // A preparation for a new rate may run while blocks render: it writes only what changes, and
+    // the per-sample buffers, filled and shortened on the audio thread, are touched only to grow.
     for (int i = parameters.size(); --i >= 0;)
     {
         auto& parameter = *parameters.getUnchecked (i);
-        modulationRecords[(size_t) i].neutralValue = parameter.doesBaseAdd() ? 0.0f : 1.0f;
+        const auto neutral = parameter.doesBaseAdd() ? 0.0f : 1.0f;
 
-        // The per-sample buffers are filled on the audio thread; sized here, they never grow there.
-        if (parameter.getBufferLength() < maximumBlockSize)
+        if (modulationRecords[(size_t) i].neutralValue != neutral)
+            modulationRecords[(size_t) i].neutralValue = neutral;
+
+        if (parameter.getBufferCapacity() < maximumBlockSize)
             parameter.setBufferLength (maximumBlockSize);
     }
 

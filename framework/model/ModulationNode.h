@@ -201,6 +201,8 @@ public:
         while preparing, never while processing. */
     void setBufferLength (int numSamples);
     int getBufferLength() const { return bufferLength; }
+    /** The samples the buffer holds without growing. */
+    int getBufferCapacity() const { return bufferCapacity; }
     double* getBuffer() { return buffer.get(); }
     const double* getBuffer() const { return buffer.get(); }
 
