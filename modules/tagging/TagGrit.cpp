@@ -1,5 +1,6 @@
 #include "modules/tagging/TagGrit.h"
 
+#include "framework/model/DialogService.h"
 #include "framework/model/EditorServices.h"
 #include "framework/model/ParameterOption.h"
 #include "framework/model/Translate.h"
@@ -190,8 +191,14 @@ void TagGrit::countsFinished()
             return;
         }
 
-        countProblem = "The tag counts were not updated: " + cause + ".";
-        juce::Logger::writeToLog ("tag database: " + countProblem + " (" + run->failure + ")");
+        const auto problem = "The tag counts were not updated: " + cause + ".";
+        juce::Logger::writeToLog ("tag database: " + problem + " (" + run->failure + ")");
+
+        // Told once: until counts arrive again, the same cause says nothing new.
+        if (problem != countProblem)
+            DialogService::getCurrent().showMessage (juce::MessageBoxIconType::WarningIcon, "Ostrima", problem, nullptr);
+
+        countProblem = problem;
         inFlightFlags = 0;
         resultCounts.sendChangeMessage();
         return;
